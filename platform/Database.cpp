@@ -1,0 +1,428 @@
+#include "platform/Database.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace jxc {
+
+namespace {
+
+QString engineMessage(sqlite3* db, int rc) {
+    const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return QString::fromUtf8(msg ? msg : sqlite3_errstr(rc));
+}
+
+bool startsWithWord(const QString& sql, const char* word) {
+    return sql.trimmed().startsWith(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+// Maps an SQLite failure onto the engine numbers the windows act on.
+int numberFor(int rc, const QString& message, const QString& sql) {
+    switch (rc) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY: return err::Duplicate;
+    case SQLITE_CONSTRAINT_CHECK: return err::TooLong;
+    case SQLITE_CONSTRAINT_NOTNULL: return err::NullKey;
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return startsWithWord(sql, "DELETE") ? err::Related : err::RelatedRequired;
+    default: break;
+    }
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB: return err::BadPassword;
+    case SQLITE_CANTOPEN: return err::FileNotFound;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return err::Locked;
+    case SQLITE_READONLY: return err::ReadOnly;
+    case SQLITE_CORRUPT: return err::NotDatabase;
+    case SQLITE_MISMATCH: return err::Conversion;
+    case SQLITE_CONSTRAINT: return err::Duplicate;
+    default: break;
+    }
+    if (message.startsWith(QLatin1String("no such table"))) return err::NoTable;
+    if (message.startsWith(QLatin1String("no such column"))) return err::NoField;
+    if (message.contains(QLatin1String("unrecognized token")) || message.contains(QLatin1String("syntax error")))
+        return err::BadName;
+    return err::Generic;
+}
+
+}  // namespace
+
+FieldType fieldTypeFromDecl(const QString& declType) {
+    const QString t = declType.trimmed().toUpper();
+    if (t == "TEXT" || t.startsWith("VARCHAR") || t.startsWith("CHAR")) return FieldType::Text;
+    if (t == "DOUBLE" || t == "REAL" || t == "FLOAT") return FieldType::Double;
+    if (t == "SMALLINT") return FieldType::Integer;
+    if (t == "INTEGER" || t == "INT" || t == "BIGINT") return FieldType::Long;
+    if (t == "DATETEXT" || t == "DATE" || t == "DATETIME") return FieldType::Date;
+    if (t == "BOOLEAN" || t == "BOOL") return FieldType::Boolean;
+    return FieldType::Other;
+}
+
+QVariant toStored(const QVariant& v, FieldType type) {
+    if (!v.isValid() || v.isNull()) return QVariant();
+    const auto conversionError = [&] {
+        return DbError(err::Conversion, QStringLiteral("cannot convert '%1' for this field").arg(v.toString()));
+    };
+    switch (type) {
+    case FieldType::Text: return v.toString();
+    case FieldType::Double: {
+        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return QVariant();
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok) throw conversionError();
+        return d;
+    }
+    case FieldType::Integer:
+    case FieldType::Long: {
+        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return QVariant();
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok) throw conversionError();
+        const qint64 n = qRound64(d);
+        if (type == FieldType::Integer && (n < -32768 || n > 32767))
+            throw DbError(err::Conversion, QStringLiteral("value %1 out of range for a 16-bit field").arg(n));
+        return n;
+    }
+    case FieldType::Boolean:
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            if (s.compare("True", Qt::CaseInsensitive) == 0) return 1;
+            if (s.compare("False", Qt::CaseInsensitive) == 0 || s.isEmpty()) return 0;
+            bool ok = false;
+            const double d = s.toDouble(&ok);
+            if (!ok) throw conversionError();
+            return d != 0 ? 1 : 0;
+        }
+        return v.toBool() ? 1 : 0;
+    case FieldType::Date: {
+        QDateTime dt;
+        if (v.typeId() == QMetaType::QDate) dt = QDateTime(v.toDate(), QTime(0, 0));
+        else if (v.typeId() == QMetaType::QDateTime) dt = v.toDateTime();
+        else {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty()) return QVariant();
+            for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "yyyy/M/d H:m:s", "yyyy/M/d", "yyyy-M-d H:m:s",
+                                  "yyyy-M-d", "yyyyMMdd"}) {
+                dt = QDateTime::fromString(s, QLatin1String(f));
+                if (dt.isValid()) break;
+            }
+        }
+        if (!dt.isValid()) throw conversionError();
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    case FieldType::Other: return v;
+    }
+    return v;
+}
+
+QVariant fromStored(const QVariant& v, FieldType type) {
+    if (!v.isValid() || v.isNull()) return QVariant();
+    switch (type) {
+    case FieldType::Boolean: return v.toDouble() != 0 || v.toString().compare("True", Qt::CaseInsensitive) == 0;
+    case FieldType::Date: {
+        const QString s = v.toString();
+        QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!dt.isValid()) dt = QDateTime(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+        return dt.isValid() ? QVariant(dt) : v;
+    }
+    case FieldType::Double: return v.toDouble();
+    case FieldType::Integer:
+    case FieldType::Long: return v.toLongLong();
+    case FieldType::Text: return v.toString();
+    case FieldType::Other: return v;
+    }
+    return v;
+}
+
+// ---- Statement ----
+
+Statement::Statement(std::shared_ptr<Database> db, const QString& sql) : db_(std::move(db)), sql_(sql) {
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db_->handle(), utf8.constData(), int(utf8.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK) fail(rc);
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(std::move(other.db_)), stmt_(other.stmt_), sql_(std::move(other.sql_)) {
+    other.stmt_ = nullptr;
+}
+
+Statement::~Statement() {
+    if (stmt_) sqlite3_finalize(stmt_);
+}
+
+void Statement::fail(int rc) const {
+    db_->raise(rc, sql_);
+}
+
+Statement& Statement::bind(int pos, const QVariant& value) {
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(stmt_, pos);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool: rc = sqlite3_bind_int(stmt_, pos, value.toBool() ? 1 : 0); break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::Long: rc = sqlite3_bind_int64(stmt_, pos, value.toLongLong()); break;
+        case QMetaType::Double:
+        case QMetaType::Float: rc = sqlite3_bind_double(stmt_, pos, value.toDouble()); break;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime: {
+            const QByteArray t = toStored(value, FieldType::Date).toString().toUtf8();
+            rc = sqlite3_bind_text(stmt_, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = value.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt_, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK) fail(rc);
+    return *this;
+}
+
+Statement& Statement::bindAll(const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i) bind(i + 1, values[i]);
+    return *this;
+}
+
+bool Statement::next() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    const int ext = sqlite3_extended_errcode(db_->handle());
+    sqlite3_reset(stmt_);
+    fail(ext ? ext : rc);
+}
+
+int Statement::exec() {
+    while (next()) {
+    }
+    return sqlite3_changes(db_->handle());
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
+
+QString Statement::columnDeclType(int i) const {
+    const char* d = sqlite3_column_decltype(stmt_, i);
+    return d ? QString::fromUtf8(d) : QString();
+}
+
+QVariant Statement::value(int i) const {
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt_, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
+                                          sqlite3_column_bytes(stmt_, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)), sqlite3_column_bytes(stmt_, i)));
+    default: return QVariant();
+    }
+}
+
+// ---- Database ----
+
+Database::~Database() { close(); }
+
+std::shared_ptr<Database> Database::open(const QString& path, const QString& key, bool readOnly) {
+    if (!QFileInfo(path).isFile())
+        throw DbError(err::FileNotFound, QStringLiteral("找不到文件 '%1'。").arg(path));
+    std::shared_ptr<Database> db(new Database);
+    db->path_ = path;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db->db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = engineMessage(db->db_, rc);
+        sqlite3_close(db->db_);
+        db->db_ = nullptr;
+        throw DbError(numberFor(rc, msg, {}), msg);
+    }
+    sqlite3_extended_result_codes(db->db_, 1);
+    if (!key.isEmpty()) {
+        const QByteArray k = key.toUtf8();
+        sqlite3_key(db->db_, k.constData(), int(k.size()));
+    }
+    sqlite3_busy_timeout(db->db_, 5000);
+    // Reading the schema is the first use of the key: a wrong key fails here.
+    const int check = sqlite3_exec(db->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (check != SQLITE_OK) {
+        const QString msg = engineMessage(db->db_, check);
+        const int number = (check & 0xff) == SQLITE_NOTADB ? err::BadPassword : numberFor(check, msg, {});
+        sqlite3_close(db->db_);
+        db->db_ = nullptr;
+        throw DbError(number, number == err::BadPassword ? QStringLiteral("不是有效的密码。") : msg);
+    }
+    db->execScript(QStringLiteral("PRAGMA foreign_keys=ON;"));
+    if (!readOnly) db->execScript(QStringLiteral("PRAGMA journal_mode=DELETE;"));
+    return db;
+}
+
+std::shared_ptr<Database> Database::create(const QString& path, const QString& key) {
+    if (QFileInfo::exists(path)) throw DbError(err::Generic, QStringLiteral("文件 '%1' 已经存在。").arg(path));
+    std::shared_ptr<Database> db(new Database);
+    db->path_ = path;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db->db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = engineMessage(db->db_, rc);
+        sqlite3_close(db->db_);
+        db->db_ = nullptr;
+        throw DbError(numberFor(rc, msg, {}), msg);
+    }
+    sqlite3_extended_result_codes(db->db_, 1);
+    if (!key.isEmpty()) {
+        const QByteArray k = key.toUtf8();
+        sqlite3_key(db->db_, k.constData(), int(k.size()));
+    }
+    sqlite3_busy_timeout(db->db_, 5000);
+    db->execScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=DELETE;"));
+    return db;
+}
+
+void Database::close() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    depth_ = 0;
+}
+
+sqlite3* Database::handle() const {
+    if (!db_) throw DbError(err::InvalidObject, QStringLiteral("对象无效或不再被设置。"));
+    return db_;
+}
+
+void Database::raise(int rc, const QString& sql) const {
+    const QString msg = engineMessage(db_, rc);
+    throw DbError(numberFor(rc, msg, sql), msg);
+}
+
+void Database::execScript(const QString& sql) {
+    char* errmsg = nullptr;
+    const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &errmsg);
+    if (errmsg) sqlite3_free(errmsg);
+    if (rc != SQLITE_OK) raise(sqlite3_extended_errcode(db_), sql);
+}
+
+int Database::execute(const QString& sql, const QVariantList& params) {
+    Statement st(shared_from_this(), sql);
+    st.bindAll(params);
+    return st.exec();
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params) {
+    Statement st(shared_from_this(), sql);
+    st.bindAll(params);
+    return st.next() ? st.value(0) : QVariant();
+}
+
+Statement Database::prepare(const QString& sql) { return Statement(shared_from_this(), sql); }
+
+qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(handle()); }
+
+void Database::beginTrans() {
+    if (depth_ == 0) execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    else execScript(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+    ++depth_;
+}
+
+void Database::commitTrans() {
+    if (depth_ == 0) throw DbError(err::Generic, QStringLiteral("没有事务可以提交。"));
+    if (depth_ == 1) {
+        execScript(QStringLiteral("COMMIT"));
+    } else {
+        execScript(QStringLiteral("RELEASE sp%1").arg(depth_ - 1));
+    }
+    --depth_;
+}
+
+void Database::rollback() {
+    if (depth_ == 0) return;
+    --depth_;
+    if (depth_ == 0) {
+        if (!sqlite3_get_autocommit(handle())) execScript(QStringLiteral("ROLLBACK"));
+    } else {
+        execScript(QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1").arg(depth_));
+    }
+}
+
+QStringList Database::tableNames() const {
+    QStringList names;
+    Statement st(std::const_pointer_cast<Database>(shared_from_this()),
+                 QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+    while (st.next()) names << st.value(0).toString();
+    return names;
+}
+
+bool Database::hasTable(const QString& table) const {
+    Statement st(std::const_pointer_cast<Database>(shared_from_this()),
+                 QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name=? COLLATE NOCASE"));
+    st.bind(1, table);
+    return st.next();
+}
+
+std::vector<FieldInfo> Database::fields(const QString& table) const {
+    std::vector<FieldInfo> out;
+    Statement st(std::const_pointer_cast<Database>(shared_from_this()),
+                 QStringLiteral("PRAGMA table_info(%1)").arg(quoteId(table)));
+    while (st.next()) out.push_back({st.value(1).toString(), fieldTypeFromDecl(st.value(2).toString())});
+    if (out.empty()) throw DbError(err::NoTable, QStringLiteral("找不到输入表或查询 '%1'。").arg(table));
+    return out;
+}
+
+QStringList Database::indexFields(const QString& table, const QString& indexName) const {
+    QStringList out;
+    const QString sqlName = table + QLatin1Char('.') + indexName;
+    auto self = std::const_pointer_cast<Database>(shared_from_this());
+    Statement exists(self, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name=? COLLATE NOCASE"));
+    exists.bind(1, sqlName);
+    if (!exists.next()) return out;
+    Statement st(self, QStringLiteral("PRAGMA index_info(%1)").arg(quoteId(exists.value(0).toString())));
+    while (st.next()) out << st.value(2).toString();
+    return out;
+}
+
+QString Database::quoteId(const QString& name) {
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// ---- Workspace ----
+
+void Workspace::beginTrans() {
+    if (!db_) throw DbError(err::InvalidObject, QStringLiteral("对象无效或不再被设置。"));
+    db_->beginTrans();
+}
+
+void Workspace::commitTrans() {
+    if (!db_) throw DbError(err::InvalidObject, QStringLiteral("对象无效或不再被设置。"));
+    db_->commitTrans();
+}
+
+void Workspace::rollback() {
+    if (db_ && db_->isOpen()) db_->rollback();
+}
+
+void Workspace::close() {
+    if (db_ && db_->isOpen()) {
+        while (db_->transactionDepth() > 0) db_->rollback();
+    }
+    db_.reset();
+}
+
+}  // namespace jxc

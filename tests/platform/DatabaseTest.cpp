@@ -1,0 +1,197 @@
+// The engine layer on a small encrypted file of its own: keys, error
+// numbers, transactions and the recordset operations the windows use.
+#include "platform/Recordset.h"
+#include "tests/support/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace jxc;
+
+namespace {
+
+const char* kSchema = R"(
+CREATE TABLE goods (code TEXT NOT NULL COLLATE NOCASE CHECK(length(code) <= 8),
+                    name TEXT COLLATE NOCASE CHECK(length(name) <= 255),
+                    price DOUBLE, qty SMALLINT, stamp DATETEXT, free BOOLEAN NOT NULL DEFAULT 0);
+CREATE UNIQUE INDEX "goods.code" ON goods(code);
+CREATE UNIQUE INDEX "goods.name" ON goods(name);
+CREATE TABLE head (no TEXT NOT NULL COLLATE NOCASE);
+CREATE UNIQUE INDEX "head.no" ON head(no);
+CREATE TABLE line (no TEXT NOT NULL COLLATE NOCASE REFERENCES head(no) ON DELETE CASCADE,
+                   code TEXT COLLATE NOCASE REFERENCES goods(code), n INTEGER);
+)";
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = dir.file("t.dat");
+        db = Database::create(path, "key-one");
+        db->execScript(kSchema);
+        for (auto [code, name, price] : {std::tuple{"A1", "苹果", 2.5}, {"B2", "香蕉", 1.0}, {"C3", "樱桃", 9.75}})
+            db->execute("INSERT INTO goods(code,name,price) VALUES(?,?,?)", {code, name, price});
+    }
+    test::TempDir dir;
+    QString path;
+    std::shared_ptr<Database> db;
+};
+
+TEST_F(DatabaseTest, FileIsEncryptedAndNeedsItsKey) {
+    db->close();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.read(16).startsWith("SQLite format 3"));
+    f.close();
+    EXPECT_EQ(errorOf([&] { Database::open(path, "wrong"); }), err::BadPassword);
+    EXPECT_EQ(errorOf([&] { Database::open(dir.file("none.dat"), "key-one"); }), err::FileNotFound);
+    auto again = Database::open(path, "key-one");
+    EXPECT_EQ(again->scalar("SELECT count(*) FROM goods").toInt(), 3);
+}
+
+TEST_F(DatabaseTest, ConstraintFailuresCarryEngineNumbers) {
+    db->execute("INSERT INTO head VALUES('RK1')");
+    db->execute("INSERT INTO line VALUES('RK1','A1',1)");
+    struct Case { const char* sql; int number; } cases[] = {
+        {"INSERT INTO goods(code,name) VALUES('a1','x')", err::Duplicate},  // case differs only
+        {"INSERT INTO goods(code,name) VALUES('Z9','苹果')", err::Duplicate},
+        {"INSERT INTO goods(code,name) VALUES('123456789','y')", err::TooLong},
+        {"DELETE FROM goods WHERE code='A1'", err::Related},
+        {"INSERT INTO line VALUES('RK1','NOPE',2)", err::RelatedRequired},
+        {"SELECT * FROM missing", err::NoTable},
+        {"SELECT nofield FROM goods", err::NoField},
+    };
+    for (const auto& c : cases) EXPECT_EQ(errorOf([&] { db->execute(c.sql); }), c.number) << c.sql;
+    EXPECT_EQ(db->execute("DELETE FROM goods WHERE code='B2'"), 1);
+    db->execute("DELETE FROM head WHERE no='RK1'");
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM line").toInt(), 0);
+}
+
+TEST_F(DatabaseTest, TransactionsNestAsSavepoints) {
+    Workspace ws(db);
+    ws.beginTrans();
+    db->execute("INSERT INTO head VALUES('X1')");
+    ws.beginTrans();
+    db->execute("INSERT INTO head VALUES('X2')");
+    ws.rollback();
+    ws.commitTrans();
+    EXPECT_EQ(db->scalar("SELECT group_concat(no) FROM head").toString(), "X1");
+    ws.beginTrans();
+    db->execute("INSERT INTO head VALUES('X3')");
+    ws.rollback();
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM head").toInt(), 1);
+    EXPECT_FALSE(ws.inTransaction());
+}
+
+TEST_F(DatabaseTest, TableCursorSeeksOnNamedIndex) {
+    auto rs = Recordset::openTable(db, "goods");
+    rs->setIndex("name");
+    EXPECT_TRUE(rs->seek("=", {"香蕉"}));
+    EXPECT_EQ(rs->text("code"), "B2");
+    EXPECT_FALSE(rs->seek("=", {"梨"}));
+    EXPECT_TRUE(rs->noMatch());
+    EXPECT_TRUE(rs->eof());
+    rs->setIndex("code");
+    EXPECT_TRUE(rs->seek("=", {"c3"}));  // keys compare without regard to case
+    EXPECT_DOUBLE_EQ(rs->number("price"), 9.75);
+    EXPECT_TRUE(rs->seek(">=", {"B"}));
+    EXPECT_EQ(rs->text("code"), "B2");
+    rs->moveNext();  // moves on in index order after a seek
+    EXPECT_EQ(rs->text("code"), "C3");
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(errorOf([&] { rs->value("code"); }), err::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs->setIndex("nosuch"); }), err::NoIndex);
+}
+
+TEST_F(DatabaseTest, DynasetFindBookmarkAndEdit) {
+    auto rs = Recordset::open(db, "SELECT * FROM goods ORDER BY price");
+    ASSERT_TRUE(rs->updatable());
+    EXPECT_EQ(rs->recordCount(), 3);
+    EXPECT_EQ(rs->text("code"), "B2");
+    EXPECT_TRUE(rs->findFirst([](const Recordset& r) { return r.text("name").contains("樱"); }));
+    const auto mark = rs->bookmark();
+    EXPECT_FALSE(rs->findNext([](const Recordset& r) { return r.text("name").contains("樱"); }));
+    EXPECT_EQ(rs->bookmark(), mark);  // no match keeps the record
+    rs->moveFirst();
+    rs->setBookmark(mark);
+    rs->edit();
+    rs->setValue("price", 10);
+    rs->setValue("stamp", QDate(2024, 3, 5));
+    rs->setValue("free", true);
+    rs->update();
+    EXPECT_EQ(db->scalar("SELECT stamp FROM goods WHERE code='C3'").toString(), "2024-03-05 00:00:00");
+    EXPECT_EQ(db->scalar("SELECT free FROM goods WHERE code='C3'").toInt(), 1);
+    EXPECT_DOUBLE_EQ(rs->number("price"), 10);
+    EXPECT_EQ(errorOf([&] { rs->edit(); rs->setValue("qty", "abc"); }), err::Conversion);
+    rs->cancelUpdate();
+}
+
+TEST_F(DatabaseTest, AddNewUpdateAndDelete) {
+    auto rs = Recordset::open(db, "SELECT * FROM goods WHERE price > ?", Recordset::Type::Dynaset, {0});
+    rs->addNew();
+    rs->setValue("code", "D4");
+    rs->setValue("name", "葡萄");
+    rs->update();
+    EXPECT_EQ(rs->recordCount(), 4);
+    rs->setBookmark(rs->lastModified());
+    EXPECT_EQ(rs->text("name"), "葡萄");
+    EXPECT_FALSE(rs->flag("free"));  // column default applies
+    rs->addNew();
+    rs->setValue("code", "d4");
+    EXPECT_EQ(errorOf([&] { rs->update(); }), err::Duplicate);
+    rs->cancelUpdate();
+    rs->moveFirst();
+    rs->deleteCurrent();
+    EXPECT_EQ(errorOf([&] { rs->value("code"); }), err::RecordDeleted);
+    rs->moveNext();
+    EXPECT_EQ(rs->text("code"), "B2");
+    EXPECT_EQ(rs->recordCount(), 3);
+    auto snap = Recordset::open(db, "SELECT code, count(*) AS n FROM goods GROUP BY code", Recordset::Type::Snapshot);
+    EXPECT_FALSE(snap->updatable());
+    EXPECT_EQ(errorOf([&] { snap->edit(); }), err::ReadOnly);
+    auto empty = Recordset::open(db, "SELECT * FROM goods WHERE code='none'");
+    EXPECT_TRUE(empty->eof() && empty->bof());
+    EXPECT_EQ(errorOf([&] { empty->edit(); }), err::NoCurrentRecord);
+    db->close();
+    EXPECT_EQ(errorOf([&] { rs->moveFirst(); }), err::InvalidObject);
+}
+
+}  // namespace
+
+#include "platform/DataControl.h"
+
+namespace {
+
+TEST_F(DatabaseTest, DataControlNavigatesAndSignals) {
+    DataControl dc;
+    int moves = 0;
+    QObject::connect(&dc, &DataControl::reposition, [&] { ++moves; });
+    dc.open(db, "SELECT * FROM goods ORDER BY code");
+    EXPECT_EQ(dc.recordset()->text("code"), "A1");
+    dc.movePrevious();  // stays on the first record
+    EXPECT_EQ(dc.recordset()->text("code"), "A1");
+    dc.moveLast();
+    dc.moveNext();  // stays on the last record
+    EXPECT_EQ(dc.recordset()->text("code"), "C3");
+    Recordset* rs = dc.recordset();
+    rs->addNew();
+    rs->setValue("code", "AA");
+    rs->update();
+    dc.gotoLastModified();  // the new row is appended, not sorted in
+    EXPECT_EQ(dc.recordset()->text("code"), "AA");
+    dc.requery();
+    EXPECT_EQ(dc.recordset()->recordCount(), 4);
+    EXPECT_EQ(dc.recordset()->text("code"), "A1");
+    EXPECT_EQ(moves, 6);
+}
+
+}  // namespace
