@@ -1,0 +1,73 @@
+#pragma once
+// The program-wide state shared by every window: the open workspace and
+// database, the standing recordsets, the operator and the values read from
+// the settings. One user-interface thread reads and writes them.
+#include "platform/Recordset.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QTreeWidget;
+class QWidget;
+
+namespace jxc {
+
+class DocGrid;
+
+// What the pick dialogs and the grid popup menus need of the document window
+// that was activated last. Every document window implements it.
+class ActiveDocument {
+public:
+    virtual ~ActiveDocument() = default;
+    virtual QWidget* widget() = 0;        // the window itself
+    virtual DocGrid* grid() = 0;          // mfG
+    virtual DocGrid* secondGrid() { return nullptr; }  // the sales window's mfg2
+    virtual bool isEditing() const = 0;   // bEdit
+    virtual QString warehouse() const = 0;  // the code in cboKF, "" when the window has none
+    virtual void SetFistColNum() = 0;
+    virtual void DoClear() = 0;
+    virtual void DoSplash() = 0;
+    virtual QString caption() const = 0;
+};
+
+using RecordsetPtr = std::unique_ptr<Recordset>;
+
+// Connection (from the login's OpenDataBase to shutdown).
+extern Workspace g_ws;
+extern std::shared_ptr<Database> g_db;
+extern RecordsetPtr g_rsPrintSetup, g_rsUser, g_rsCZY, g_rsAutoNum, g_rsYP, g_rsKF, g_rsKC, g_rsGHS, g_rsKeHu,
+    g_rsSystem;
+extern RecordsetPtr g_rsTongJi;
+
+// Run-wide values.
+extern QString sDataPath;
+extern QString sCzyName;
+extern QString sDefaultKF;
+extern QDate dNumDate;
+extern int iGridRows;
+extern bool bAutoPrintSave;
+extern bool bPrintSetup;
+extern int iOpenForms;
+extern QPointer<QLabel> pnlStatus;
+extern ActiveDocument* frmActiveDoc;   // valid only while frmActive is alive
+extern QPointer<QWidget> frmActive;
+extern QPointer<QTreeWidget> lvwActive;
+extern int hdrActive;                  // column index of the header clicked last, -1 none
+extern std::vector<bool> bHideCol;
+extern QString sListFrom;
+extern QStringList colPrintNames;
+extern QVariantMap colPrintValues;
+
+// The active document, or null when the window it names has closed.
+ActiveDocument* activeDocument();
+void setActiveDocument(ActiveDocument* doc);
+
+// Releases the standing recordsets and the connection (shutdown, tests).
+void releaseConnection();
+
+}  // namespace jxc
