@@ -37,7 +37,11 @@ public:
     MemoryGrid(int rows, int cols, QString tag = {}) : cols_(cols), tag_(std::move(tag)) { setRows(rows); }
     int rows() const override { return int(cells_.size()); }
     int cols() const override { return cols_; }
-    void setRows(int n) override { cells_.resize(size_t(std::max(n, 0)), QStringList(QList<QString>(cols_))); }
+    void setRows(int n) override {
+        QStringList blank;
+        for (int c = 0; c < cols_; ++c) blank << QString();
+        cells_.resize(size_t(std::max(n, 0)), blank);
+    }
     int row() const override { return row_; }
     int col() const override { return col_; }
     void setRow(int r) override { row_ = r; }
@@ -49,7 +53,8 @@ public:
         if (r >= 0 && r < rows() && c >= 0 && c < cols_) cells_[size_t(r)][c] = t;
     }
     void addItem(const QString& text, int before = -1) override {
-        QStringList row(QList<QString>(cols_));
+        QStringList row;
+        for (int c = 0; c < cols_; ++c) row << QString();
         if (!text.isEmpty()) row[0] = text;
         if (before < 0 || before >= rows()) cells_.push_back(row);
         else cells_.insert(cells_.begin() + before, row);

@@ -1,0 +1,33 @@
+#pragma once
+// The program's clock. Every part of the program asks this clock for today's
+// date and the current time, never QDate::currentDate() or
+// QDateTime::currentDateTime() directly, so that tests can inject the date.
+#include <QDate>
+#include <QDateTime>
+#include <functional>
+
+namespace jxc {
+
+// Today's date and the current local date and time (the injected clock's
+// while one is set).
+QDate today();
+QDateTime now();
+
+// Tests: replace the clock by a function, or by a fixed moment; reset goes
+// back to the system clock.
+void setClockForTest(std::function<QDateTime()> clock);
+void setFixedClockForTest(const QDateTime& moment);
+void resetClockForTest();
+
+// Sets a fixed clock for the lifetime of a scope and restores the system
+// clock afterwards.
+class ScopedTestClock {
+public:
+    explicit ScopedTestClock(const QDateTime& moment) { setFixedClockForTest(moment); }
+    explicit ScopedTestClock(std::function<QDateTime()> clock) { setClockForTest(std::move(clock)); }
+    ~ScopedTestClock() { resetClockForTest(); }
+    ScopedTestClock(const ScopedTestClock&) = delete;
+    ScopedTestClock& operator=(const ScopedTestClock&) = delete;
+};
+
+}  // namespace jxc

@@ -1,0 +1,792 @@
+#include "platform/Value.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace jxc {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Decimal numbers as digit strings, so that rounding is done in decimal.
+//
+// value = (neg ? -1 : 1) × 0.d1 d2 d3 … × 10^point; that is, `point` digits
+// stand before the decimal point (it may be ≤ 0 or beyond the digit count).
+// `digits` has no leading or trailing zeros; zero is the empty string.
+struct Decimal {
+    bool neg = false;
+    std::string digits;
+    int point = 0;
+
+    bool isZero() const { return digits.empty(); }
+
+    void normalize() {
+        std::size_t lead = 0;
+        while (lead < digits.size() && digits[lead] == '0')
+            ++lead;
+        if (lead) {
+            digits.erase(0, lead);
+            point -= static_cast<int>(lead);
+        }
+        while (!digits.empty() && digits.back() == '0')
+            digits.pop_back();
+        if (digits.empty()) {
+            point = 0;
+            neg = false;
+        }
+    }
+
+    // Round half away from zero to `decimals` places after the point.
+    void roundTo(int decimals) {
+        if (digits.empty())
+            return;
+        const long keepL = static_cast<long>(point) + decimals;
+        if (keepL >= static_cast<long>(digits.size()))
+            return;
+        if (keepL < 0) {
+            digits.clear();
+            normalize();
+            return;
+        }
+        const auto keep = static_cast<std::size_t>(keepL);
+        const bool up = digits[keep] >= '5';
+        digits.resize(keep);
+        if (up) {
+            long i = static_cast<long>(keep) - 1;
+            while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') {
+                digits[static_cast<std::size_t>(i)] = '0';
+                --i;
+            }
+            if (i < 0) {
+                digits.insert(digits.begin(), '1');
+                ++point;
+            } else {
+                ++digits[static_cast<std::size_t>(i)];
+            }
+        }
+        normalize();
+    }
+
+    // Digits before the point, without leading zeros ("" for a value below 1).
+    std::string integerDigits() const {
+        if (point <= 0)
+            return {};
+        std::string s = digits.substr(0, std::min<std::size_t>(digits.size(), static_cast<std::size_t>(point)));
+        if (static_cast<std::size_t>(point) > digits.size())
+            s.append(static_cast<std::size_t>(point) - digits.size(), '0');
+        return s;
+    }
+
+    // The first n digits after the point.
+    std::string fractionDigits(int n) const {
+        std::string s;
+        s.reserve(static_cast<std::size_t>(std::max(n, 0)));
+        for (int i = 0; i < n; ++i) {
+            const long idx = static_cast<long>(point) + i;
+            if (idx < 0 || idx >= static_cast<long>(digits.size()))
+                s.push_back('0');
+            else
+                s.push_back(digits[static_cast<std::size_t>(idx)]);
+        }
+        return s;
+    }
+};
+
+// The double taken to 15 significant decimal digits, as VB does before it
+// formats or converts a Double.
+Decimal decimalFromDouble(double v) {
+    Decimal d;
+    if (!std::isfinite(v) || v == 0.0)
+        return d;
+    d.neg = v < 0;
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+    std::string s(buf, res.ptr);  // d.dddddddddddddde±XX
+    const auto e = s.find('e');
+    const int exp = std::stoi(s.substr(e + 1));
+    std::string mant = s.substr(0, e);
+    mant.erase(std::remove(mant.begin(), mant.end(), '.'), mant.end());
+    d.digits = mant;
+    d.point = exp + 1;
+    d.normalize();
+    return d;
+}
+
+// An exact decimal from a cleaned numeric text: [sign] digits [. digits] [e [sign] digits].
+Decimal decimalFromText(const std::string& s) {
+    Decimal d;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        d.neg = s[i] == '-';
+        ++i;
+    }
+    int intCount = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+        d.digits.push_back(s[i++]);
+        ++intCount;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+            d.digits.push_back(s[i++]);
+    }
+    long exp = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool eneg = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+            eneg = s[i] == '-';
+            ++i;
+        }
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            if (exp < 100000)
+                exp = exp * 10 + (s[i] - '0');
+            ++i;
+        }
+        if (eneg)
+            exp = -exp;
+    }
+    d.point = intCount + static_cast<int>(exp);
+    d.normalize();
+    return d;
+}
+
+bool isValBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The leading number of a text as VB's Val reads it, cleaned of blanks:
+// "-12.5e3". Empty when the text begins with no digit.
+std::string scanLeadingNumber(const QString& text) {
+    const int n = static_cast<int>(text.size());
+    int i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && isValBlank(text[i]))
+            ++i;
+    };
+    std::string out;
+    skipBlanks();
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        if (text[i] == u'-')
+            out.push_back('-');
+        ++i;
+    }
+    bool anyDigit = false;
+    bool seenPoint = false;
+    for (;;) {
+        skipBlanks();
+        if (i >= n)
+            break;
+        const QChar c = text[i];
+        if (isAsciiDigit(c)) {
+            out.push_back(static_cast<char>(c.unicode()));
+            anyDigit = true;
+            ++i;
+        } else if (c == u'.' && !seenPoint) {
+            out.push_back('.');
+            seenPoint = true;
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit)
+        return {};
+    // Exponent: e, E, d or D, an optional sign and at least one digit.
+    if (i < n) {
+        const QChar c = text[i];
+        if (c == u'e' || c == u'E' || c == u'd' || c == u'D') {
+            int j = i + 1;
+            while (j < n && isValBlank(text[j]))
+                ++j;
+            std::string exp = "e";
+            if (j < n && (text[j] == u'+' || text[j] == u'-')) {
+                exp.push_back(static_cast<char>(text[j].unicode()));
+                ++j;
+            }
+            bool expDigit = false;
+            for (;;) {
+                while (j < n && isValBlank(text[j]))
+                    ++j;
+                if (j < n && isAsciiDigit(text[j])) {
+                    exp.push_back(static_cast<char>(text[j].unicode()));
+                    expDigit = true;
+                    ++j;
+                } else {
+                    break;
+                }
+            }
+            if (expDigit)
+                out += exp;
+        }
+    }
+    return out;
+}
+
+// "&H…" / "&O…" / "&…" (octal) at the start of the text; false when absent.
+bool scanRadixNumber(const QString& text, double* result) {
+    const int n = static_cast<int>(text.size());
+    int i = 0;
+    while (i < n && isValBlank(text[i]))
+        ++i;
+    if (i >= n || text[i] != u'&')
+        return false;
+    ++i;
+    int radix = 8;
+    if (i < n && (text[i] == u'H' || text[i] == u'h')) {
+        radix = 16;
+        ++i;
+    } else if (i < n && (text[i] == u'O' || text[i] == u'o')) {
+        ++i;
+    }
+    quint64 v = 0;
+    bool any = false;
+    for (; i < n; ++i) {
+        if (isValBlank(text[i]))
+            continue;
+        const int digit = QStringView(text).mid(i, 1).toInt(nullptr, 16);
+        const bool isDigit = radix == 16 ? (isAsciiDigit(text[i]) || (text[i].toLower() >= u'a' && text[i].toLower() <= u'f'))
+                                         : (text[i] >= u'0' && text[i] <= u'7');
+        if (!isDigit)
+            break;
+        any = true;
+        if (v > (std::numeric_limits<quint64>::max() >> 4))
+            break;
+        v = v * static_cast<quint64>(radix) + static_cast<quint64>(digit);
+    }
+    if (!any) {
+        *result = 0;
+        return true;
+    }
+    // VB: a value that fits in 16 bits is an Integer, in 32 bits a Long.
+    if (v <= 0xFFFFu)
+        *result = static_cast<qint16>(static_cast<quint16>(v));
+    else if (v <= 0xFFFFFFFFu)
+        *result = static_cast<qint32>(static_cast<quint32>(v));
+    else
+        *result = static_cast<double>(v);
+    return true;
+}
+
+}  // namespace
+
+double Val(const QString& text) {
+    double radixValue = 0;
+    if (scanRadixNumber(text, &radixValue))
+        return radixValue;
+    const std::string s = scanLeadingNumber(text);
+    if (s.empty())
+        return 0.0;
+    bool ok = false;
+    const double v = QByteArray::fromStdString(s).toDouble(&ok);
+    if (!std::isfinite(v))
+        return 0.0;
+    return ok ? v : 0.0;
+}
+
+// ---------------------------------------------------------------------------
+// Number formats
+
+namespace {
+
+// Splits a format at ';' outside quotes and escapes.
+QStringList splitSections(const QString& fmt) {
+    QStringList out;
+    QString cur;
+    bool inQuote = false;
+    for (int i = 0; i < fmt.size(); ++i) {
+        const QChar c = fmt[i];
+        if (inQuote) {
+            cur += c;
+            if (c == u'"')
+                inQuote = false;
+        } else if (c == u'"') {
+            cur += c;
+            inQuote = true;
+        } else if (c == u'\\' && i + 1 < fmt.size()) {
+            cur += c;
+            cur += fmt[++i];
+        } else if (c == u';') {
+            out << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out << cur;
+    return out;
+}
+
+struct NumToken {
+    enum Kind { Zero, Hash, Point, Literal } kind;
+    QString text;  // Literal only
+};
+
+QString generalNumber(double value) {
+    Decimal d = decimalFromDouble(value);
+    if (d.isZero())
+        return QStringLiteral("0");
+    QString out = d.neg ? QStringLiteral("-") : QString();
+    const int exp = d.point - 1;
+    if (exp >= 15 || exp < -4) {
+        out += QChar(d.digits[0]);
+        if (d.digits.size() > 1)
+            out += u'.' + QString::fromStdString(d.digits.substr(1));
+        out += (exp < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) + QStringLiteral("%1").arg(std::abs(exp), 2, 10, QChar(u'0'));
+        return out;
+    }
+    const std::string ip = d.integerDigits();
+    out += ip.empty() ? QStringLiteral("0") : QString::fromStdString(ip);
+    const int fracCount = static_cast<int>(d.digits.size()) - d.point;
+    if (fracCount > 0)
+        out += u'.' + QString::fromStdString(d.fractionDigits(fracCount));
+    return out;
+}
+
+QString formatSection(double absValue, bool minus, const QString& section) {
+    std::vector<NumToken> tokens;
+    bool grouping = false;
+    bool percent = false;
+    bool seenPoint = false;
+    bool seenIntPlaceholder = false;
+    auto addLiteral = [&](const QString& s) {
+        if (!tokens.empty() && tokens.back().kind == NumToken::Literal)
+            tokens.back().text += s;
+        else
+            tokens.push_back({NumToken::Literal, s});
+    };
+    for (int i = 0; i < section.size(); ++i) {
+        const QChar c = section[i];
+        if (c == u'"') {
+            const int end = section.indexOf(u'"', i + 1);
+            const int stop = end < 0 ? static_cast<int>(section.size()) : end;
+            addLiteral(section.mid(i + 1, stop - i - 1));
+            i = stop;
+        } else if (c == u'\\') {
+            if (i + 1 < section.size())
+                addLiteral(QString(section[++i]));
+        } else if (c == u'0' || c == u'#') {
+            tokens.push_back({c == u'0' ? NumToken::Zero : NumToken::Hash, {}});
+            if (!seenPoint)
+                seenIntPlaceholder = true;
+        } else if (c == u'.' && !seenPoint) {
+            tokens.push_back({NumToken::Point, {}});
+            seenPoint = true;
+        } else if (c == u',') {
+            // A comma among the integer placeholders turns on grouping; VB
+            // never shows a comma of the format itself.
+            if (!seenPoint && seenIntPlaceholder)
+                grouping = true;
+        } else if (c == u'%') {
+            percent = true;
+            addLiteral(QStringLiteral("%"));
+        } else {
+            addLiteral(QString(c));
+        }
+    }
+
+    auto pointIt = std::find_if(tokens.begin(), tokens.end(), [](const NumToken& t) { return t.kind == NumToken::Point; });
+    const bool hasPoint = pointIt != tokens.end();
+    std::vector<NumToken> intTokens(tokens.begin(), pointIt);
+    std::vector<NumToken> fracTokens(hasPoint ? pointIt + 1 : tokens.end(), tokens.end());
+
+    int fracPlaces = 0;
+    int minFrac = 0;
+    for (const auto& t : fracTokens) {
+        if (t.kind == NumToken::Zero || t.kind == NumToken::Hash) {
+            ++fracPlaces;
+            if (t.kind == NumToken::Zero)
+                minFrac = fracPlaces;
+        }
+    }
+
+    Decimal d = decimalFromDouble(absValue);
+    d.neg = false;
+    if (percent && !d.isZero())
+        d.point += 2;
+    d.roundTo(fracPlaces);
+    if (d.isZero())
+        minus = false;
+
+    const std::string intDigits = d.integerDigits();
+    std::string fracDigits = d.fractionDigits(fracPlaces);
+    while (static_cast<int>(fracDigits.size()) > minFrac && fracDigits.back() == '0')
+        fracDigits.pop_back();
+
+    // Integer part, built from the right.
+    int leftmostPlaceholder = -1;
+    for (int k = 0; k < static_cast<int>(intTokens.size()); ++k) {
+        if (intTokens[k].kind != NumToken::Literal) {
+            leftmostPlaceholder = k;
+            break;
+        }
+    }
+    QString rev;  // reversed
+    int emitted = 0;
+    int next = static_cast<int>(intDigits.size()) - 1;  // next digit to place, from the right
+    auto emitDigit = [&](char ch) {
+        if (grouping && emitted > 0 && emitted % 3 == 0)
+            rev += u',';
+        rev += QChar(ch);
+        ++emitted;
+    };
+    for (int k = static_cast<int>(intTokens.size()) - 1; k >= 0; --k) {
+        const NumToken& t = intTokens[k];
+        if (t.kind == NumToken::Literal) {
+            for (int j = static_cast<int>(t.text.size()) - 1; j >= 0; --j)
+                rev += t.text[j];
+            continue;
+        }
+        if (k == leftmostPlaceholder) {
+            if (next < 0) {
+                if (t.kind == NumToken::Zero)
+                    emitDigit('0');
+            }
+            while (next >= 0)
+                emitDigit(intDigits[static_cast<std::size_t>(next--)]);
+        } else if (next >= 0) {
+            emitDigit(intDigits[static_cast<std::size_t>(next--)]);
+        } else if (t.kind == NumToken::Zero) {
+            emitDigit('0');
+        }
+    }
+    QString intPart(rev.size(), QChar());
+    for (int k = 0; k < rev.size(); ++k)
+        intPart[k] = rev[rev.size() - 1 - k];
+    if (leftmostPlaceholder < 0 && next >= 0) {
+        // No integer placeholder: the integer digits stand before the point.
+        intPart += QString::fromStdString(intDigits);
+    }
+
+    QString fracPart;
+    int placed = 0;
+    for (const auto& t : fracTokens) {
+        if (t.kind == NumToken::Literal) {
+            fracPart += t.text;
+        } else {
+            if (placed < static_cast<int>(fracDigits.size()))
+                fracPart += QChar(fracDigits[static_cast<std::size_t>(placed)]);
+            else if (t.kind == NumToken::Zero)
+                fracPart += u'0';
+            ++placed;
+        }
+    }
+
+    QString out;
+    if (minus)
+        out += u'-';
+    out += intPart;
+    if (hasPoint)
+        out += u'.';
+    out += fracPart;
+    return out;
+}
+
+}  // namespace
+
+QString Format(double value, const QString& fmt) {
+    if (!std::isfinite(value))
+        value = 0;
+    const QString named = fmt.trimmed().toLower();
+    if (fmt.isEmpty() || named == u"general number")
+        return generalNumber(value);
+    if (named == u"fixed")
+        return Format(value, QStringLiteral("0.00"));
+    if (named == u"standard")
+        return Format(value, QStringLiteral("#,##0.00"));
+    if (named == u"percent")
+        return Format(value, QStringLiteral("0.00%"));
+
+    const QStringList sections = splitSections(fmt);
+    if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty())
+        return formatSection(-value, false, sections[1]);
+    if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty())
+        return formatSection(0, false, sections[2]);
+    return formatSection(std::fabs(value), value < 0, sections[0]);
+}
+
+// ---------------------------------------------------------------------------
+// Date formats
+
+namespace {
+
+struct DateToken {
+    char kind;  // 'y','m','d','h','n','s','q','w' or 'L' (literal)
+    int count;
+    QString text;
+};
+
+std::vector<DateToken> tokenizeDate(const QString& fmt) {
+    std::vector<DateToken> out;
+    auto addLiteral = [&](const QString& s) {
+        if (!out.empty() && out.back().kind == 'L')
+            out.back().text += s;
+        else
+            out.push_back({'L', 0, s});
+    };
+    for (int i = 0; i < fmt.size(); ++i) {
+        const QChar c = fmt[i];
+        const QChar lc = c.toLower();
+        if (c == u'"') {
+            const int end = fmt.indexOf(u'"', i + 1);
+            const int stop = end < 0 ? static_cast<int>(fmt.size()) : end;
+            addLiteral(fmt.mid(i + 1, stop - i - 1));
+            i = stop;
+        } else if (c == u'\\') {
+            if (i + 1 < fmt.size())
+                addLiteral(QString(fmt[++i]));
+        } else if (lc == u'y' || lc == u'm' || lc == u'd' || lc == u'h' || lc == u'n' || lc == u's' || lc == u'q' ||
+                   lc == u'w') {
+            int j = i;
+            while (j < fmt.size() && fmt[j].toLower() == lc)
+                ++j;
+            out.push_back({static_cast<char>(lc.unicode()), j - i, {}});
+            i = j - 1;
+        } else {
+            addLiteral(QString(c));
+        }
+    }
+    return out;
+}
+
+QString pad2(int v) {
+    return QStringLiteral("%1").arg(v, 2, 10, QChar(u'0'));
+}
+
+}  // namespace
+
+QString FormatDate(const QDateTime& value, const QString& vbFmt) {
+    if (!value.isValid())
+        return QString();
+    const QDate date = value.date();
+    const QTime time = value.time();
+    const std::vector<DateToken> tokens = tokenizeDate(vbFmt);
+    const QLocale zh(QLocale::Chinese, QLocale::China);
+
+    auto neighbourKind = [&](int from, int step) -> char {
+        for (int k = from + step; k >= 0 && k < static_cast<int>(tokens.size()); k += step) {
+            if (tokens[k].kind != 'L')
+                return tokens[k].kind;
+        }
+        return 0;
+    };
+
+    QString out;
+    for (int k = 0; k < static_cast<int>(tokens.size()); ++k) {
+        const DateToken& t = tokens[k];
+        switch (t.kind) {
+        case 'L':
+            out += t.text;
+            break;
+        case 'y':
+            if (t.count >= 4)
+                out += QStringLiteral("%1").arg(date.year(), 4, 10, QChar(u'0'));
+            else if (t.count >= 2)
+                out += pad2(date.year() % 100);
+            else
+                out += QString::number(date.dayOfYear());
+            break;
+        case 'm': {
+            const bool minute = t.count <= 2 && (neighbourKind(k, -1) == 'h' || neighbourKind(k, +1) == 's');
+            const int v = minute ? time.minute() : date.month();
+            if (t.count == 1)
+                out += QString::number(v);
+            else if (t.count == 2)
+                out += pad2(v);
+            else
+                out += zh.monthName(date.month(), t.count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+            break;
+        }
+        case 'd':
+            if (t.count == 1)
+                out += QString::number(date.day());
+            else if (t.count == 2)
+                out += pad2(date.day());
+            else
+                out += zh.dayName(date.dayOfWeek(), t.count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+            break;
+        case 'h':
+            out += t.count == 1 ? QString::number(time.hour()) : pad2(time.hour());
+            break;
+        case 'n':
+            out += t.count == 1 ? QString::number(time.minute()) : pad2(time.minute());
+            break;
+        case 's':
+            out += t.count == 1 ? QString::number(time.second()) : pad2(time.second());
+            break;
+        case 'q':
+            out += QString::number((date.month() - 1) / 3 + 1);
+            break;
+        case 'w':
+            // VB: 1 = Sunday … 7 = Saturday.
+            out += QString::number(date.dayOfWeek() % 7 + 1);
+            break;
+        }
+    }
+    return out;
+}
+
+QString FormatDate(const QDate& value, const QString& vbFmt) {
+    if (!value.isValid())
+        return QString();
+    return FormatDate(QDateTime(value, QTime(0, 0, 0)), vbFmt);
+}
+
+// ---------------------------------------------------------------------------
+// Currency
+
+namespace {
+
+constexpr std::int64_t kMaxUnits = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMinUnits = std::numeric_limits<std::int64_t>::min();
+
+std::int64_t saturate(__int128 v) {
+    if (v > kMaxUnits)
+        return kMaxUnits;
+    if (v < kMinUnits)
+        return kMinUnits;
+    return static_cast<std::int64_t>(v);
+}
+
+std::int64_t unitsFromDecimal(Decimal d) {
+    d.roundTo(4);
+    if (d.isZero())
+        return 0;
+    const std::string ip = d.integerDigits();
+    if (ip.size() > 16)
+        return d.neg ? kMinUnits : kMaxUnits;
+    __int128 v = 0;
+    for (char ch : ip)
+        v = v * 10 + (ch - '0');
+    for (char ch : d.fractionDigits(4))
+        v = v * 10 + (ch - '0');
+    return saturate(d.neg ? -v : v);
+}
+
+}  // namespace
+
+Currency Currency::fromDouble(double value) {
+    return fromUnits(unitsFromDecimal(decimalFromDouble(value)));
+}
+
+Currency Currency::fromText(const QString& text) {
+    double radixValue = 0;
+    if (scanRadixNumber(text, &radixValue))
+        return fromDouble(radixValue);
+    const std::string s = scanLeadingNumber(text);
+    if (s.empty())
+        return {};
+    return fromUnits(unitsFromDecimal(decimalFromText(s)));
+}
+
+QString Currency::toFixedString() const {
+    const bool neg = units_ < 0;
+    // Work in unsigned to handle the minimum value.
+    const unsigned long long a = neg ? 0ULL - static_cast<unsigned long long>(units_) : static_cast<unsigned long long>(units_);
+    return QStringLiteral("%1%2.%3")
+        .arg(neg ? QStringLiteral("-") : QString())
+        .arg(a / 10000ULL)
+        .arg(static_cast<qulonglong>(a % 10000ULL), 4, 10, QChar(u'0'));
+}
+
+QString Currency::toString() const {
+    QString s = toFixedString();
+    while (s.endsWith(u'0'))
+        s.chop(1);
+    if (s.endsWith(u'.'))
+        s.chop(1);
+    if (s == u"-0")
+        s = QStringLiteral("0");
+    return s;
+}
+
+Currency Currency::operator+(Currency o) const {
+    return fromUnits(saturate(static_cast<__int128>(units_) + o.units_));
+}
+
+Currency Currency::operator-(Currency o) const {
+    return fromUnits(saturate(static_cast<__int128>(units_) - o.units_));
+}
+
+Currency Currency::operator-() const {
+    return fromUnits(saturate(-static_cast<__int128>(units_)));
+}
+
+Currency Currency::operator*(double factor) const {
+    return fromDouble(toDouble() * factor);
+}
+
+// ---------------------------------------------------------------------------
+// Dates as text
+
+QString toDbDateTime(const QDateTime& value) {
+    if (!value.isValid())
+        return QString();
+    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString toDbDate(const QDate& value) {
+    if (!value.isValid())
+        return QString();
+    return value.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+}
+
+QDateTime fromDbDateTime(const QString& text) {
+    static const QRegularExpression plain(QStringLiteral(
+        R"(^\s*(\d{4})\s*[-/.]\s*(\d{1,2})\s*[-/.]\s*(\d{1,2})(?:(?:\s+|T)(\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.\d*)?)?)?\s*$)"));
+    static const QRegularExpression chinese(QStringLiteral(
+        R"(^\s*(\d{4})\s*年\s*(\d{1,2})\s*月\s*(\d{1,2})\s*日(?:\s*(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+    QRegularExpressionMatch m = plain.match(text);
+    if (!m.hasMatch())
+        m = chinese.match(text);
+    if (!m.hasMatch())
+        return QDateTime();
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid())
+        return QDateTime();
+    QTime time(0, 0, 0);
+    if (!m.captured(4).isEmpty()) {
+        const int h = m.captured(4).toInt();
+        const int mi = m.captured(5).toInt();
+        const int s = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
+        if (!QTime::isValid(h, mi, s))
+            return QDateTime();
+        time = QTime(h, mi, s);
+    }
+    return QDateTime(date, time);
+}
+
+bool isDateText(const QString& text) {
+    return fromDbDateTime(text).isValid();
+}
+
+// ---------------------------------------------------------------------------
+// Flags
+
+bool ToFlag(const QString& text, bool defaultWhenUnreadable) {
+    const QString t = text.trimmed();
+    if (t.compare(u"true", Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(u"false", Qt::CaseInsensitive) == 0)
+        return false;
+    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+    if (!number.match(t).hasMatch())
+        return defaultWhenUnreadable;
+    const Decimal d = decimalFromText(t.toStdString());
+    return !d.isZero();
+}
+
+}  // namespace jxc

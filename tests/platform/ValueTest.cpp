@@ -1,0 +1,261 @@
+// Value helpers: Val, Format, FormatDate, Currency, dates as text, ToFlag.
+#include "platform/Clock.h"
+#include "platform/Value.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Readable QString values in failure messages.
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+#include <limits>
+
+using namespace jxc;
+
+namespace {
+
+struct ValCase {
+    const char* text;
+    double expected;
+};
+
+TEST(ValueVal, ReadsTheLeadingNumberAsVbDoes) {
+    const ValCase cases[] = {
+        {"", 0},
+        {"abc", 0},
+        {"12.5元", 12.5},
+        {"1-标准(24cm*14cm)", 1},
+        {"2-格式2(24.1cm*9.3cm)(推荐)", 2},
+        {"0-自定义格式", 0},
+        {"  42", 42},
+        {"\t\n7", 7},
+        {"1 2", 12},
+        {" 1615 198th Street N.E.", 1615198},
+        {"-3.5", -3.5},
+        {"+3", 3},
+        {"- 3", -3},
+        {".5", 0.5},
+        {"-.25kg", -0.25},
+        {"1.2.3", 1.2},
+        {"1e3", 1000},
+        {"1E+3", 1000},
+        {"2.5e-1", 0.25},
+        {"1D2", 100},
+        {"12e", 12},
+        {"3em", 3},
+        {"1e+", 1},
+        {"--1", 0},
+        {"-", 0},
+        {".", 0},
+        {"0010", 10},
+        {"&H10", 16},
+        {"&HFFFF", -1},
+        {"&O17", 15},
+        {"１２", 0},  // full-width digits are not digits to Val
+        {"1e400", 0}, // too large: 0 rather than infinity
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.expected) << c.text;
+}
+
+struct FormatCase {
+    double value;
+    const char* fmt;
+    const char* expected;
+};
+
+TEST(ValueFormat, NumberFormatsOfTheParts) {
+    const FormatCase cases[] = {
+        {0, "0.00", "0.00"},
+        {12.5, "0.00", "12.50"},
+        {2.675, "0.00", "2.68"},            // decimal rounding, not binary
+        {1.005, "0.00", "1.01"},
+        {0.145 * 3, "0.00", "0.44"},        // 0.43499999999999994 is 0.435 to 15 digits
+        {2.5, "0", "3"},                    // half away from zero
+        {-2.5, "0", "-3"},
+        {3.5, "0", "4"},
+        {-0.001, "0.00", "0.00"},           // no minus sign before a zero
+        {-12.345, "0.00", "-12.35"},
+        {1234.5678, "0.000", "1234.568"},
+        {1.23456, "0.0000", "1.2346"},
+        {9.9999, "0.000", "10.000"},
+        {0.999, "0.0", "1.0"},
+        {12, "0.00##", "12.00"},
+        {12.3456, "0.00##", "12.3456"},
+        {12.34567, "0.00##", "12.3457"},
+        {12.3, "0.00##", "12.30"},
+        {12.1, "0.0###", "12.1"},
+        {1234567.891, "#,##0.00", "1,234,567.89"},
+        {-1234567.891, "#,##0.00", "-1,234,567.89"},
+        {999.999, "#,##0.00", "1,000.00"},
+        {0.5, "#,##0.00", "0.50"},
+        {5, "#0.00", "5.00"},
+        {5, "###0.00", "5.00"},
+        {12345, "###0.00", "12345.00"},
+        {12.345, "0.##", "12.35"},
+        {12, "0.##", "12."},                // VB keeps the decimal point
+        {0.5, "#.##", ".5"},
+        {42, "0000000", "0000042"},
+        {7, "00", "07"},
+        {123, "00", "123"},
+        {0.125, "0.00%", "12.50%"},
+        {0.5, "0%", "50%"},
+        {12.5, "¥0.00元", "¥12.50元"},
+        {-5, "0.00;(0.00)", "(5.00)"},
+        {0, "0.00;(0.00);\"零\"", "零"},
+        {1234.5, "Standard", "1,234.50"},
+        {1234.5, "Fixed", "1234.50"},
+        {0.25, "Percent", "25.00%"},
+        {0.1 + 0.2, "", "0.3"},
+        {1e20, "", "1E+20"},
+        {-1.5, "", "-1.5"},
+        {1e15, "0", "1000000000000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Format(c.value, QString::fromUtf8(c.fmt)), QString::fromUtf8(c.expected))
+            << c.value << " with " << c.fmt;
+}
+
+struct DateCase {
+    const char* fmt;
+    const char* expected;
+};
+
+TEST(ValueFormatDate, DateFormatsOfTheParts) {
+    const QDateTime t(QDate(2006, 4, 5), QTime(9, 7, 3));
+    const DateCase cases[] = {
+        {"yyyymmdd", "20060405"},
+        {"yymmdd", "060405"},
+        {"YYMM", "0604"},
+        {"yymm", "0604"},
+        {"yyyy-mm-dd", "2006-04-05"},
+        {"yyyy-MM-dd", "2006-04-05"},
+        {"YYYY-MM-DD", "2006-04-05"},
+        {"hh:mm:ss", "09:07:03"},
+        {"yyyy-mm-dd hh:mm:ss", "2006-04-05 09:07:03"},
+        {"yyyy-MM-dd hh:mm", "2006-04-05 09:07"},
+        {"yyyy年MM月dd日", "2006年04月05日"},
+        {"YYYY年MM月DD日", "2006年04月05日"},
+        {"yyyy", "2006"},
+        {"MM", "04"},
+        {"dd", "05"},
+        {"m/d/yyyy", "4/5/2006"},
+        {"h:nn", "9:07"},
+        {"mm:ss", "07:03"},  // minutes before seconds
+        {"\"DH\"yyyymmdd", "DH20060405"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDate(t, QString::fromUtf8(c.fmt)), QString::fromUtf8(c.expected)) << c.fmt;
+    EXPECT_EQ(FormatDate(QDate(2024, 12, 31), QStringLiteral("yyyy-mm-dd hh:mm:ss")), QStringLiteral("2024-12-31 00:00:00"));
+    EXPECT_EQ(FormatDate(QDate(), QStringLiteral("yyyymmdd")), QString());
+}
+
+TEST(ValueCurrency, RoundsToFourDecimalsHalfAwayFromZero) {
+    EXPECT_EQ(Currency::fromDouble(12.5).units(), 125000);
+    EXPECT_EQ(Currency::fromDouble(1.00005).units(), 10001);
+    EXPECT_EQ(Currency::fromDouble(-1.00005).units(), -10001);
+    EXPECT_EQ(Currency::fromDouble(0.00004).units(), 0);
+    EXPECT_EQ(Currency::fromDouble(2.67545).units(), 26755);
+    EXPECT_EQ(Currency::fromText(QStringLiteral("12.34565")).units(), 123457);
+    EXPECT_EQ(Currency::fromText(QStringLiteral("12.5元")).units(), 125000);
+    EXPECT_EQ(Currency::fromText(QStringLiteral("-0.00005")).units(), -1);
+    EXPECT_EQ(Currency::fromText(QString()).units(), 0);
+    EXPECT_EQ(Currency::fromText(QStringLiteral("1,234")).units(), 10000);  // Val stops at the comma
+    EXPECT_EQ(Currency::fromDouble(1e30).units(), std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(ValueCurrency, ArithmeticAndText) {
+    const Currency a = Currency::fromText(QStringLiteral("0.1"));
+    const Currency b = Currency::fromText(QStringLiteral("0.2"));
+    EXPECT_EQ(a + b, Currency::fromText(QStringLiteral("0.3")));  // exact, unlike doubles
+    EXPECT_EQ((b - a - b).units(), -1000);
+    EXPECT_EQ((-a).units(), -1000);
+    EXPECT_EQ((Currency::fromDouble(3.3333) * 3).units(), 99999);
+    EXPECT_EQ((Currency::fromDouble(10) * (1.0 / 3)).units(), 33333);
+    EXPECT_EQ((Currency::fromDouble(0.0001) * 0.5).units(), 1);  // half away from zero
+    Currency sum;
+    for (int i = 0; i < 10; ++i)
+        sum += Currency::fromDouble(0.1);
+    EXPECT_EQ(sum, Currency::fromDouble(1));
+    EXPECT_LT(a, b);
+    EXPECT_GT(b, a);
+    EXPECT_EQ(Currency::fromDouble(12.5).toString(), QStringLiteral("12.5"));
+    EXPECT_EQ(Currency::fromDouble(12.5).toFixedString(), QStringLiteral("12.5000"));
+    EXPECT_EQ(Currency::fromDouble(-3).toString(), QStringLiteral("-3"));
+    EXPECT_EQ(Currency::fromDouble(-0.0001).toFixedString(), QStringLiteral("-0.0001"));
+    EXPECT_EQ(Currency().toString(), QStringLiteral("0"));
+    EXPECT_DOUBLE_EQ(Currency::fromText(QStringLiteral("12.3456")).toDouble(), 12.3456);
+}
+
+TEST(ValueDates, StoredTextForms) {
+    EXPECT_EQ(toDbDateTime(QDateTime(QDate(2024, 1, 31), QTime(8, 5, 9))), QStringLiteral("2024-01-31 08:05:09"));
+    EXPECT_EQ(toDbDateTime(QDateTime(QDate(2024, 1, 31), QTime(23, 0, 0))), QStringLiteral("2024-01-31 23:00:00"));
+    EXPECT_EQ(toDbDate(QDate(2024, 2, 29)), QStringLiteral("2024-02-29 00:00:00"));
+    EXPECT_EQ(toDbDate(QDate()), QString());
+
+    struct Case {
+        const char* text;
+        QDateTime expected;
+    };
+    const Case cases[] = {
+        {"2024-01-31 08:05:09", QDateTime(QDate(2024, 1, 31), QTime(8, 5, 9))},
+        {"2024-01-31", QDateTime(QDate(2024, 1, 31), QTime(0, 0))},
+        {"2024/1/31", QDateTime(QDate(2024, 1, 31), QTime(0, 0))},
+        {"2024-1-31 10:00:00", QDateTime(QDate(2024, 1, 31), QTime(10, 0))},
+        {"2024-1-31 10:00", QDateTime(QDate(2024, 1, 31), QTime(10, 0))},
+        {"2024-01-31T10:20:30", QDateTime(QDate(2024, 1, 31), QTime(10, 20, 30))},
+        {" 2024.1.5 ", QDateTime(QDate(2024, 1, 5), QTime(0, 0))},
+        {"2024年1月5日", QDateTime(QDate(2024, 1, 5), QTime(0, 0))},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fromDbDateTime(QString::fromUtf8(c.text)), c.expected) << c.text;
+        EXPECT_TRUE(isDateText(QString::fromUtf8(c.text))) << c.text;
+    }
+    for (const char* bad : {"", "abc", "2024-02-30", "2023-02-29", "2024-13-01", "2024-01-31 24:00:00",
+                            "2024-01-31 10:60", "24-1-31", "20240131", "2024-01-31x"}) {
+        EXPECT_FALSE(fromDbDateTime(QString::fromUtf8(bad)).isValid()) << bad;
+        EXPECT_FALSE(isDateText(QString::fromUtf8(bad))) << bad;
+    }
+    const QDateTime t(QDate(2006, 4, 5), QTime(9, 7, 3));
+    EXPECT_EQ(fromDbDateTime(toDbDateTime(t)), t);
+}
+
+TEST(ValueToFlag, NumbersAndWords) {
+    struct Case {
+        const char* text;
+        bool whenUnreadable;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"1", false, true},      {"0", true, false},       {"-1", false, true},     {"2", false, true},
+        {"0.0", true, false},    {" 1 ", false, true},     {"0.5", false, true},    {"True", false, true},
+        {"true", false, true},   {"TRUE", false, true},    {"False", true, false},  {"false", true, false},
+        {"x", false, false},     {"x", true, true},        {"", false, false},      {"", true, true},
+        {"1abc", false, false},  {"1abc", true, true},     {"yes", false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToFlag(QString::fromUtf8(c.text), c.whenUnreadable), c.expected)
+            << c.text << " / " << c.whenUnreadable;
+}
+
+TEST(ValueClock, InjectedClockAndReset) {
+    const QDateTime fixed(QDate(2006, 4, 1), QTime(12, 0, 0));
+    {
+        ScopedTestClock clock(fixed);
+        EXPECT_EQ(now(), fixed);
+        EXPECT_EQ(today(), QDate(2006, 4, 1));
+        EXPECT_EQ(FormatDate(today(), QStringLiteral("yymmdd")), QStringLiteral("060401"));
+    }
+    EXPECT_EQ(today(), QDate::currentDate());
+    int ticks = 0;
+    setClockForTest([&] { return fixed.addSecs(++ticks); });
+    EXPECT_EQ(now(), fixed.addSecs(1));
+    EXPECT_EQ(now(), fixed.addSecs(2));
+    resetClockForTest();
+    EXPECT_LE(qAbs(now().secsTo(QDateTime::currentDateTime())), 5);
+}
+
+}  // namespace
