@@ -1,9 +1,14 @@
 #include "data/Hooks.h"
 
+#include "platform/Recordset.h"
+
 namespace jxc {
 
 std::function<void(int)> hookShowPickDialog;
-std::function<void(const QString&, const QString&)> hookShowQuery;
-std::function<void(Recordset&, const QString&, bool)> hookPrintTable;
+std::function<void(std::unique_ptr<Recordset>, const QString&)> hookShowQuery;
+std::function<void(bool, const QStringList&, const QVariantList&, const QString&, int)> hookPrintTable;
+std::function<QProgressBar*()> hookMainProgressBar;
+
+std::function<void()> hookEndProgramNow;
 
 }  // namespace jxc
