@@ -390,6 +390,7 @@ bool Recordset::seek(const QString& comparison, const QVariantList& keys) {
         }
     } else {
         seekRowid_ = rowid;
+        detached_.values.reset();  // read the row afresh: another cursor may have changed it
         bofFlag_ = eofFlag_ = noMatch_;
     }
     return !noMatch_;
@@ -404,6 +405,7 @@ void Recordset::seekCurrent(qint64 rowid) {
         p = int(rows_.size()) - 1;
     }
     pos_ = p;
+    rows_[size_t(p)].values.reset();  // read the row afresh: another cursor may have changed it
     bofFlag_ = eofFlag_ = false;
 }
 
@@ -461,6 +463,7 @@ void Recordset::setBookmark(Bookmark b) {
     if (p < 0) throw DbError(err::RecordDeleted, QStringLiteral("书签无效。"));
     deletedCurrent_ = false;
     pos_ = p;
+    rows_[size_t(p)].values.reset();
     bofFlag_ = eofFlag_ = false;
 }
 

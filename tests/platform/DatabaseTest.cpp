@@ -195,3 +195,22 @@ TEST_F(DatabaseTest, DataControlNavigatesAndSignals) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DatabaseTest, SeekAndBookmarkReadTheRowAfresh) {
+    auto rs = Recordset::openTable(db, "goods");
+    rs->setIndex("code");
+    ASSERT_TRUE(rs->seek("=", {"A1"}));
+    EXPECT_DOUBLE_EQ(rs->number("price"), 2.5);
+    db->execute("UPDATE goods SET price = 3 WHERE code = 'A1'");
+    ASSERT_TRUE(rs->seek("=", {"A1"}));
+    EXPECT_DOUBLE_EQ(rs->number("price"), 3);
+    const auto mark = rs->bookmark();
+    rs->moveFirst();
+    db->execute("UPDATE goods SET price = 4 WHERE code = 'A1'");
+    rs->setBookmark(mark);
+    EXPECT_DOUBLE_EQ(rs->number("price"), 4);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// Shared routines that show data: the report list filler, the combo-box
+// fillers and the behaviour of code-name boxes ("编号—名称"), the record
+// position caption of a document cursor, the query list and locating a
+// document by its number.
+#include "platform/DataControl.h"
+#include "platform/Recordset.h"
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+class QComboBox;
+class QTreeWidget;
+
+namespace jxc {
+
+// The dash between code and name in a code-name item (U+2014 EM DASH).
+inline const QString kCodeNameDash = QStringLiteral("\u2014");
+
+// Fills a flat list (one column per field not hidden in bHideCol, titled with
+// the field's name; one item per row) from the recordset's first row on.
+// Cells: Null empty, 性别 "女"/"男", PWD (any letter case, any column)
+// "隐藏", Booleans "是"/"否", Double "0.00##", else the plain text. The first
+// shown column gets the plain text (PWD still masked). Asks once whether to
+// go on after row 5001 and stops after row 10001 when more rows remain.
+// Returns false when the recordset has no rows. Never reports a failure.
+bool LvwFill(Recordset& rs, QTreeWidget* lvw);
+
+// Appends one "编号—名称" item per warehouse of g_rsKF (left at its end).
+void KFCboFill(QComboBox* cbo);
+// Appends one "编号—名称" item per row of the recordset, from its first row.
+void BanHaoCboFill(QComboBox* cbo, Recordset& rs);
+// Appends the non-Null values of a field (the first one when fieldName is
+// empty) of every row: of `source` (a table name or a statement with bound
+// `params`) opened as a snapshot when it is not empty, else of `rs`. A source
+// that cannot be opened is reported through ShowErr and adds nothing.
+void CboFill(QComboBox* cbo, const QString& source, Recordset* rs, const QString& fieldName,
+             const QVariantList& params = {});
+
+// When an item is selected, reduces the box's text to the item's code (the
+// text before the first dash), or with bName to the name after it (left as
+// it is when that is empty).
+void CboSplit(QComboBox* cbo, bool bName);
+// Type-ahead: completes what was typed up to the caret with the first item
+// that begins with it (case ignored) and selects the completed tail; with no
+// match the typed text stays and no item is selected.
+void CboAutoFind(QComboBox* cbo);
+
+// The cursor's caption: "3/12" (position/prefix+count), "3/查询结果:12", or the
+// prefix alone when the cursor has no rows.
+void ShowDtaCaption(DataControl& dta, const QString& prefix);
+
+// Opens the statement as a snapshot and lists it in the list window under the
+// title (through hookShowQuery), every column shown. A statement that cannot
+// be opened is reported through ShowErr and the list window stays as it was.
+void ShowQuery(const QString& sql, const QString& title, const QVariantList& params = {});
+
+// What FindDanHao needs of a stock-document window.
+struct DocWindowRef {
+    DataControl& dta;                 // Dta, the header cursor (rows carry 单号)
+    bool& bEdit;                      // while true the window's reposition handler does nothing
+    std::function<void()> doSplash;   // shows the document under the cursor
+};
+
+// Moves the window's header cursor to the document numbered sDanHao (asked
+// for when empty). Not found: back to the document shown before and a
+// warning. Returns true when found.
+bool FindDanHao(const DocWindowRef& win, const QString& sDanHao);
+
+}  // namespace jxc

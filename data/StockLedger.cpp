@@ -1,0 +1,347 @@
+#include "data/StockLedger.h"
+
+#include "data/DocGrid.h"
+#include "data/ErrorReporter.h"
+#include "data/Globals.h"
+#include "platform/Prompter.h"
+#include "platform/Recordset.h"
+#include "platform/Value.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace jxc {
+
+namespace {
+
+const QString kStockKeyIndex = QStringLiteral("库房编号货号");
+const QString kGoodsIndex = QStringLiteral("编号");
+
+const QString kGoodsMissingText =
+    QStringLiteral("未找到货品名录!不能更新该货品库存!请查找录入货品编号是否正确。");
+
+Database& db() {
+    if (!g_db || !g_db->isOpen()) throw DbError(err::InvalidObject, QStringLiteral("对象无效或不再被设置。"));
+    return *g_db;
+}
+
+Recordset& standing(const RecordsetPtr& rs) {
+    if (!rs || !rs->isOpen()) throw DbError(err::InvalidObject, QStringLiteral("对象无效或不再被设置。"));
+    return *rs;
+}
+
+int numberOf(StockError::Kind kind) {
+    // Numbers outside ShowErr's table, so that its fallback shows our text.
+    return kind == StockError::Kind::GoodsMissing ? err::RelatedRequired : err::Generic;
+}
+
+StockError badRatio(const QString& sBianHao, const QString& sUnit) {
+    return StockError(StockError::Kind::BadRatio,
+                      QStringLiteral("货品名录中编号为'%1'的货品整散比为0或为空，不能换算%2的数量！"
+                                     "请在货品名录中修改此货品的整散比。")
+                          .arg(sBianHao, sUnit));
+}
+
+// The ratio to use when the quantity is in the whole unit; throws when the
+// catalogue gives none that makes sense.
+double wholeRatio(const QVariant& ratio, const QString& sBianHao, const QString& sUnit) {
+    const double r = ratio.isNull() ? 0.0 : ratio.toDouble();
+    if (!(r > 0.0)) throw badRatio(sBianHao, sUnit);
+    return r;
+}
+
+bool isWholeUnit(const QVariant& wholeUnit, const QString& sUnit) {
+    return !wholeUnit.isNull() && wholeUnit.toString() == sUnit;
+}
+
+// An expiry typed in a receipt line as stored text: empty gives no date, a
+// year and month ("2004-12", as the grid check suggests) the first of that
+// month; anything else that is not a date fails with 3421.
+QVariant expiryValue(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return QVariant();
+    const QDateTime dt = fromDbDateTime(t);
+    if (dt.isValid()) return toDbDateTime(dt);
+    static const QRegularExpression yearMonth(QStringLiteral(R"(^(\d{4})\s*(?:[-/.]|年)\s*(\d{1,2})\s*月?$)"));
+    const auto m = yearMonth.match(t);
+    if (m.hasMatch()) {
+        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), 1);
+        if (d.isValid()) return toDbDate(d);
+    }
+    throw DbError(err::Conversion, QStringLiteral("有效期'%1'不是有效的日期。").arg(text));
+}
+
+QVariant dateValue(const QDate& d) { return d.isValid() ? QVariant(toDbDate(d)) : QVariant(); }
+
+// Runs f; a StockError is shown as its own warning and gives false. Other
+// failures are passed on unless reportEngine is set.
+template <typename F>
+bool reporting(F&& f, bool reportEngine) {
+    try {
+        f();
+        return true;
+    } catch (const StockError& e) {
+        ReportStockError(e);
+    } catch (const std::exception& e) {
+        if (!reportEngine) throw;
+        ShowErr(e, false);
+    }
+    return false;
+}
+
+// The line tables that carry a 货号, their headers and how a header names
+// its warehouse, in the order of the count message.
+struct BatchLines {
+    QString lines, header, label;
+    QStringList warehouseFields;
+};
+
+const std::vector<BatchLines>& batchLineTables() {
+    static const std::vector<BatchLines> tables = {
+        {"入库货品", "入库资料", "入库货品:", {"库房"}},
+        {"请领货品", "货品请领", "请领货品:", {"库房"}},
+        {"退货货品", "库存退货", "退货货品:", {"库房"}},
+        {"损耗货品", "库存损耗", "损耗货品:", {"库房"}},
+        {"调拨货品", "库存调拨", "调拨货品:", {"源库房", "目标库房"}},
+        {"盘点明细", "库存盘点", "盘点明细:", {"盘点库房"}},
+        {"销售货品", "货品销售", "销售货品:", {"库房"}},
+    };
+    return tables;
+}
+
+// 货号 := ?1 on the lines of goods ?2 with 货号 ?3 whose header is dated on
+// or after ?4 and belongs to warehouse ?5; returns the lines changed.
+int setHuoHao(const BatchLines& t, const QVariantList& params) {
+    QStringList warehouse;
+    for (const QString& f : t.warehouseFields) warehouse << Database::quoteId(f) + QStringLiteral(" = ?5 COLLATE NOCASE");
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET \"货号\" = ?1 WHERE \"编号\" = ?2 AND \"货号\" = ?3 COLLATE NOCASE"
+                       " AND \"单号\" IN (SELECT \"单号\" FROM %2 WHERE \"日期\" >= ?4 AND (%3))")
+            .arg(Database::quoteId(t.lines), Database::quoteId(t.header), warehouse.join(QStringLiteral(" OR ")));
+    return db().execute(sql, params);
+}
+
+}  // namespace
+
+StockError::StockError(Kind kind, const QString& message) : DbError(numberOf(kind), message), kind_(kind) {}
+
+void ReportStockError(const std::exception& e) {
+    if (const auto* s = dynamic_cast<const StockError*>(&e)) {
+        prompter().msgBox(s->description(), Buttons::OK, Icon::Exclamation);
+        return;
+    }
+    ShowErr(e, false);
+}
+
+// ---- Unit conversion -------------------------------------------------------
+
+double ToSanLiangOrThrow(const QString& sBianHao, const QString& sUnit, double dblShu, QString& sSanUnit) {
+    // The standing catalogue cursor is left on the goods, as callers expect;
+    // the values are read fresh from the table.
+    if (g_rsYP && g_rsYP->isOpen()) {
+        if (g_rsYP->index() != kGoodsIndex) g_rsYP->setIndex(kGoodsIndex);
+        g_rsYP->seek(QStringLiteral("="), {sBianHao});
+    }
+    Statement st = db().prepare(
+        QStringLiteral("SELECT \"整量单位\", \"散量单位\", \"整散比\" FROM \"货品名录\" WHERE \"编号\" = ?"));
+    st.bind(1, sBianHao);
+    if (!st.next()) throw StockError(StockError::Kind::GoodsMissing, kGoodsMissingText);
+    const double result = isWholeUnit(st.value(0), sUnit) ? dblShu * wholeRatio(st.value(2), sBianHao, sUnit) : dblShu;
+    sSanUnit = st.value(1).toString();
+    return result;
+}
+
+double ToSanLiang(const QString& sBianHao, const QString& sUnit, double dblShu, QString& sSanUnit, bool* ok) {
+    double result = 0;
+    const bool done = reporting([&] { result = ToSanLiangOrThrow(sBianHao, sUnit, dblShu, sSanUnit); }, false);
+    if (ok) *ok = done;
+    return done ? result : 0.0;
+}
+
+// ---- Stock look-ups --------------------------------------------------------
+
+bool SeekKc(const QString& sKF, const QString& sBianHao, const QString& sHuoHao) {
+    Recordset& kc = standing(g_rsKC);
+    if (kc.index() != kStockKeyIndex) kc.setIndex(kStockKeyIndex);
+    return kc.seek(QStringLiteral("="), {sKF, sBianHao, sHuoHao});
+}
+
+bool FindKc(const QString& sKF, const QString& sBianHao, const QString& sHuoHao) {
+    bool found = false;
+    if (!reporting([&] { found = SeekKc(sKF, sBianHao, sHuoHao); }, true)) return false;
+    if (!found)
+        prompter().msgBox(QStringLiteral("没有找到该货号的库存数据！请确认货品编号或货号是否正确！"), Buttons::OK,
+                          Icon::Exclamation);
+    return found;
+}
+
+double GetKcShu(const QString& sKF, const QString& sBianHao, const QString& sUnit) {
+    Statement st = db().prepare(QStringLiteral(
+        "SELECT \"整量单位\", \"整散比\", (SELECT total(\"数量\") FROM \"FCKC\" WHERE \"库房\" = ?1 AND \"编号\" = ?2)"
+        " FROM \"货品名录\" WHERE \"编号\" = ?2"));
+    st.bind(1, sKF).bind(2, sBianHao);
+    if (!st.next())
+        throw StockError(StockError::Kind::GoodsMissing,
+                         QStringLiteral("未找到编号为'%1'的货品名录!请查找录入货品编号是否正确。").arg(sBianHao));
+    const double sum = st.value(2).toDouble();
+    return isWholeUnit(st.value(0), sUnit) ? sum / wholeRatio(st.value(1), sBianHao, sUnit) : sum;
+}
+
+// ---- Stock update ----------------------------------------------------------
+
+namespace {
+
+// Applies the quantity to an existing row; false when there is none.
+bool applyToRow(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu) {
+    const QString quantity = iMode == kcmode::Add        ? QStringLiteral("ifnull(\"数量\", 0) + ?1")
+                             : iMode == kcmode::Subtract ? QStringLiteral("ifnull(\"数量\", 0) - ?1")
+                                                         : QStringLiteral("?1");
+    const int changed = db().execute(
+        QStringLiteral("UPDATE \"FCKC\" SET \"数量\" = %1 WHERE \"库房\" = ?2 AND \"编号\" = ?3 AND \"货号\" = ?4")
+            .arg(quantity),
+        {dblShu, sKF, sBianHao, sHuoHao});
+    return changed > 0;
+}
+
+StockError rowMissing(const QString& sBianHao) {
+    return StockError(StockError::Kind::RowMissing,
+                      QStringLiteral("没有找到") + sBianHao +
+                          QStringLiteral("的库存数据！请确认货品编号或货号是否正确！(如果货品货号有误，请点击菜单"
+                                         "‘库存’->‘库存货品资料’中，找到此货号的货品，并修改！)"));
+}
+
+// A new stock row from line iRow of the grid, in one INSERT: nothing is
+// stored when any value fails.
+void createRow(const QString& sKF, const QString& sBianHao, const QString& sHuoHao, DocGrid& grd,
+               const QDate& dDate, int iRow, int iKind, const QString& sSourceKF) {
+    // A line that is not in the grid must not post an empty row.
+    if (iRow < 1 || iRow >= grd.rows()) throw std::out_of_range("下标越界");
+    const auto cell = [&](int c) { return grd.textMatrix(iRow, c); };
+    QVariantMap v;
+    v["Index"] = sKF + sBianHao + sHuoHao;
+    v["库房"] = sKF;
+    v["编号"] = sBianHao;
+    v["货号"] = sHuoHao;
+    v["条码"] = QStringLiteral("Null");
+    v["名称"] = cell(2);
+    v["规格"] = cell(3);
+    QString sSanUnit;
+    if (iKind == kTransferLayout) {
+        v["数量"] = ToSanLiangOrThrow(sBianHao, cell(4), Val(cell(5)), sSanUnit);
+        v["进价"] = Val(cell(6));
+        v["售价"] = Val(cell(7));
+        // The source warehouse's row of the batch gives what the transfer grid lacks.
+        static const QStringList copied = {"产地", "售价2", "零售价", "效期", "批文", "生产企业", "分类", "包装规格"};
+        QStringList cols;
+        for (const QString& c : copied) cols << Database::quoteId(c);
+        Statement src = db().prepare(
+            QStringLiteral("SELECT %1 FROM \"FCKC\" WHERE \"库房\" = ? AND \"编号\" = ? AND \"货号\" = ?").arg(cols.join(',')));
+        src.bindAll({sSourceKF, sBianHao, sHuoHao});
+        if (src.next())
+            for (int i = 0; i < copied.size(); ++i) v[copied[i]] = src.value(i);
+    } else {
+        v["产地"] = cell(4);
+        v["数量"] = ToSanLiangOrThrow(sBianHao, cell(5), Val(cell(6)), sSanUnit);
+        v["进价"] = Val(cell(7));
+        v["售价"] = Val(cell(9));
+        v["售价2"] = Val(cell(10));
+        v["零售价"] = Val(cell(11));
+        v["效期"] = expiryValue(cell(13));
+        v["批文"] = cell(14);
+        v["生产企业"] = cell(15);
+        v["分类"] = cell(16);
+        v["包装规格"] = cell(17);
+    }
+    v["单位"] = sSanUnit;
+    v["进货日期"] = dateValue(dDate);
+
+    QStringList names, marks;
+    QVariantList values;
+    for (auto it = v.cbegin(); it != v.cend(); ++it) {
+        names << Database::quoteId(it.key());
+        marks << QStringLiteral("?");
+        values << it.value();
+    }
+    db().execute(QStringLiteral("INSERT INTO \"FCKC\" (%1) VALUES (%2)").arg(names.join(','), marks.join(',')), values);
+}
+
+}  // namespace
+
+void UpdateKcOrThrow(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu,
+                     bool bAllowNew, DocGrid& grd, const QDate& dDate, int iRow, int iKind, const QString& sSourceKF) {
+    if (applyToRow(iMode, sKF, sBianHao, sHuoHao, dblShu)) return;
+    // A row is created only by an addition; a subtraction or a set never creates one.
+    if (!bAllowNew || iMode != kcmode::Add) throw rowMissing(sBianHao);
+    createRow(sKF, sBianHao, sHuoHao, grd, dDate, iRow, iKind, sSourceKF);
+}
+
+void UpdateKcOrThrow(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu) {
+    if (!applyToRow(iMode, sKF, sBianHao, sHuoHao, dblShu)) throw rowMissing(sBianHao);
+}
+
+bool UpdateKc(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu,
+              bool bAllowNew, DocGrid& grd, const QDate& dDate, int iRow, int iKind, const QString& sSourceKF) {
+    return reporting(
+        [&] { UpdateKcOrThrow(iMode, sKF, sBianHao, sHuoHao, dblShu, bAllowNew, grd, dDate, iRow, iKind, sSourceKF); },
+        true);
+}
+
+bool UpdateKc(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu) {
+    return reporting([&] { UpdateKcOrThrow(iMode, sKF, sBianHao, sHuoHao, dblShu); }, true);
+}
+
+// ---- Batch number change ---------------------------------------------------
+
+HuoHaoCounts ChangeHuoHaoOrThrow(const QString& sKF, const QString& sBianHao, const QString& sOldHuoHao,
+                                 const QString& sNewHuoHao, const QString& sDate,
+                                 const std::function<void()>& storeRow) {
+    HuoHaoCounts counts{};
+    const bool changed = sNewHuoHao != sOldHuoHao;
+    QString fromDate;
+    if (changed) {
+        const QDateTime d = fromDbDateTime(sDate);
+        if (!d.isValid()) throw DbError(err::Conversion, QStringLiteral("进货日期'%1'不是有效的日期。").arg(sDate));
+        fromDate = toDbDate(d.date());
+    }
+    db();
+    g_ws.beginTrans();
+    try {
+        if (storeRow) storeRow();
+        if (changed) {
+            const QVariantList params = {sNewHuoHao, sBianHao, sOldHuoHao, fromDate, sKF};
+            const auto& tables = batchLineTables();
+            for (size_t i = 0; i < tables.size(); ++i) counts[i] = setHuoHao(tables[i], params);
+        }
+        g_ws.commitTrans();
+    } catch (...) {
+        try {
+            g_ws.rollback();
+        } catch (...) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+    return counts;
+}
+
+bool ChangeHuoHao(const QString& sKF, const QString& sBianHao, const QString& sOldHuoHao, const QString& sNewHuoHao,
+                  const QString& sDate, const std::function<void()>& storeRow) {
+    const HuoHaoCounts counts = ChangeHuoHaoOrThrow(sKF, sBianHao, sOldHuoHao, sNewHuoHao, sDate, storeRow);
+    if (sNewHuoHao != sOldHuoHao) ShowHuoHaoCounts(counts);
+    return true;
+}
+
+QString HuoHaoCountText(const HuoHaoCounts& counts) {
+    QString text = QStringLiteral("由于更改此货品的货号，因此，为保证此货号货品单据的一致，包含此货品单据的货号已被同步更新！"
+                                  "\r----------------");
+    const auto& tables = batchLineTables();
+    for (size_t i = 0; i < tables.size(); ++i) text += QLatin1Char('\r') + tables[i].label + QString::number(counts[i]);
+    return text;
+}
+
+void ShowHuoHaoCounts(const HuoHaoCounts& counts) {
+    prompter().msgBox(HuoHaoCountText(counts), Buttons::OK, Icon::Exclamation,
+                      QStringLiteral("被更改的货品货号记录条数"));
+}
+
+}  // namespace jxc
