@@ -1,0 +1,187 @@
+#include "data/GridCheck.h"
+
+#include "data/DocGrid.h"
+#include "data/ErrorReporter.h"
+#include "data/Hooks.h"
+#include "data/StockLedger.h"
+#include "platform/Prompter.h"
+#include "platform/Value.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <vector>
+
+namespace jxc {
+
+namespace {
+
+enum class Test { NotEmpty, NotZero, Expiry };
+
+// One test of a line: the column, what it must hold, and the warning with
+// %1 for the row number.
+struct LineTest {
+    int col;
+    Test test;
+    const char16_t* message;
+};
+
+constexpr char16_t kUnit[] = u"请输入第%1行单位!";
+constexpr char16_t kQuantity[] = u"请输入第 %1 行的数量!";
+constexpr char16_t kPrice[] = u"请输入第 %1 行的价格!";
+constexpr char16_t kBuyPrice[] = u"请输入第 %1 行的进价!";
+constexpr char16_t kSalePrice[] = u"请输入第 %1 行的售价!";
+constexpr char16_t kCountBefore[] = u"请输入第 %1 行的盘点前数量!";
+constexpr char16_t kCountAfter[] = u"请输入第 %1 行盘点后数量!";
+constexpr char16_t kItemNo[] = u"请输入第 %1 行的货号!";
+constexpr char16_t kExpiry[] = u"请输入第 %1 行的有效期!(例如：2004-12)";
+
+// The tests of a kind, in the order they run, and the item-number column
+// whose stock row must exist afterwards (-1: not looked up).
+struct KindTests {
+    std::vector<LineTest> tests;
+    int stockCol = -1;
+};
+
+KindTests testsOf(int iKind) {
+    switch (iKind) {
+    case GridKind::Issue:
+        return {{{4, Test::NotEmpty, kUnit},
+                 {5, Test::NotEmpty, kQuantity},
+                 {6, Test::NotEmpty, kPrice},
+                 {11, Test::NotEmpty, kItemNo}},
+                11};
+    case GridKind::StockTake:
+        return {{{4, Test::NotEmpty, kUnit},
+                 {5, Test::NotEmpty, kCountBefore},
+                 {6, Test::NotEmpty, kCountAfter},
+                 {10, Test::NotEmpty, kItemNo}},
+                10};
+    case GridKind::Receipt:
+        return {{{5, Test::NotEmpty, kUnit},
+                 {6, Test::NotZero, kQuantity},
+                 {7, Test::NotZero, kBuyPrice},
+                 {9, Test::NotZero, kSalePrice},
+                 {12, Test::NotEmpty, kItemNo},
+                 {13, Test::Expiry, kExpiry}},
+                -1};
+    case GridKind::Plan:
+        return {{{4, Test::NotEmpty, kUnit}, {5, Test::NotEmpty, kQuantity}}, -1};
+    default:
+        return {};
+    }
+}
+
+// Receipt item number of goods kept without item numbers: no expiry needed.
+constexpr char16_t kNoItemNo[] = u" ";
+constexpr int kReceiptItemNoCol = 12;
+
+bool passes(const DocGrid& grd, int row, const LineTest& t) {
+    const QString cell = grd.textMatrix(row, t.col);
+    switch (t.test) {
+    case Test::NotEmpty:
+        return !cell.isEmpty();
+    case Test::NotZero:
+        return Val(cell) != 0;
+    case Test::Expiry:
+        return grd.textMatrix(row, kReceiptItemNoCol) == QStringView(kNoItemNo) || ExpiryDate(cell).isValid();
+    }
+    return true;
+}
+
+void setCell(DocGrid& grd, int row, int col) {
+    grd.setRow(row);
+    grd.setCol(col);
+}
+
+}  // namespace
+
+bool CheckGrid(int& iRows, DocGrid& grd, const QString& sKF, int iKind, bool& bKcFound) {
+    iRows = 0;
+    try {
+        const KindTests kind = testsOf(iKind);
+        for (int n = 1; n < grd.rows(); ++n) {
+            const QString code = grd.textMatrix(n, 1);
+            if (code.isEmpty())
+                continue;
+            for (const LineTest& t : kind.tests) {
+                if (passes(grd, n, t))
+                    continue;
+                prompter().msgBox(QString::fromUtf16(t.message).arg(n), Buttons::OK, Icon::Exclamation);
+                setCell(grd, n, t.col);
+                return false;
+            }
+            if (kind.stockCol >= 0) {
+                // FindKc shows its own message when the stock row is missing.
+                if (!FindKc(sKF, code, grd.textMatrix(n, kind.stockCol))) {
+                    setCell(grd, n, kind.stockCol);
+                    return false;
+                }
+                bKcFound = true;
+            }
+            ++iRows;
+        }
+        if (iRows > 0)
+            return true;
+        if (hookShowPickDialog)
+            hookShowPickDialog(iKind);
+        return false;
+    } catch (const std::exception& e) {
+        ShowErr(e, false);
+        return false;
+    }
+}
+
+QDate ExpiryDate(const QString& text) {
+    static const QRegularExpression month(QStringLiteral(
+        R"(^\s*(\d{4})\s*(?:[-/.]\s*(\d{1,2})|年\s*(\d{1,2})\s*月)\s*$)"));
+    const QRegularExpressionMatch m = month.match(text);
+    if (m.hasMatch()) {
+        const QString mm = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
+        return QDate(m.captured(1).toInt(), mm.toInt(), 1);  // invalid for month 0 or 13
+    }
+    return fromDbDateTime(text).date();
+}
+
+void GrdAddRow(DocGrid& grd, bool bSecond, DocGrid* grd2) {
+    const int row = grd.row();
+    if (row == grd.rows() - 1) {
+        grd.setRows(grd.rows() + 1);
+        if (bSecond && grd2)
+            grd2->setRows(grd2->rows() + 1);
+        grd.setTextMatrix(row + 1, 0, QString::number(row + 1));
+    }
+    grd.setRow(row + 1);
+}
+
+void GrdCalcRow(DocGrid& grd, const QString& sEditText) {
+    if (sEditText.isEmpty())
+        return;
+    try {
+        grd.setText(sEditText);
+        const int r = grd.row();
+        const double q = Val(grd.textMatrix(r, 5));
+        const double p = Val(grd.textMatrix(r, 6));
+        const double s = Val(grd.textMatrix(r, 7));
+        const QString fmt = QStringLiteral("0.00");
+        grd.setTextMatrix(r, 8, Format(q * p, fmt));
+        grd.setTextMatrix(r, 9, Format(q * s, fmt));
+        grd.setTextMatrix(r, 10, Format((s - p) * q, fmt));
+    } catch (...) {
+    }
+}
+
+void GrdCalcRow(DocGrid& grd, const QLineEdit* txtEdit) {
+    if (txtEdit)
+        GrdCalcRow(grd, txtEdit->text());
+}
+
+void GrdClearRow(DocGrid& grd) {
+    try {
+        const int r = grd.row();
+        for (int c = 1; c < grd.cols(); ++c)
+            grd.setTextMatrix(r, c, QString());
+    } catch (...) {
+    }
+}
+
+}  // namespace jxc
