@@ -8,6 +8,7 @@
 // skipped and the result stays true.
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <QString>
 
 class QWidget;
