@@ -1,0 +1,28 @@
+#pragma once
+// Screen scaling and the standard start of the data and document windows,
+// which were laid out for an 800 × 600 screen.
+#include <QSize>
+
+class QWidget;
+
+namespace jxc {
+
+// Stretches a window and its controls from 800 × 600 to the screen the
+// window is on (the primary screen before it is shown): the window's size
+// and, for every control inside it, its position, size and font size
+// (horizontal factor also for the font). On an 800 × 600 screen nothing
+// changes. Menus and separate windows owned by it are left alone.
+void ResizeForm(QWidget* window);
+// The same for a given screen size in pixels.
+void ResizeForm(QWidget* window, QSize screenPixels);
+
+// The standard start of a data or document window: ResizeForm, then the
+// window (its MDI frame when it sits in one) moves to 100, 100 twips.
+void InitForm(QWidget* window);
+
+// True on the Windows NT family. Every Windows this program runs on is of
+// that family; on other systems it is false, so that callers show the
+// platform's own printer setup dialog rather than the Windows control panel.
+bool IsWinNT();
+
+}  // namespace jxc

@@ -1,0 +1,97 @@
+#include "common/GridSettings.h"
+
+#include "data/SettingKeys.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+#include "platform/Value.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVariant>
+#include <algorithm>
+#include <cmath>
+
+namespace jxc {
+
+namespace {
+
+const char* const kTagProperty = "Tag";
+// Wider than any screen: keeps a damaged stored width from overflowing.
+constexpr double kMaxTwips = 1'000'000;
+
+}  // namespace
+
+QString TableColumnWidths::gridTag() const { return jxc::gridTag(view_); }
+
+int TableColumnWidths::columnCount() const {
+    return view_ && view_->model() ? view_->model()->columnCount() : 0;
+}
+
+int TableColumnWidths::columnWidth(int column) const {
+    return view_->isColumnHidden(column) ? 0 : view_->columnWidth(column);
+}
+
+void TableColumnWidths::setColumnWidth(int column, int pixels) {
+    if (pixels <= 0) {
+        view_->setColumnHidden(column, true);
+        return;
+    }
+    view_->setColumnHidden(column, false);
+    QHeaderView* header = view_->horizontalHeader();
+    if (pixels < header->minimumSectionSize())  // a stored narrow width is kept as it is
+        header->setMinimumSectionSize(pixels);
+    view_->setColumnWidth(column, pixels);
+}
+
+void TableColumnWidths::setColumnAlignment(int column, Qt::Alignment alignment) {
+    if (auto* table = qobject_cast<QTableWidget*>(view_)) {
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (QTableWidgetItem* item = table->item(r, column))
+                item->setTextAlignment(alignment);
+        return;
+    }
+    QAbstractItemModel* model = view_->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        model->setData(model->index(r, column), QVariant::fromValue(int(alignment)), Qt::TextAlignmentRole);
+}
+
+void setGridTag(QWidget* grid, const QString& tag) { grid->setProperty(kTagProperty, tag); }
+
+QString gridTag(const QWidget* grid) { return grid ? grid->property(kTagProperty).toString() : QString(); }
+
+void SaveColWidth(const ColumnWidthGrid& grid) {
+    const QString section = grid.gridTag();
+    if (section.isEmpty())
+        return;
+    for (int i = 0; i < grid.columnCount(); ++i)
+        SaveSetting(kAppName, section, gridColumnKey(i), QString::number(pixelsToTwips(grid.columnWidth(i))));
+}
+
+void LoadColWidth(ColumnWidthGrid& grid) {
+    const QString section = grid.gridTag();
+    if (section.isEmpty())
+        return;
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        const QString current = QString::number(pixelsToTwips(grid.columnWidth(i)));
+        double twips = std::nearbyint(Val(GetSetting(kAppName, section, gridColumnKey(i), current)));
+        twips = std::clamp(twips, 0.0, kMaxTwips);
+        if (i > 0)
+            grid.setColumnAlignment(i, Qt::AlignLeft | Qt::AlignVCenter);
+        grid.setColumnWidth(i, twips < kHiddenColumnTwips ? 0 : std::max(1, twipsToPixels(twips)));
+    }
+}
+
+void SaveColWidth(QTableView* grid) {
+    if (grid)
+        SaveColWidth(TableColumnWidths(grid));
+}
+
+void LoadColWidth(QTableView* grid) {
+    if (!grid)
+        return;
+    TableColumnWidths widths(grid);
+    LoadColWidth(widths);
+}
+
+}  // namespace jxc

@@ -1,0 +1,123 @@
+#pragma once
+// The report component behind the print adapters: a table (or one record as
+// name and value pairs) under a title, with the column captions repeated on
+// every page, the summary items under the last row of a table or document
+// grid (not under a record or a list view, which print as they are), and a
+// footer with the operator, the page number and the date. Column widths fit the page; long
+// texts wrap within their cell. It prints on the current printer (or into a
+// PDF file) or shows a print preview first. Page settings (orientation, paper
+// and margins) are kept per title in the table PrintSetup.
+#include "common/ListExport.h"
+
+#include <QPageLayout>
+#include <QPointer>
+#include <QTreeWidget>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+
+namespace jxc {
+
+class Recordset;
+
+// Layout kinds.
+namespace ReportKind {
+enum : int { Grid = 1, Table = 4, Record = 5 };
+}
+
+// The operations the print adapters call, in the order of the component's
+// interface. Failures throw (std::runtime_error or DbError).
+class ReportComponent {
+public:
+    virtual ~ReportComponent() = default;
+    virtual void setListView(QTreeWidget* list) = 0;
+    virtual void setPreview(bool preview) = 0;
+    virtual void setLayoutKind(int kind) = 0;
+    virtual void setDocumentStyle(bool on) = 0;
+    virtual void setSetupAllowed(bool allowed) = 0;
+    virtual void setSummaryValues(const QVariantMap& values) = 0;
+    virtual void setSummaryCaptions(const QStringList& captions) = 0;
+    virtual void setOperatorName(const QString& name) = 0;
+    // Reads the page settings kept for the title (`found` tells whether there
+    // were any); in preview mode shows the preview, and afterwards keeps the
+    // settings the operator changed there when autoSave is set.
+    virtual void openWithSettings(bool autoSave, Recordset* printSetup, const QString& title, bool& found) = 0;
+    // Lays out a table of captions and cells (row after row); false when there
+    // is nothing to print.
+    virtual bool buildTable(const QStringList& captions, const QVariantList& cells) = 0;
+    // The same from the list view given by setListView.
+    virtual bool buildFromListView() = 0;
+    virtual void setTitle(const QString& title) = 0;
+    // Prints the laid-out report `copies` times on the current printer.
+    virtual void printOut(int copies) = 0;
+};
+
+class ReportPrinter : public ReportComponent {
+public:
+    ReportPrinter();
+    ~ReportPrinter() override;
+
+    void setListView(QTreeWidget* list) override { list_ = list; }
+    void setPreview(bool preview) override { preview_ = preview; }
+    void setLayoutKind(int kind) override { kind_ = kind; }
+    void setDocumentStyle(bool on) override { documentStyle_ = on; }
+    void setSetupAllowed(bool allowed) override { setupAllowed_ = allowed; }
+    void setSummaryValues(const QVariantMap& values) override { summaryValues_ = values; }
+    void setSummaryCaptions(const QStringList& captions) override { summaryCaptions_ = captions; }
+    void setOperatorName(const QString& name) override { operator_ = name; }
+    void openWithSettings(bool autoSave, Recordset* printSetup, const QString& title, bool& found) override;
+    bool buildTable(const QStringList& captions, const QVariantList& cells) override;
+    bool buildFromListView() override;
+    void setTitle(const QString& title) override { title_ = title; }
+    void printOut(int copies) override;
+
+    // Prints into this PDF file instead of the current printer (empty: the
+    // printer).
+    void setOutputFile(const QString& pdfPath) { outputFile_ = pdfPath; }
+    // Page settings in force.
+    const QPageLayout& pageLayout() const { return layout_; }
+    void setPageLayout(const QPageLayout& layout) { layout_ = layout; }
+    // Draws every page onto a printer (also the preview's); returns the
+    // number of pages.
+    int render(QPrinter* printer) const;
+
+    // Keeps and reads the page settings of a title in PrintSetup (layout
+    // Name, Value).
+    static bool loadPageLayout(Recordset& printSetup, const QString& title, QPageLayout& layout);
+    static void savePageLayout(Recordset& printSetup, const QString& title, const QPageLayout& layout);
+
+private:
+    struct Cell {
+        QString text;
+        bool number = false;
+    };
+    bool setTable(const QStringList& captions, std::vector<std::vector<Cell>> rows);
+    void showPreview();
+    QString summaryValueText(const QString& caption) const;
+
+    QPointer<QTreeWidget> list_;
+    bool preview_ = false;
+    int kind_ = ReportKind::Grid;
+    bool documentStyle_ = false;
+    bool setupAllowed_ = true;
+    QVariantMap summaryValues_;
+    QStringList summaryCaptions_;
+    QString operator_;
+    QString title_;
+    QString outputFile_;
+    QPageLayout layout_;
+
+    QStringList captions_;
+    std::vector<std::vector<Cell>> rows_;
+    std::vector<bool> numericColumn_;
+    bool fromTable_ = true;  // laid out by buildTable, not from a list view
+};
+
+}  // namespace jxc

@@ -1,0 +1,77 @@
+#include "common/FormScale.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace jxc {
+namespace {
+
+// A 400 × 300 window with a label, a frame holding a button-like label, a
+// timer and a menu; every control's font is 9 points.
+struct Window {
+    QWidget w;
+    QLabel* label;
+    QFrame* frame;
+    QLabel* inner;
+    QMenu* menu;
+    Window() {
+        QFont f = w.font();
+        f.setPointSizeF(9);
+        w.setFont(f);
+        w.resize(400, 300);
+        label = new QLabel(QStringLiteral("名称"), &w);
+        label->setGeometry(15, 30, 150, 20);
+        frame = new QFrame(&w);
+        frame->setGeometry(100, 100, 200, 100);
+        inner = new QLabel(QStringLiteral("规格"), frame);
+        inner->setGeometry(10, 20, 50, 25);
+        new QTimer(&w);
+        menu = new QMenu(&w);
+        menu->setGeometry(0, 0, 80, 60);
+    }
+};
+
+TEST(FormScale, GrowsWindowControlsAndFontsByTheScreenFactors) {
+    {
+        Window win;
+        ResizeForm(&win.w, QSize(1024, 768));  // 1.28 both ways
+        EXPECT_EQ(win.w.size(), QSize(512, 384));
+        EXPECT_EQ(win.label->geometry(), QRect(19, 38, 192, 26));
+        EXPECT_NEAR(win.label->font().pointSizeF(), 11.52, 1e-4);
+        // A control inside a frame scales once, relative to the frame.
+        EXPECT_EQ(win.inner->geometry(), QRect(13, 26, 64, 32));
+        EXPECT_NEAR(win.inner->font().pointSizeF(), 11.52, 1e-4);
+        // The window's own font and the menu stay.
+        EXPECT_DOUBLE_EQ(win.w.font().pointSizeF(), 9);
+        EXPECT_EQ(win.menu->geometry().size(), QSize(80, 60));
+    }
+    {
+        Window win;
+        ResizeForm(&win.w, QSize(1280, 1024));  // 1.6 across, 1.7067 down
+        EXPECT_EQ(win.w.size(), QSize(640, 512));
+        EXPECT_EQ(win.label->geometry(), QRect(24, 51, 240, 34));
+        EXPECT_NEAR(win.label->font().pointSizeF(), 14.4, 1e-4);
+    }
+    {
+        Window win;
+        ResizeForm(&win.w, QSize(800, 600));
+        EXPECT_EQ(win.w.size(), QSize(400, 300));
+        EXPECT_EQ(win.label->geometry(), QRect(15, 30, 150, 20));
+        EXPECT_DOUBLE_EQ(win.label->font().pointSizeF(), 9);
+    }
+}
+
+TEST(FormScale, InitFormPlacesTheWindowAt100Twips) {
+    Window win;
+    win.w.move(300, 200);
+    InitForm(&win.w);
+    EXPECT_EQ(win.w.pos(), QPoint(7, 7));
+    EXPECT_FALSE(IsWinNT());
+}
+
+}  // namespace
+}  // namespace jxc

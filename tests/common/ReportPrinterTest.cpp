@@ -1,0 +1,213 @@
+#include "common/PrintAdapters.h"
+#include "common/ReportPrinter.h"
+
+#include "data/Globals.h"
+#include "platform/Clock.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace jxc {
+namespace {
+
+// The text of a PDF, pages separated by form feeds; empty when pdftotext is missing.
+QString pdfText(const QString& pdf) {
+    const QString tool = QStandardPaths::findExecutable("pdftotext");
+    if (tool.isEmpty())
+        return {};
+    QProcess p;
+    p.start(tool, {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Prints through the adapters into a PDF file of the test's folder.
+struct PdfReports : ::testing::Test {
+    test::TempDir dir;
+    test::ScriptedPrompter prompter;
+    ScopedTestClock clock{QDateTime(QDate(2024, 3, 15), QTime(9, 0))};
+    QString pdf = dir.file("report.pdf");
+    void SetUp() override {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        setReportComponentFactory([this] {
+            auto r = std::make_unique<ReportPrinter>();
+            r->setOutputFile(pdf);
+            return r;
+        });
+        sCzyName = QStringLiteral("王会计");
+    }
+    void TearDown() override {
+        setReportComponentFactory({});
+        colPrintNames.clear();
+        colPrintValues.clear();
+        sCzyName.clear();
+    }
+};
+
+TEST_F(PdfReports, ThreePageTableWithSummaryAndPageNumbersButNoPasswords) {
+    const QStringList captions{"序号", "货品名称", "pwd", "货品金额(入价)", "差率(差/进)"};
+    QVariantList cells;
+    for (int i = 1; i <= 100; ++i)
+        cells << i << QStringLiteral("阿莫西林胶囊%1号").arg(i) << QStringLiteral("secret%1").arg(i) << i * 10.5
+              << QStringLiteral("%1.00%").arg(i);
+    colPrintNames = QStringList{"进价合计", "售价合计", "库房"};
+    colPrintValues = QVariantMap{{"进价合计", 53025.0}, {"售价合计", "60000.00"}, {"库房", "01—总库"}};
+    PrintTable(false, captions, cells, "库房入库货品分类统计", 4);
+    EXPECT_EQ(prompter.count(), 0) << prompter.lastText().toStdString();
+
+    // Blanks as pdftotext lays them out don't matter.
+    const QString text = pdfText(pdf).remove(' ');
+    const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 3) << text.toStdString();
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_TRUE(pages[p].contains("库房入库货品分类统计")) << p;
+        EXPECT_TRUE(pages[p].contains("货品金额(入价)")) << p;  // captions on every page
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("第%1页共3页").arg(p + 1))) << p;
+        EXPECT_TRUE(pages[p].contains("打印日期：2024-03-15")) << p;
+    }
+    for (const char* cell : {"阿莫西林胶囊1号", "阿莫西林胶囊100号", "1050.00", "100.00%"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(cell))) << cell;
+    EXPECT_TRUE(pages[2].contains("进价合计：53025.00"));
+    EXPECT_TRUE(pages[2].contains("售价合计：60000.00"));
+    EXPECT_TRUE(pages[2].contains("库房：01—总库"));
+    EXPECT_FALSE(text.contains("secret", Qt::CaseInsensitive));
+    EXPECT_FALSE(text.contains("pwd", Qt::CaseInsensitive));
+}
+
+TEST_F(PdfReports, ListAndRecordLeaveOutThePasswordWhereverItStands) {
+    QTreeWidget list;
+    list.setHeaderLabels({"PWD", "操作员", "  Pwd ", "电话"});
+    for (int i = 0; i < 3; ++i)
+        new QTreeWidgetItem(&list, {QStringLiteral("hidden%1").arg(i), QStringLiteral("操作员%1").arg(i),
+                                    QStringLiteral("hush%1").arg(i), QStringLiteral("1380000000%1").arg(i)});
+    // Summary items left from an earlier print don't belong under a list or a record.
+    colPrintNames = QStringList{"单号"};
+    colPrintValues = QVariantMap{{"单号", "RK20240315"}};
+    PrintLvw(false, &list, "操作员列表");
+    QString text = pdfText(pdf);
+    EXPECT_FALSE(text.contains("RK20240315"));
+    EXPECT_TRUE(text.contains("制表人：王会计"));
+    EXPECT_TRUE(text.contains("操作员2"));
+    EXPECT_TRUE(text.contains("13800000002"));
+    EXPECT_FALSE(text.contains("hidden") || text.contains("hush") || text.contains("pwd", Qt::CaseInsensitive));
+
+    test::TempDir dbDir;
+    auto db = test::openCopy(dbDir.path());
+    db->execScript("CREATE TABLE 人员 (编号 TEXT, PWD TEXT, 姓名 TEXT, 备注 TEXT)");
+    db->execute("INSERT INTO 人员 VALUES (?, ?, ?, ?)", {"A01", "topsecret", "李四", QVariant()});
+    auto rs = Recordset::open(db, "SELECT * FROM 人员", Recordset::Type::Snapshot);
+    QFile::remove(pdf);
+    PrintRecord(false, rs.get(), "人员资料");
+    text = pdfText(pdf);
+    EXPECT_TRUE(text.contains("人员资料"));
+    EXPECT_TRUE(text.contains("姓名"));
+    EXPECT_TRUE(text.contains("李四"));
+    EXPECT_TRUE(text.contains("备注"));
+    EXPECT_FALSE(text.contains("topsecret") || text.contains("PWD") || text.contains("RK20240315"));
+}
+
+TEST_F(PdfReports, NothingToPrintIsSaid) {
+    QTreeWidget list;
+    list.setHeaderLabels({"pwd"});
+    PrintLvw(false, &list, "只有密码");
+    EXPECT_EQ(prompter.lastText(), "没有可打印的内容！");
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST(ReportPageSettings, KeptPerTitleInPrintSetup) {
+    test::TempDir dir;
+    auto db = test::openCopy(dir.path());
+    auto rs = Recordset::open(db, "SELECT * FROM PrintSetup");
+    QPageLayout layout;
+    EXPECT_FALSE(ReportPrinter::loadPageLayout(*rs, "货品库存表", layout));
+
+    const QPageLayout landscape(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 12, 10, 12),
+                                QPageLayout::Millimeter);
+    ReportPrinter::savePageLayout(*rs, "货品库存表", landscape);
+    ReportPrinter::savePageLayout(*rs, "货品库存表", landscape);  // replaces, no second row
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM PrintSetup").toInt(), 1);
+    auto again = Recordset::open(db, "SELECT * FROM PrintSetup");
+    ASSERT_TRUE(ReportPrinter::loadPageLayout(*again, "货品库存表", layout));
+    EXPECT_TRUE(layout.isEquivalentTo(landscape));
+
+    // Printing under that title uses the kept settings.
+    ReportPrinter printer;
+    bool found = false;
+    printer.openWithSettings(true, again.get(), "货品库存表", found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+// Runs `inspect` on the preview window once it is up, then closes it.
+void whenPreviewShows(std::function<void(QPrintPreviewDialog&)> inspect) {
+    QTimer::singleShot(0, [inspect] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        inspect(*dialog);
+        dialog->reject();
+    });
+}
+
+QAction* previewAction(QPrintPreviewDialog& d, const char* text) {
+    for (QAction* a : d.findChildren<QAction*>())
+        if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", text))
+            return a;
+    return nullptr;
+}
+
+TEST(ReportPreview, ShowsThePagesAndKeepsWhatTheOperatorChanged) {
+    test::TempDir dir;
+    auto db = test::openCopy(dir.path());
+    auto setup = Recordset::open(db, "SELECT * FROM PrintSetup");
+    ReportPrinter report;
+    QVariantList cells;
+    for (int i = 0; i < 90; ++i)
+        cells << i << QStringLiteral("货品%1").arg(i);
+    report.setTitle("货品库存表");
+    ASSERT_TRUE(report.buildTable({"序号", "名称"}, cells));
+    report.setPreview(true);
+
+    // Without the print-setup right the page layout can't be changed.
+    report.setSetupAllowed(false);
+    int pages = 0;
+    whenPreviewShows([&](QPrintPreviewDialog& d) {
+        auto* view = d.findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(view, nullptr);
+        view->updatePreview();
+        pages = view->pageCount();
+        ASSERT_NE(previewAction(d, "Landscape"), nullptr);
+        EXPECT_FALSE(previewAction(d, "Landscape")->isVisible());
+        EXPECT_FALSE(previewAction(d, "Page setup")->isVisible());
+    });
+    bool found = true;
+    report.openWithSettings(true, setup.get(), "货品库存表", found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(pages, 3);
+
+    // With it, a change made in the preview is kept for the title.
+    report.setSetupAllowed(true);
+    whenPreviewShows([&](QPrintPreviewDialog& d) {
+        ASSERT_TRUE(previewAction(d, "Landscape")->isVisible());
+        previewAction(d, "Landscape")->trigger();
+    });
+    report.openWithSettings(true, setup.get(), "货品库存表", found);
+    QPageLayout kept;
+    auto reread = Recordset::open(db, "SELECT * FROM PrintSetup");
+    ASSERT_TRUE(ReportPrinter::loadPageLayout(*reread, "货品库存表", kept));
+    EXPECT_EQ(kept.orientation(), QPageLayout::Landscape);
+}
+
+}  // namespace
+}  // namespace jxc
