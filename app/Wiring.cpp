@@ -1,0 +1,54 @@
+#include "app/Wiring.h"
+
+#include "common/PrintAdapters.h"
+#include "common/fPView.h"
+#include "data/ErrorReporter.h"
+#include "data/Hooks.h"
+#include "masterdata/MasterWindows.h"
+#include "shell/Maintenance.h"
+#include "shell/Options.h"
+#include "shell/ShellHooks.h"
+#include "shell/fEnter.h"
+#include "shell/fMain.h"
+#include "shell/sBeiFen.h"
+#include "shell/sUser.h"
+
+namespace jxc {
+
+void installProgramHooks() {
+    hookPrintTable = &PrintTable;
+    installOperatorCommands();
+    installOptionsCommand();
+
+    hookExitBackup = [] { ExitBackup(fMain::instance()); };
+    hookEndRunAfterRestore = [] {
+        if (fMain* m = fMain::instance()) {
+            m->bUnload = true;
+            m->bEnter = false;
+            m->close();
+        }
+    };
+    fMain::setHandler(QStringLiteral("mnuSysBeiFen"), [] { sBeiFen::showModeless(fMain::instance(), true); });
+    fMain::setHandler(fMain::kRestoreCommand, [] { sBeiFen::showModeless(fMain::instance(), false); });
+
+    for (const MasterMenuItem& item : masterMenuItems()) {
+        const QString window = item.windowName;
+        fMain::setHandler(item.menuName, [window] { openMasterWindow(window, fMain::instance()); });
+    }
+
+    // The main window's load runs the login; the list window and the
+    // double-click targets need the main window first.
+    installLoginHooks();
+    auto login = hookShowLogin;
+    hookShowLogin = [login](fMain& main) {
+        installMainWindowHooks(main);
+        if (login) login(main);
+    };
+}
+
+void installMainWindowHooks(fMain& main) {
+    installListWindowHooks(main.mdiArea());
+    registerMasterDataWindows(&main);
+}
+
+}  // namespace jxc
