@@ -3,6 +3,8 @@
 // laid out on a 96 dpi screen, where 15 twips make one pixel; Qt's logical
 // pixels keep that ratio on scaled screens.
 #include <QRect>
+#include <QString>
+#include <QWidget>
 
 namespace jxc {
 
@@ -22,6 +24,15 @@ constexpr int pixelsToTwips(double pixels) {
 // A rectangle given as left, top, width and height in twips, in pixels.
 inline QRect rectFromTwips(int left, int top, int width, int height) {
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+// Puts a control on its window at a place given in twips and names it.
+template <typename W>
+W* placeTwips(W* w, QWidget* parent, const QString& name, int left, int top, int width, int height) {
+    w->setParent(parent);
+    if (!name.isEmpty()) w->setObjectName(name);
+    w->setGeometry(rectFromTwips(left, top, width, height));
+    return w;
 }
 
 }  // namespace jxc

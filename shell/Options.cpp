@@ -29,20 +29,13 @@ namespace {
 constexpr int kWidth = 11400, kHeight = 7260;
 constexpr int kFrameLeft = 585, kFrameTop = 660, kFrameWidth = 10230, kFrameHeight = 5700;
 
-template <typename W>
-W* place(W* w, QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    w->setParent(parent);
-    if (!name.isEmpty()) w->setObjectName(name);
-    w->setGeometry(rectFromTwips(left, top, width, height));
-    return w;
-}
 
 QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height = 300) {
-    return place(new QLabel(text), parent, {}, left, top, width, height);
+    return placeTwips(new QLabel(text), parent, {}, left, top, width, height);
 }
 
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, int left, int top, int width) {
-    return place(new QCheckBox(text), parent, QString::fromLatin1(name), left, top, width, 300);
+    return placeTwips(new QCheckBox(text), parent, QString::fromLatin1(name), left, top, width, 300);
 }
 
 void setPlainText(QPlainTextEdit* box, const QString& text) {
@@ -70,17 +63,17 @@ Options::Options(QWidget* parent)
 }
 
 void Options::build() {
-    tbsOptions = place(new QTabBar, this, QStringLiteral("tbsOptions"), 120, 120, 11160, 405);
+    tbsOptions = placeTwips(new QTabBar, this, QStringLiteral("tbsOptions"), 120, 120, 11160, 405);
     tbsOptions->setExpanding(false);
     tbsOptions->setDrawBase(false);
     tbsOptions->setUsesScrollButtons(true);
     for (const QString& caption : optionTabCaptions()) tbsOptions->addTab(caption);
-    auto* pane = place(new QFrame, this, QStringLiteral("fraPane"), 120, 510, 11160, 6000);
+    auto* pane = placeTwips(new QFrame, this, QStringLiteral("fraPane"), 120, 510, 11160, 6000);
     pane->setFrameShape(QFrame::StyledPanel);
     pane->lower();
 
     for (int i = 0; i < kOptionTabCount; ++i) {
-        auto* frame = place(new QFrame, this, QStringLiteral("fraSample1_%1").arg(i), kFrameLeft, kFrameTop,
+        auto* frame = placeTwips(new QFrame, this, QStringLiteral("fraSample1_%1").arg(i), kFrameLeft, kFrameTop,
                             kFrameWidth, kFrameHeight);
         fraSample1 << frame;
         if (i == 0) buildSystemTab(frame);
@@ -88,10 +81,10 @@ void Options::build() {
         else buildPrintTab(frame, printTabs()[size_t(i - 2)]);
     }
 
-    cmdOK = place(new QPushButton(QStringLiteral("确定")), this, QStringLiteral("cmdOK"), 6930, 6690, 1245, 405);
+    cmdOK = placeTwips(new QPushButton(QStringLiteral("确定")), this, QStringLiteral("cmdOK"), 6930, 6690, 1245, 405);
     cmdOK->setDefault(true);
-    cmdCancel = place(new QPushButton(QStringLiteral("取消")), this, QStringLiteral("cmdCancel"), 8310, 6690, 1245, 405);
-    cmdApply = place(new QPushButton(QStringLiteral("应用")), this, QStringLiteral("cmdApply"), 9690, 6690, 1245, 405);
+    cmdCancel = placeTwips(new QPushButton(QStringLiteral("取消")), this, QStringLiteral("cmdCancel"), 8310, 6690, 1245, 405);
+    cmdApply = placeTwips(new QPushButton(QStringLiteral("应用")), this, QStringLiteral("cmdApply"), 9690, 6690, 1245, 405);
     for (QPushButton* b : {cmdCancel, cmdApply}) b->setAutoDefault(false);
 
     connect(tbsOptions, &QTabBar::currentChanged, this, [this](int index) {
@@ -112,19 +105,19 @@ void Options::build() {
 
 void Options::buildSystemTab(QFrame* f) {
     label(f, QStringLiteral("设置系统主窗口的标题:"), 240, 300, 2400);
-    txtTitle = place(new QLineEdit, f, QStringLiteral("txtTitle"), 2640, 255, 7260, 345);
+    txtTitle = placeTwips(new QLineEdit, f, QStringLiteral("txtTitle"), 2640, 255, 7260, 345);
     cekAutoBackUp = checkBox(f, "cekAutoBackUp", QStringLiteral("系统退出时自动备份数据；"), 240, 870, 6000);
     label(f, QStringLiteral("自动备份的目录:"), 240, 1440, 2400);
-    txtPath = place(new QLineEdit, f, QStringLiteral("txtPath"), 2640, 1395, 6120, 345);
-    cmdPath = place(new QPushButton(QStringLiteral("目录")), f, QStringLiteral("cmdPath"), 8880, 1365, 1020, 405);
+    txtPath = placeTwips(new QLineEdit, f, QStringLiteral("txtPath"), 2640, 1395, 6120, 345);
+    cmdPath = placeTwips(new QPushButton(QStringLiteral("目录")), f, QStringLiteral("cmdPath"), 8880, 1365, 1020, 405);
     cmdPath->setAutoDefault(false);
     cekPrintSetup = checkBox(f, "cekPrintSetup",
                              QStringLiteral("本机具有打印设置权限(选中时可调节预览表设置权限)；"), 240, 2010, 8400);
     cekAutoPrintSetup = checkBox(f, "cekAutoPrintSetup", QStringLiteral("自动保存打印参数；"), 240, 2580, 6000);
     label(f, QStringLiteral("如果系统还未正式启用，可以清除原数据："), 240, 3600, 6000);
-    cmdClear = place(new QPushButton(QStringLiteral("清除库存单据")), f, QStringLiteral("cmdClear"), 240, 4050, 1800, 435);
+    cmdClear = placeTwips(new QPushButton(QStringLiteral("清除库存单据")), f, QStringLiteral("cmdClear"), 240, 4050, 1800, 435);
     cmdClear->setToolTip(QStringLiteral("清除所有库存信息及各种库存单据"));
-    ClearYp = place(new QPushButton(QStringLiteral("清除货品名录")), f, QStringLiteral("ClearYp"), 2280, 4050, 1800, 435);
+    ClearYp = placeTwips(new QPushButton(QStringLiteral("清除货品名录")), f, QStringLiteral("ClearYp"), 2280, 4050, 1800, 435);
     ClearYp->setToolTip(QStringLiteral("清除药品名录资料"));
     for (QPushButton* b : {cmdClear, ClearYp}) b->setAutoDefault(false);
     cmdClear->setEnabled(bool(hookClearStockDocuments));
@@ -146,23 +139,23 @@ void Options::buildSystemTab(QFrame* f) {
 void Options::buildGridTab(QFrame* f) {
     cekAllowRuKuDanJia = checkBox(f, "cekAllowRuKuDanJia", QStringLiteral("允许非入库单决定货品价格；"), 240, 300, 6000);
     cekEditYF = checkBox(f, "cekEditYF", QStringLiteral("不允许选择本机库房代码,缺省为："), 240, 870, 3900);
-    cboKF = place(new QComboBox, f, QStringLiteral("cboKF"), 4200, 825, 3300, 345);
+    cboKF = placeTwips(new QComboBox, f, QStringLiteral("cboKF"), 4200, 825, 3300, 345);
     cboKF->setEditable(true);
     cboKF->setInsertPolicy(QComboBox::NoInsert);
     cboKF->setCompleter(nullptr);
     cboKF->lineEdit()->setReadOnly(true);  // typed keys are discarded: only the list chooses
     cekExitSaleMode = checkBox(f, "cekExitSaleMode", QStringLiteral("退出销售模式时无需输入退出密码；"), 240, 1440, 6000);
     label(f, QStringLiteral("表格显示最少行数:"), 240, 2055, 2100);
-    txtGridRows = place(new QLineEdit, f, QStringLiteral("txtGridRows"), 2400, 2010, 900, 345);
+    txtGridRows = placeTwips(new QLineEdit, f, QStringLiteral("txtGridRows"), 2400, 2010, 900, 345);
     label(f, QStringLiteral("(网格行数不够时，系统可以自动增加行)"), 3420, 2055, 5400);
     label(f, QStringLiteral("单据打印最少行数:"), 240, 2625, 2100);
-    txtRows = place(new QLineEdit, f, QStringLiteral("txtRows"), 2400, 2580, 900, 345);
+    txtRows = placeTwips(new QLineEdit, f, QStringLiteral("txtRows"), 2400, 2580, 900, 345);
 }
 
 void Options::buildPrintTab(QFrame* f, const PrintTabDef& tab) {
     PrintTabControls c;
     label(f, QStringLiteral("单据格式："), 240, 300, 1740);
-    c.geShi = place(new QComboBox, f, QStringLiteral("cbo%1GeShi").arg(tab.stem), 1980, 255, 4200, 345);
+    c.geShi = placeTwips(new QComboBox, f, QStringLiteral("cbo%1GeShi").arg(tab.stem), 1980, 255, 4200, 345);
     c.geShi->setEditable(true);
     c.geShi->setInsertPolicy(QComboBox::NoInsert);
     c.geShi->setCompleter(nullptr);
@@ -172,7 +165,7 @@ void Options::buildPrintTab(QFrame* f, const PrintTabDef& tab) {
     QLabel* lastLabel = nullptr;
     const auto textRow = [&](const QString& caption, const QString& name) {
         lastLabel = label(f, caption, 240, top + 45, 1740);
-        auto* box = place(new QPlainTextEdit, f, name, 1980, top, 7920, 690);
+        auto* box = placeTwips(new QPlainTextEdit, f, name, 1980, top, 7920, 690);
         box->setTabChangesFocus(true);
         top += 810;
         return box;

@@ -24,16 +24,9 @@ namespace {
 constexpr int kFrameTwips = 450;
 constexpr int kWidthTwips = 4875;
 
-template <typename W>
-W* place(W* w, QWidget* parent, const char* name, int left, int top, int width, int height) {
-    w->setParent(parent);
-    if (name) w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(rectFromTwips(left, top, width, height));
-    return w;
-}
 
 QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height) {
-    return place(new QLabel(text), parent, nullptr, left, top, width, height);
+    return placeTwips(new QLabel(text), parent, nullptr, left, top, width, height);
 }
 
 }  // namespace
@@ -49,30 +42,30 @@ fEnter::fEnter(QWidget* parent, LoginServices services)
 }
 
 void fEnter::build() {
-    fraCZY = place(new QGroupBox(QStringLiteral("验证操作员")), this, "fraCZY", 120, 60, 3240, 1380);
+    fraCZY = placeTwips(new QGroupBox(QStringLiteral("验证操作员")), this, "fraCZY", 120, 60, 3240, 1380);
     label(fraCZY, QStringLiteral("操作员:"), 180, 390, 700, 300);
-    cboCZY = place(new QComboBox, fraCZY, "cboCZY", 900, 330, 2200, 330);
+    cboCZY = placeTwips(new QComboBox, fraCZY, "cboCZY", 900, 330, 2200, 330);
     cboCZY->setEditable(false);
     cboCZY->setToolTip(QStringLiteral("请选中一个操作员"));
     label(fraCZY, QStringLiteral("口 令:"), 180, 870, 700, 300);
-    txtId = place(new QLineEdit, fraCZY, "txtId", 900, 810, 2200, 330);
+    txtId = placeTwips(new QLineEdit, fraCZY, "txtId", 900, 810, 2200, 330);
     txtId->setEchoMode(QLineEdit::Password);
     txtId->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));  // "*"
     txtId->setToolTip(QStringLiteral("在此输入您的密码,按确定。要更多操作单击‘V’。"));
 
-    cmdOk = place(new QPushButton(QStringLiteral("确定 &O")), this, "cmdOk", 3480, 150, 1215, 390);
+    cmdOk = placeTwips(new QPushButton(QStringLiteral("确定 &O")), this, "cmdOk", 3480, 150, 1215, 390);
     cmdOk->setDefault(true);
     cmdOk->setToolTip(QStringLiteral("选中操作员及输入密码后，按此按扭进入系统，要选择操作请点击‘V’。"));
-    cmdCancel = place(new QPushButton(QStringLiteral("取消 &C")), this, "cmdCancel", 3480, 630, 1215, 390);
+    cmdCancel = placeTwips(new QPushButton(QStringLiteral("取消 &C")), this, "cmdCancel", 3480, 630, 1215, 390);
     cmdCancel->setAutoDefault(false);
-    cmdOptions = place(new QPushButton(QStringLiteral("∨")), this, "cmdOptions", 3480, 1110, 1215, 330);
+    cmdOptions = placeTwips(new QPushButton(QStringLiteral("∨")), this, "cmdOptions", 3480, 1110, 1215, 330);
     cmdOptions->setAutoDefault(false);
     cmdOptions->setToolTip(QStringLiteral("选择此次操作。"));
 
-    lblWelcome = place(new QLabel(LoginController::welcomeText()), this, "lblWelcome", 120, 1530, 4575, 600);
+    lblWelcome = placeTwips(new QLabel(LoginController::welcomeText()), this, "lblWelcome", 120, 1530, 4575, 600);
     lblWelcome->setWordWrap(true);
 
-    fraOptions = place(new QGroupBox(QStringLiteral("选择操作")), this, "fraOptions", 120, 1530, 4575, 1800);
+    fraOptions = placeTwips(new QGroupBox(QStringLiteral("选择操作")), this, "fraOptions", 120, 1530, 4575, 1800);
     const struct {
         int index;
         const char* name;
@@ -83,7 +76,7 @@ void fEnter::build() {
                    {1, "optDo_1", QStringLiteral("影射数据；")}};
     int top = 330;
     for (const auto& o : options) {
-        optDo[o.index] = place(new QRadioButton(o.text), fraOptions, o.name, 240, top, 4200, 300);
+        optDo[o.index] = placeTwips(new QRadioButton(o.text), fraOptions, o.name, 240, top, 4200, 300);
         const int index = o.index;
         connect(optDo[index], &QRadioButton::toggled, this, [this, index](bool on) {
             if (on) login_.setOption(index);
@@ -91,12 +84,12 @@ void fEnter::build() {
         top += 360;
     }
 
-    lblPathCaption = place(new QLabel(QStringLiteral("数据库路径：")), this, "lblPathCaption", 120, 3420, 1500, 270);
-    lblPath = place(new QLabel, this, "lblPath", 120, 3720, 3240, 840);
+    lblPathCaption = placeTwips(new QLabel(QStringLiteral("数据库路径：")), this, "lblPathCaption", 120, 3420, 1500, 270);
+    lblPath = placeTwips(new QLabel, this, "lblPath", 120, 3720, 3240, 840);
     lblPath->setWordWrap(true);
     lblPath->setFrameShape(QFrame::Box);
     lblPath->setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
-    cmdPath = place(new QPushButton(QStringLiteral("重定位")), this, "cmdPath", 3480, 3720, 1215, 390);
+    cmdPath = placeTwips(new QPushButton(QStringLiteral("重定位")), this, "cmdPath", 3480, 3720, 1215, 390);
     cmdPath->setAutoDefault(false);
     cmdPath->setToolTip(QStringLiteral("重新定位数据库，即设置系统的数据库路径。"));
 

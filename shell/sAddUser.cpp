@@ -12,16 +12,9 @@ namespace jxc {
 
 namespace {
 
-template <typename W>
-W* place(W* w, QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    w->setParent(parent);
-    if (!name.isEmpty()) w->setObjectName(name);
-    w->setGeometry(rectFromTwips(left, top, width, height));
-    return w;
-}
 
 QLineEdit* passwordBox(QWidget* parent, const QString& name, int top) {
-    auto* box = place(new QLineEdit, parent, name, 1440, top, 2520, 330);
+    auto* box = placeTwips(new QLineEdit, parent, name, 1440, top, 2520, 330);
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));  // "*"
     return box;
@@ -40,21 +33,21 @@ sAddUser::sAddUser(OperatorsController& users, QWidget* parent)
 }
 
 void sAddUser::build() {
-    lblHint = place(new QLabel(QStringLiteral("设定操作员前请在人事资料中增加此操作员。")), this,
+    lblHint = placeTwips(new QLabel(QStringLiteral("设定操作员前请在人事资料中增加此操作员。")), this,
                     QStringLiteral("lblHint"), 180, 120, 4080, 300);
-    fraPassword = place(new QGroupBox(QStringLiteral("密 码")), this, QStringLiteral("fraPassword"), 180, 480, 4080, 1680);
-    place(new QLabel(QStringLiteral("操作员姓名")), fraPassword, {}, 180, 375, 1200, 300);
-    cboCZY = place(new QComboBox, fraPassword, QStringLiteral("cboCZY"), 1440, 330, 2520, 330);
+    fraPassword = placeTwips(new QGroupBox(QStringLiteral("密 码")), this, QStringLiteral("fraPassword"), 180, 480, 4080, 1680);
+    placeTwips(new QLabel(QStringLiteral("操作员姓名")), fraPassword, {}, 180, 375, 1200, 300);
+    cboCZY = placeTwips(new QComboBox, fraPassword, QStringLiteral("cboCZY"), 1440, 330, 2520, 330);
     cboCZY->addItems(add_.names());
     cboCZY->setCurrentIndex(-1);
-    place(new QLabel(QStringLiteral("操作员密码")), fraPassword, {}, 180, 825, 1200, 300);
+    placeTwips(new QLabel(QStringLiteral("操作员密码")), fraPassword, {}, 180, 825, 1200, 300);
     TxtID = passwordBox(fraPassword, QStringLiteral("TxtID"), 780);
-    place(new QLabel(QStringLiteral("确认密码")), fraPassword, {}, 180, 1275, 1200, 300);
+    placeTwips(new QLabel(QStringLiteral("确认密码")), fraPassword, {}, 180, 1275, 1200, 300);
     TxtID2 = passwordBox(fraPassword, QStringLiteral("TxtID2"), 1230);
 
-    CmdAdd = place(new QPushButton(QStringLiteral("确定 &O")), this, QStringLiteral("CmdAdd"), 1680, 2340, 1215, 405);
+    CmdAdd = placeTwips(new QPushButton(QStringLiteral("确定 &O")), this, QStringLiteral("CmdAdd"), 1680, 2340, 1215, 405);
     CmdAdd->setDefault(true);
-    CmdCanCel = place(new QPushButton(QStringLiteral("取消 &C")), this, QStringLiteral("CmdCanCel"), 3045, 2340, 1215, 405);
+    CmdCanCel = placeTwips(new QPushButton(QStringLiteral("取消 &C")), this, QStringLiteral("CmdCanCel"), 3045, 2340, 1215, 405);
     CmdCanCel->setAutoDefault(false);
 
     connect(CmdAdd, &QPushButton::clicked, this, &sAddUser::ok);

@@ -15,13 +15,6 @@ namespace jxc {
 
 namespace {
 
-template <typename W>
-W* place(W* w, QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    w->setParent(parent);
-    if (!name.isEmpty()) w->setObjectName(name);
-    w->setGeometry(rectFromTwips(left, top, width, height));
-    return w;
-}
 
 std::function<void()> mainWindowShowOperator() {
     return [] {
@@ -46,19 +39,19 @@ sCngCZY::sCngCZY(QWidget* parent, std::function<void()> showOperator)
 }
 
 void sCngCZY::build() {
-    fraOptions = place(new QGroupBox(QStringLiteral("选 项")), this, QStringLiteral("fraOptions"), 120, 60, 3240, 1380);
-    place(new QLabel(QStringLiteral("操作员：")), fraOptions, {}, 180, 390, 750, 300);
-    CboCaoYuoYuan = place(new QComboBox, fraOptions, QStringLiteral("CboCaoYuoYuan"), 930, 330, 2160, 330);
-    place(new QLabel(QStringLiteral("口 令:")), fraOptions, {}, 180, 870, 750, 300);
-    TxtId = place(new QLineEdit, fraOptions, QStringLiteral("TxtId"), 930, 810, 2160, 330);
+    fraOptions = placeTwips(new QGroupBox(QStringLiteral("选 项")), this, QStringLiteral("fraOptions"), 120, 60, 3240, 1380);
+    placeTwips(new QLabel(QStringLiteral("操作员：")), fraOptions, {}, 180, 390, 750, 300);
+    CboCaoYuoYuan = placeTwips(new QComboBox, fraOptions, QStringLiteral("CboCaoYuoYuan"), 930, 330, 2160, 330);
+    placeTwips(new QLabel(QStringLiteral("口 令:")), fraOptions, {}, 180, 870, 750, 300);
+    TxtId = placeTwips(new QLineEdit, fraOptions, QStringLiteral("TxtId"), 930, 810, 2160, 330);
     TxtId->setEchoMode(QLineEdit::Password);
     TxtId->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));  // "*"
 
-    cmdOk = place(new QPushButton(QStringLiteral("确定 &O")), this, QStringLiteral("cmdOk"), 3480, 150, 1215, 390);
+    cmdOk = placeTwips(new QPushButton(QStringLiteral("确定 &O")), this, QStringLiteral("cmdOk"), 3480, 150, 1215, 390);
     cmdOk->setDefault(true);
-    CmdCancle = place(new QPushButton(QStringLiteral("取消 &C")), this, QStringLiteral("CmdCancle"), 3480, 630, 1215, 390);
+    CmdCancle = placeTwips(new QPushButton(QStringLiteral("取消 &C")), this, QStringLiteral("CmdCancle"), 3480, 630, 1215, 390);
     CmdCancle->setAutoDefault(false);
-    cekLock = place(new QCheckBox(QStringLiteral("锁定系统")), this, QStringLiteral("cekLock"), 3480, 1110, 1215, 300);
+    cekLock = placeTwips(new QCheckBox(QStringLiteral("锁定系统")), this, QStringLiteral("cekLock"), 3480, 1110, 1215, 300);
 
     connect(CboCaoYuoYuan, &QComboBox::activated, this, [this](int index) {
         change_.choose(CboCaoYuoYuan->itemText(index));

@@ -19,13 +19,6 @@ namespace jxc {
 
 namespace {
 
-template <typename W>
-W* place(W* w, QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    w->setParent(parent);
-    if (!name.isEmpty()) w->setObjectName(name);
-    w->setGeometry(rectFromTwips(left, top, width, height));
-    return w;
-}
 
 // Client area of the 5625 x 4620 twips window (its caption bar and borders off).
 constexpr int kWidth = 5505, kHeight = 4170;
@@ -44,21 +37,21 @@ sUser::sUser(QWidget* parent)
 sUser::~sUser() { users_.close(); }
 
 void sUser::build() {
-    place(new QLabel(QStringLiteral("操作员：")), this, {}, 180, 225, 800, 300);
-    cboCZY = place(new QComboBox, this, QStringLiteral("cboCZY"), 960, 180, 2880, 330);
+    placeTwips(new QLabel(QStringLiteral("操作员：")), this, {}, 180, 225, 800, 300);
+    cboCZY = placeTwips(new QComboBox, this, QStringLiteral("cboCZY"), 960, 180, 2880, 330);
     cboCZY->setEditable(true);
     cboCZY->setInsertPolicy(QComboBox::NoInsert);
     cboCZY->setCompleter(nullptr);  // the typed text is matched whole, never completed
 
-    CmdAdd = place(new QPushButton(QStringLiteral("新 增 &A")), this, QStringLiteral("CmdAdd"), 4080, 180, 1245, 405);
-    CmdDelete = place(new QPushButton(QStringLiteral("删 除 &D")), this, QStringLiteral("CmdDelete"), 4080, 690, 1245, 405);
+    CmdAdd = placeTwips(new QPushButton(QStringLiteral("新 增 &A")), this, QStringLiteral("CmdAdd"), 4080, 180, 1245, 405);
+    CmdDelete = placeTwips(new QPushButton(QStringLiteral("删 除 &D")), this, QStringLiteral("CmdDelete"), 4080, 690, 1245, 405);
     CmdDelete->setToolTip(QStringLiteral("删除操作员"));
-    CmdOK = place(new QPushButton(QStringLiteral("关 闭 &C")), this, QStringLiteral("CmdOK"), 4080, 1200, 1245, 405);
+    CmdOK = placeTwips(new QPushButton(QStringLiteral("关 闭 &C")), this, QStringLiteral("CmdOK"), 4080, 1200, 1245, 405);
     CmdOK->setDefault(true);
-    cmdHelp = place(new QPushButton(QStringLiteral("帮 助 &H")), this, QStringLiteral("cmdHelp"), 4080, 1710, 1245, 405);
+    cmdHelp = placeTwips(new QPushButton(QStringLiteral("帮 助 &H")), this, QStringLiteral("cmdHelp"), 4080, 1710, 1245, 405);
     for (QPushButton* b : {CmdAdd, CmdDelete, cmdHelp}) b->setAutoDefault(false);
 
-    fraRights = place(new QGroupBox(QStringLiteral("用户权限")), this, QStringLiteral("fraRights"), 180, 690, 3660, 3300);
+    fraRights = placeTwips(new QGroupBox(QStringLiteral("用户权限")), this, QStringLiteral("fraRights"), 180, 690, 3660, 3300);
     QCheckBox** boxes[] = {&cekLuRu, &cekMingLu, &cekView,    &cekJiHua, &cekRuKu,  &cekQingLing,
                            &cekBaoSun, &cekDiaoBo, &cekPanDian, &cekSale, &cekClear, &cekPrint};
     const char* names[] = {"cekLuRu",  "cekMingLu", "cekView",    "cekJiHua", "cekRuKu",  "cekQingLing",
@@ -66,7 +59,7 @@ void sUser::build() {
     const QStringList rights = operatorRights();
     for (int i = 0; i < rights.size() && i < 12; ++i) {
         const int column = i / 6, row = i % 6;
-        auto* box = place(new QCheckBox(rights[i]), fraRights, QString::fromLatin1(names[i]), 240 + column * 1740,
+        auto* box = placeTwips(new QCheckBox(rights[i]), fraRights, QString::fromLatin1(names[i]), 240 + column * 1740,
                           360 + row * 480, 1620, 300);
         *boxes[i] = box;
         rightBoxes.insert(rights[i], box);

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Recordset.h"
 #include "platform/Settings.h"
+#include "tests/support/DbErrorOf.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
@@ -19,18 +20,11 @@
 using namespace jxc;
 using jxc::test::ScriptedPrompter;
 
+using jxc::test::errorOf;
+
 namespace {
 
 const QString kReceipt = "入库资料";
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const DbError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class NumberingTest : public ::testing::Test {
 protected:

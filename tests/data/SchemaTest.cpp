@@ -6,6 +6,7 @@
 #include "data/Secrets.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
+#include "tests/support/DbErrorOf.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/TempDir.h"
 
@@ -16,16 +17,9 @@
 
 using namespace jxc;
 
-namespace {
+using jxc::test::errorOf;
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const DbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+namespace {
 
 QString insertSql(const QString& table, const QStringList& cols) {
     QStringList quoted, marks;

@@ -1,12 +1,15 @@
 // The engine layer on a small encrypted file of its own: keys, error
 // numbers, transactions and the recordset operations the windows use.
 #include "platform/Recordset.h"
+#include "tests/support/DbErrorOf.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace jxc;
+
+using jxc::test::errorOf;
 
 namespace {
 
@@ -21,15 +24,6 @@ CREATE UNIQUE INDEX "head.no" ON head(no);
 CREATE TABLE line (no TEXT NOT NULL COLLATE NOCASE REFERENCES head(no) ON DELETE CASCADE,
                    code TEXT COLLATE NOCASE REFERENCES goods(code), n INTEGER);
 )";
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const DbError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class DatabaseTest : public ::testing::Test {
 protected:
