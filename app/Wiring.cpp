@@ -4,9 +4,12 @@
 #include "common/fPView.h"
 #include "data/ErrorReporter.h"
 #include "data/Hooks.h"
+#include "masterdata/BatchPicker.h"
 #include "masterdata/MasterWindows.h"
+#include "shell/DataImport.h"
 #include "shell/Maintenance.h"
 #include "shell/Options.h"
+#include "shell/Rights.h"
 #include "shell/ShellHooks.h"
 #include "shell/fEnter.h"
 #include "shell/fMain.h"
@@ -17,8 +20,10 @@ namespace jxc {
 
 void installProgramHooks() {
     hookPrintTable = &PrintTable;
+    hookCheckRight = &CheckRight;
     installOperatorCommands();
     installOptionsCommand();
+    installMonthEndCommands();
 
     hookExitBackup = [] { ExitBackup(fMain::instance()); };
     hookEndRunAfterRestore = [] {

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <memory>
 #include <vector>
 
 namespace jxc {
@@ -92,6 +93,47 @@ constexpr int kLastLevel1 = -10247;   // 0xD7F9 座
 
 const std::vector<Syllable>* g_table = nullptr;
 
+// The code-page-936 code of every character of the basic plane, made once
+// with one converter: opening a converter for each character cost far more
+// than the rest of the work. A converter that met an unmappable character
+// keeps its error flag, so a fresh one takes over after each.
+const std::vector<qint16>& basicPlaneCodes() {
+    static const std::vector<qint16> codes = [] {
+        std::vector<qint16> out(0x10000, qint16('?'));
+        auto encoder = std::make_unique<QStringEncoder>("GBK");
+        for (int u = 0; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u < 0xE000) continue;  // a lone surrogate is no character
+            const QChar c(static_cast<char16_t>(u));
+            const QByteArray bytes = encoder->encode(QStringView(&c, 1));
+            if (encoder->hasError()) {
+                encoder = std::make_unique<QStringEncoder>("GBK");
+                continue;
+            }
+            if (bytes.isEmpty() || bytes.size() > 2) continue;
+            const auto lead = static_cast<unsigned char>(bytes[0]);
+            out[size_t(u)] = bytes.size() == 1 ? qint16(lead)
+                                               : qint16(lead * 256 + static_cast<unsigned char>(bytes[1]) - 65536);
+        }
+        return out;
+    }();
+    return codes;
+}
+
+// The initial GetPyCode takes from each character of the basic plane (0 for
+// none), made once from GbkCode and GetPinYin.
+const std::vector<char16_t>& basicPlaneInitials() {
+    static const std::vector<char16_t> initials = [] {
+        std::vector<char16_t> out(0x10000, 0);
+        const std::vector<qint16>& codes = basicPlaneCodes();
+        for (size_t u = 0; u < out.size(); ++u) {
+            const QString syllable = GetPinYin(codes[u]);
+            if (!syllable.isEmpty()) out[u] = syllable.at(0).unicode();
+        }
+        return out;
+    }();
+    return initials;
+}
+
 }  // namespace
 
 void InitPinYin() {
@@ -101,6 +143,7 @@ void InitPinYin() {
 }
 
 int GbkCode(QStringView character) {
+    if (character.size() == 1) return basicPlaneCodes()[character.at(0).unicode()];
     QStringEncoder encoder("GBK");
     const QByteArray bytes = encoder.encode(character);
     if (encoder.hasError() || bytes.isEmpty() || bytes.size() > 2) return '?';
@@ -128,13 +171,18 @@ QString GetPinYin(int code) {
 }
 
 QString GetPyCode(const QString& text) {
+    const std::vector<char16_t>& initials = basicPlaneInitials();
     QString result;
     for (int i = 0; i < text.size();) {
         // A character outside the basic plane is one character of two code units.
-        const int len = (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
-        const QString syllable = GetPinYin(GbkCode(QStringView(text).mid(i, len)));
-        if (!syllable.isEmpty()) result += syllable.at(0);
-        i += len;
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        if (pair) {
+            const QString syllable = GetPinYin(GbkCode(QStringView(text).mid(i, 2)));
+            if (!syllable.isEmpty()) result += syllable.at(0);
+        } else if (const char16_t initial = initials[text.at(i).unicode()]) {
+            result += QChar(initial);
+        }
+        i += pair ? 2 : 1;
     }
     return result;
 }

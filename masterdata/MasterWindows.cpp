@@ -1,6 +1,7 @@
 #include "masterdata/MasterWindows.h"
 
 #include "common/ListRegistry.h"
+#include "masterdata/BatchPicker.h"
 #include "masterdata/PartnerForms.h"
 #include "masterdata/fCHKc.h"
 #include "masterdata/fZLDanWei.h"
@@ -95,7 +96,13 @@ void registerMasterDataWindows(QWidget* owner) {
         if (it->table.isEmpty()) continue;
         const QString name = it.key();
         const bool showAlways = it->showWhenNotFound;
-        registerListTarget(it->table, [name, keep, showAlways](const QString& key) {
+        // The window's own right, as its menu item asks it: a list of its
+        // table does not open the window for an operator without that right.
+        QString right;
+        for (const MasterMenuItem& item : masterMenuItems())
+            if (item.windowName == name) right = item.right;
+        registerListTarget(it->table, [name, keep, showAlways, right](const QString& key) {
+            if (!right.isEmpty() && !(hookCheckRight && hookCheckRight(right))) return true;
             MasterForm* w = loadMasterWindow(name, keep);
             if (!w) return false;
             const bool found = w->FindBanHao(key);

@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
+
 
 namespace jxc {
 
@@ -36,7 +38,6 @@ int numberFor(int rc, const QString& message, const QString& sql) {
     case SQLITE_READONLY: return err::ReadOnly;
     case SQLITE_CORRUPT: return err::NotDatabase;
     case SQLITE_MISMATCH: return err::Conversion;
-    case SQLITE_CONSTRAINT: return err::Duplicate;
     default: break;
     }
     if (message.startsWith(QLatin1String("no such table"))) return err::NoTable;
@@ -138,6 +139,9 @@ QVariant fromStored(const QVariant& v, FieldType type) {
 // ---- Statement ----
 
 Statement::Statement(std::shared_ptr<Database> db, const QString& sql) : db_(std::move(db)), sql_(sql) {
+    db_->handle();  // a closed database fails here with 3420
+    stmt_ = db_->cache_.take(sql);
+    if (stmt_) return;
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db_->handle(), utf8.constData(), int(utf8.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) fail(rc);
@@ -149,7 +153,13 @@ Statement::Statement(Statement&& other) noexcept
 }
 
 Statement::~Statement() {
-    if (stmt_) sqlite3_finalize(stmt_);
+    if (!stmt_) return;
+    if (db_ && db_->isOpen() && !StatementCache::mayChangeSchema(sql_, false)) {
+        db_->cache_.keep(sql_, stmt_);
+        return;
+    }
+    sqlite3_finalize(stmt_);
+    if (db_) db_->cache_.clear();
 }
 
 void Statement::fail(int rc) const {
@@ -238,13 +248,10 @@ QVariant Statement::value(int i) const {
 
 Database::~Database() { close(); }
 
-std::shared_ptr<Database> Database::open(const QString& path, const QString& key, bool readOnly) {
-    if (!QFileInfo(path).isFile())
-        throw DbError(err::FileNotFound, QStringLiteral("找不到文件 '%1'。").arg(path));
+std::shared_ptr<Database> Database::connect(const QString& path, const QString& key, int flags) {
     std::shared_ptr<Database> db(new Database);
     db->path_ = path;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db->db_, flags, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db->db_, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = engineMessage(db->db_, rc);
         sqlite3_close(db->db_);
@@ -257,13 +264,19 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& key
         sqlite3_key(db->db_, k.constData(), int(k.size()));
     }
     sqlite3_busy_timeout(db->db_, 5000);
+    return db;
+}
+
+std::shared_ptr<Database> Database::open(const QString& path, const QString& key, bool readOnly) {
+    if (!QFileInfo(path).isFile())
+        throw DbError(err::FileNotFound, QStringLiteral("找不到文件 '%1'。").arg(path));
+    auto db = connect(path, key, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     // Reading the schema is the first use of the key: a wrong key fails here.
     const int check = sqlite3_exec(db->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (check != SQLITE_OK) {
         const QString msg = engineMessage(db->db_, check);
         const int number = (check & 0xff) == SQLITE_NOTADB ? err::BadPassword : numberFor(check, msg, {});
-        sqlite3_close(db->db_);
-        db->db_ = nullptr;
+        db->close();
         throw DbError(number, number == err::BadPassword ? QStringLiteral("不是有效的密码。") : msg);
     }
     db->execScript(QStringLiteral("PRAGMA foreign_keys=ON;"));
@@ -273,28 +286,14 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& key
 
 std::shared_ptr<Database> Database::create(const QString& path, const QString& key) {
     if (QFileInfo::exists(path)) throw DbError(err::Generic, QStringLiteral("文件 '%1' 已经存在。").arg(path));
-    std::shared_ptr<Database> db(new Database);
-    db->path_ = path;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db->db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString msg = engineMessage(db->db_, rc);
-        sqlite3_close(db->db_);
-        db->db_ = nullptr;
-        throw DbError(numberFor(rc, msg, {}), msg);
-    }
-    sqlite3_extended_result_codes(db->db_, 1);
-    if (!key.isEmpty()) {
-        const QByteArray k = key.toUtf8();
-        sqlite3_key(db->db_, k.constData(), int(k.size()));
-    }
-    sqlite3_busy_timeout(db->db_, 5000);
+    auto db = connect(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     db->execScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=DELETE;"));
     return db;
 }
 
 void Database::close() {
     if (db_) {
+        cache_.clear();
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
@@ -314,6 +313,7 @@ void Database::raise(int rc, const QString& sql) const {
 void Database::execScript(const QString& sql) {
     char* errmsg = nullptr;
     const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &errmsg);
+    if (StatementCache::mayChangeSchema(sql, true)) cache_.clear();
     if (errmsg) sqlite3_free(errmsg);
     if (rc != SQLITE_OK) raise(sqlite3_extended_errcode(db_), sql);
 }

@@ -3,6 +3,7 @@
 // Values typed by users reach SQL only as bound parameters. Failures are
 // thrown as DbError with the engine numbers of DbError.h.
 #include "platform/DbError.h"
+#include "platform/StatementCache.h"
 
 #include <QString>
 #include <QStringList>
@@ -99,8 +100,11 @@ public:
     static QString quoteId(const QString& name);  // "name" with doubled quotes
 
 private:
+    friend class Statement;
     Database() = default;
+    static std::shared_ptr<Database> connect(const QString& path, const QString& key, int flags);
     sqlite3* db_ = nullptr;
+    StatementCache cache_;
     QString path_;
     int depth_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "common/ListRegistry.h"
 #include "common/fFind.h"
 #include "data/Schema.h"
+#include "masterdata/BatchPicker.h"
 #include "masterdata/MasterWindows.h"
 #include "masterdata/PartnerForms.h"
 #include "masterdata/fZLDanWei.h"
@@ -207,6 +208,14 @@ TEST_F(MasterWindowsTest, WindowsOpenOnceAndAnswerTheListDoubleClick) {
     EXPECT_EQ(masterWindow("fZLGHS"), nullptr);
     EXPECT_EQ(iOpenForms, openBefore);
 
+    // An operator without the window's right gets no window from a list.
+    QStringList asked;
+    hookCheckRight = [&](const QString& right) { asked << right; return false; };
+    openListTarget(QStringLiteral("供货单位"), kMasterListHint, QStringLiteral("G1"));
+    EXPECT_EQ(asked, QStringList{kMasterDataRight});
+    EXPECT_EQ(masterWindow("fZLGHS"), nullptr);
+    hookCheckRight = [](const QString&) { return true; };
+
     EXPECT_TRUE(openListTarget(QStringLiteral("供货单位"), kMasterListHint, QStringLiteral("X9")));
     QPointer<MasterForm> w = masterWindow("fZLGHS");
     ASSERT_TRUE(w);
@@ -215,6 +224,7 @@ TEST_F(MasterWindowsTest, WindowsOpenOnceAndAnswerTheListDoubleClick) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(static_cast<fZLGHS*>(w.data())->txtMingCheng->text(), QStringLiteral("甲厂"));
     clearListTargets();
+    hookCheckRight = nullptr;
     delete w;
 }
 

@@ -208,3 +208,24 @@ TEST_F(DatabaseTest, SeekAndBookmarkReadTheRowAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+// Statements are kept for reuse: a kept one must neither describe columns a
+// schema change removed nor hold a lock that keeps other connections out.
+TEST_F(DatabaseTest, KeptStatementsFollowSchemaChangesAndHoldNoLock) {
+    const QString sql = "SELECT * FROM head";
+    EXPECT_EQ(db->prepare(sql).columnCount(), 1);
+    db->execute("ALTER TABLE head ADD COLUMN note TEXT");
+    EXPECT_EQ(db->prepare(sql).columnCount(), 2);
+
+    {
+        Statement read = db->prepare("SELECT code FROM goods");
+        ASSERT_TRUE(read.next());  // stopped in the middle of its rows, then kept
+    }
+    auto other = Database::open(path, "key-one");
+    other->execScript("PRAGMA busy_timeout=0");
+    EXPECT_NO_THROW(other->execScript("BEGIN EXCLUSIVE; COMMIT;"));
+}
+
+}  // namespace
