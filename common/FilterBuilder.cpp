@@ -195,17 +195,19 @@ bool FilterBuilder::addCondition(Op chosen, const QString& text, bool useAnd) {
         const QString pattern = (chosen == Op::Left ? QString() : QStringLiteral("%")) + lit
                                 + (chosen == Op::Right ? QString() : QStringLiteral("%"));
         cond.sql = name + cmp + QStringLiteral("? ESCAPE '\\'");
-        cond.fragment = cmp + quoted(pattern);
+        // The list shows the condition as users know it, "*" standing for any text.
+        cond.fragment = cmp + quoted((chosen == Op::Left ? QString() : QStringLiteral("*")) + text
+                                     + (chosen == Op::Right ? QString() : QStringLiteral("*")));
         cond.params << pattern;
     } else if (f->type == FieldType::Boolean) {
         // Any non-zero value reads as true.
         cond.sql = QLatin1Char('(') + name + QStringLiteral(" <> 0)") + cmp + QLatin1Char('?');
-        cond.fragment = cmp + text;
+        cond.fragment = cmp + (c.value.toInt() != 0 ? QStringLiteral("-1") : QStringLiteral("0"));
         cond.params << c.value;
     } else if (f->type == FieldType::Date) {
         const QString stored = c.value.toString();
         cond.sql = name + cmp + QLatin1Char('?');
-        cond.fragment = cmp + (stored.endsWith(QLatin1String(" 00:00:00")) ? stored.left(10) : stored);
+        cond.fragment = cmp + QStringLiteral("# ") + text + QStringLiteral(" #");
         cond.params << stored;
     } else if (sortable(f->type)) {
         cond.sql = name + cmp + QLatin1Char('?');

@@ -290,6 +290,9 @@ void CboFill(QComboBox* cbo, const QString& source, Recordset* rs, const QString
 void CboSplit(QComboBox* cbo, bool bName) {
     if (!cbo || cbo->currentIndex() < 0) return;
     const QString item = cbo->itemText(cbo->currentIndex());
+    // Qt keeps the index of the item chosen last while the text is typed or
+    // set anew; a text that is no longer that item selects nothing.
+    if (cbo->isEditable() && cbo->currentText() != item) return;
     const qsizetype dash = item.indexOf(kCodeNameDash);
     const QString code = dash < 0 ? item : item.left(dash);
     if (!bName) {

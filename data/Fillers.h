@@ -40,7 +40,8 @@ void CboFill(QComboBox* cbo, const QString& source, Recordset* rs, const QString
 
 // When an item is selected, reduces the box's text to the item's code (the
 // text before the first dash), or with bName to the name after it (left as
-// it is when that is empty).
+// it is when that is empty). A text typed or set after the choice, which no
+// longer reads as the item, counts as no item selected and stays.
 void CboSplit(QComboBox* cbo, bool bName);
 // Type-ahead: completes what was typed up to the caret with the first item
 // that begins with it (case ignored) and selects the completed tail; with no

@@ -235,11 +235,13 @@ fZLMingLu::fZLMingLu(QWidget* owner) : MasterForm(owner) {
 
 void fZLMingLu::loadRecords() {
     cmdAll_Click();
-    // The unit lists, once per opening; the boxes keep the record's units.
+    // The unit lists, once per opening, with every unit that has a name, in
+    // the table's order; the boxes keep the record's units.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (QComboBox* c : {cboSanLiang, cboZhengLiang}) {
         const QString shown = c->currentText();
-        CboFill(c, QStringLiteral("计量单位"), nullptr, QStringLiteral("名称"));
+        CboFill(c, QStringLiteral("SELECT \"名称\" FROM \"计量单位\" WHERE \"名称\" <> ''"), nullptr,
+                QStringLiteral("名称"));
         c->setCurrentIndex(-1);
         c->setEditText(shown);
     }

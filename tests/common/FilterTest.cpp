@@ -126,7 +126,10 @@ TEST_F(FilterTest, StatementCarriesPlaceholdersAndBoundValues) {
     b.setLastConnector(false);  // the connector after the last condition joins nothing
     ASSERT_TRUE(add(b, {"性别", Op::Equal, "1"}));
     EXPECT_EQ(b.conditions()[0].fragment, " = 'O''Brien'");
-    EXPECT_EQ(b.conditions()[1].fragment, " LIKE '%50\\%\\_off%'");
+    // The list shows "*" as the wildcard and the typed text as it is; the
+    // escapes and the "%" belong to the bound value only.
+    EXPECT_EQ(b.conditions()[1].fragment, " LIKE '*50%_off*'");
+    EXPECT_EQ(b.conditions()[2].fragment, " = -1");
 
     const FilterResult r = b.build();
     EXPECT_EQ(r.strSql, " WHERE (\"姓名\" = ? COLLATE NOCASE) AND (\"备注\" LIKE ? ESCAPE '\\') OR "
@@ -138,6 +141,16 @@ TEST_F(FilterTest, StatementCarriesPlaceholdersAndBoundValues) {
     const auto outer = Recordset::open(db, "SELECT 编号, 工资 * 2 AS 双倍 FROM (" + r.sSQl + ")",
                                        Recordset::Type::Snapshot, r.params);
     EXPECT_EQ(outer->recordCount(), 3);
+
+    // The other fragments: 左含/右含, dates between "# " and " #", a yes/no 0.
+    const Cond shown[] = {{"备注", Op::Left, "O'a"}, {"备注", Op::Right, "off"},
+                          {"入职日期", Op::Less, "2024/2/28"}, {"在职", Op::Equal, "0"}};
+    const QString fragments[] = {" LIKE 'O''a*'", " LIKE '*off'", " < # 2024/2/28 #", " = 0"};
+    for (int i = 0; i < 4; ++i) {
+        b.reset();
+        ASSERT_TRUE(add(b, shown[i]));
+        EXPECT_EQ(b.conditions()[0].fragment, fragments[i]);
+    }
 
     // A result that matches nothing still has its statement.
     b.reset();

@@ -216,28 +216,31 @@ TEST_F(FillersTest, CboFillFromTableQueryOrRecordset) {
 
 TEST(CodeNameBoxTest, CboSplitKeepsCodeOrName) {
     const struct {
-        int index;  // selected item, -1 none
-        QString typed;
+        int index;          // item chosen, -1 none
+        const char* typed;  // text typed or set afterwards, nullptr none
         bool bName;
         QString text;
     } cases[] = {
-        {0, "", false, "01"},
-        {0, "", true, "总库"},
-        {1, "", false, "01-2"},        // a hyphen is not the dash
-        {2, "", false, "X"},           // the code ends at the first dash
-        {2, "", true, "乙—丙"},
-        {3, "", false, "无名"},        // no dash: the whole item
-        {3, "", true, "无名"},         // no name: unchanged
-        {4, "", true, "04—"},          // empty name: unchanged
-        {-1, "手输", false, "手输"},   // nothing selected: the typed text stays
+        {0, nullptr, false, "01"},
+        {0, nullptr, true, "总库"},
+        {1, nullptr, false, "01-2"},        // a hyphen is not the dash
+        {2, nullptr, false, "X"},           // the code ends at the first dash
+        {2, nullptr, true, "乙—丙"},
+        {3, nullptr, false, "无名"},        // no dash: the whole item
+        {3, nullptr, true, "无名"},         // no name: unchanged
+        {4, nullptr, true, "04—"},          // empty name: unchanged
+        {-1, "手输", false, "手输"},        // nothing selected: the typed text stays
         {-1, "手输", true, "手输"},
+        {0, "02", false, "02"},             // a text set or typed after the choice selects no item
+        {0, "", false, ""},                 // a choice cleared with Backspace stays cleared
+        {0, "供货商乙", true, "供货商乙"},
     };
     for (const auto& c : cases) {
         QComboBox cbo;
         cbo.setEditable(true);
         cbo.addItems({"01—总库", "01-2", "X—乙—丙", "无名", "04—"});
         cbo.setCurrentIndex(c.index);
-        if (c.index < 0) cbo.setEditText(c.typed);
+        if (c.typed) cbo.setEditText(QString::fromUtf8(c.typed));
         CboSplit(&cbo, c.bName);
         EXPECT_EQ(cbo.currentText(), c.text) << c.index << c.bName;
     }

@@ -346,7 +346,7 @@ TEST_F(CatalogueTest, CategoriesFollowTheChosenParents) {
 // the code picker's button over the end of the code box and the two parent
 // boxes edge to edge. With JXC_SHOT_DIR set the pictures are written there.
 TEST_F(CatalogueTest, WindowsAreDrawnWithTheirControlsInside) {
-    exec("INSERT INTO 计量单位 (名称) VALUES ('盒'), ('粒')");
+    exec("INSERT INTO 计量单位 (名称) VALUES ('盒'), (''), ('粒')");  // a unit without a name is not offered
     exec("INSERT INTO Prod_Dept (编号, 名称) VALUES ('1', '西药'), ('2', '中药')");
     addGoods("11010001", QStringLiteral("阿莫西林胶囊"), 24, "盒", "粒", 12.5);
     exec("UPDATE 货品名录 SET 规格 = '0.25g*24', 拼音码 = 'amxljn', 上限 = 2000, 下限 = 10, 售价 = 15, "
@@ -381,6 +381,7 @@ TEST_F(CatalogueTest, WindowsAreDrawnWithTheirControlsInside) {
     }
     auto* goods = static_cast<fZLMingLu*>(windows[0].get());
     EXPECT_EQ(goods->cboZhengLiang->count(), 2);
+    EXPECT_EQ(goods->cboSanLiang->findText(QString()), -1);
     EXPECT_EQ(goods->cboZhengLiang->currentText(), QStringLiteral("盒"));  // the record's unit stays
     EXPECT_EQ(goods->txtShangXian->text(), QStringLiteral("2000"));
     EXPECT_TRUE(goods->cekNoPiHao->isChecked());

@@ -135,7 +135,8 @@ TEST_F(MaintenanceTest, BackupIsAConsistentSnapshotWhileAnotherConnectionWrites)
     writer->commitTrans();
 
     EXPECT_EQ(p_.calls()[0].text, "当前目录 ' " + backups() + " ' 已有目标数据!覆盖吗?");
-    EXPECT_EQ(p_.calls()[0].defaultButton, 2);
+    EXPECT_EQ(p_.calls()[0].icon, Icon::Question);
+    EXPECT_EQ(p_.calls()[0].defaultButton, 2);  // No: the question replaces the old backup
     EXPECT_EQ(p_.lastText(), "备份数据到'" + backupFile() + "'成功!");
     EXPECT_NO_THROW(verifyDataFile(backupFile()));  // opens with the password, integrity "ok"
     EXPECT_EQ(rowCount(backupFile()), 1010);
