@@ -77,8 +77,9 @@ TEST(GridSettings, StoredTextsReadAsWholeTwips) {
         auto grid = makeGrid();
         LoadColWidth(grid.get());
         EXPECT_EQ(grid->isColumnHidden(1), c.hidden) << c.text;
-        if (!c.hidden)
+        if (!c.hidden) {
             EXPECT_EQ(grid->columnWidth(1), c.pixels) << c.text;
+        }
     }
 }
 

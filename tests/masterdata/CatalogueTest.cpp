@@ -375,9 +375,10 @@ TEST_F(CatalogueTest, WindowsAreDrawnWithTheirControlsInside) {
         const QStringList allowed = {"txtBanHao/cmdCheckBanHao", "txtDaLei/txtZhongLei"};
         for (int i = 0; i < boxes.size(); ++i)
             for (int j = i + 1; j < boxes.size(); ++j)
-                if (!allowed.contains(boxes[i]->objectName() + "/" + boxes[j]->objectName()))
+                if (!allowed.contains(boxes[i]->objectName() + "/" + boxes[j]->objectName())) {
                     EXPECT_FALSE(boxes[i]->geometry().intersects(boxes[j]->geometry()))
-                    << boxes[i]->objectName().toStdString() << " / " << boxes[j]->objectName().toStdString();
+                        << boxes[i]->objectName().toStdString() << " / " << boxes[j]->objectName().toStdString();
+                }
     }
     auto* goods = static_cast<fZLMingLu*>(windows[0].get());
     EXPECT_EQ(goods->cboZhengLiang->count(), 2);

@@ -219,7 +219,9 @@ TEST_F(OperatorsTest, ChangingTheOwnPasswordAsksForTheOldOneFirst) {
     EXPECT_EQ(prompts.calls()[0].text, QStringLiteral("请输入原口令:"));
     EXPECT_EQ(prompts.calls()[1].text, QStringLiteral("请输入新口令:"));
     for (const auto& call : prompts.calls()) {
-        if (call.kind == ScriptedPrompter::Kind::Input) EXPECT_TRUE(call.password);
+        if (call.kind == ScriptedPrompter::Kind::Input) {
+            EXPECT_TRUE(call.password);
+        }
     }
     EXPECT_EQ(prompts.lastText(), QStringLiteral("成功改变口令!"));
     EXPECT_TRUE(isPasswordHash(stored(kOperator, QStringLiteral("PWD")).toString()));
