@@ -1,5 +1,6 @@
 #include "common/fFind.h"
 
+#include "common/CommandButton.h"
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
 #include "platform/Prompter.h"
@@ -33,11 +34,6 @@ W* named(W* w, const char* name, const QString& tip = {}) {
     return w;
 }
 
-QPushButton* makeButton(const QString& caption, const char* name, const QString& tip) {
-    auto* b = named(new QPushButton(caption), name, tip);
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -82,7 +78,7 @@ fFind::fFind(QWidget* parent) : QDialog(parent) {
 
     TxtTiaoJianZhi = named(new QLineEdit, "TxtTiaoJianZhi", QStringLiteral("条件值"));
     TxtTiaoJianZhi->installEventFilter(this);
-    CmdFindAdd = makeButton(QStringLiteral("增加条件 &A"), "CmdFindAdd", QStringLiteral("增加查询条件"));
+    CmdFindAdd = commandButton(nullptr, "CmdFindAdd", QStringLiteral("增加条件 &A"), QStringLiteral("增加查询条件"));
 
     OptAnd = named(new QRadioButton(QStringLiteral("与")), "OptAnd", QStringLiteral("条件都要符合"));
     OptOR = named(new QRadioButton(QStringLiteral("或")), "OptOR", QStringLiteral("符合其中之一的条件"));
@@ -118,13 +114,13 @@ fFind::fFind(QWidget* parent) : QDialog(parent) {
     sortLayout->addWidget(TxtSortedTwo, 2);
     sortLayout->addWidget(CboSorted[1], 1);
 
-    CmdSorted = makeButton(QStringLiteral("增加排序 &X"), "CmdSorted", QStringLiteral("增加排序，以让查询结果按升序或降序排列"));
-    CmdSql = makeButton(QStringLiteral("&SQL"), "CmdSql", QStringLiteral("直接SQL结构化查询语言"));
-    CmdCanCel = makeButton(QStringLiteral("取消 &C"), "CmdCanCel", QStringLiteral("取消查询"));
-    CmdChongZhi = makeButton(QStringLiteral("重置 &R"), "CmdChongZhi", QStringLiteral("重新设定查询条件"));
-    CmdFind = makeButton(QStringLiteral("确定 &O"), "CmdFind", QStringLiteral("据设定条件执行查询"));
+    CmdSorted = commandButton(nullptr, "CmdSorted", QStringLiteral("增加排序 &X"), QStringLiteral("增加排序，以让查询结果按升序或降序排列"));
+    CmdSql = commandButton(nullptr, "CmdSql", QStringLiteral("&SQL"), QStringLiteral("直接SQL结构化查询语言"));
+    CmdCanCel = commandButton(nullptr, "CmdCanCel", QStringLiteral("取消 &C"), QStringLiteral("取消查询"));
+    CmdChongZhi = commandButton(nullptr, "CmdChongZhi", QStringLiteral("重置 &R"), QStringLiteral("重新设定查询条件"));
+    CmdFind = commandButton(nullptr, "CmdFind", QStringLiteral("确定 &O"), QStringLiteral("据设定条件执行查询"));
     CmdFind->setDefault(true);
-    CmdHelp = makeButton(QStringLiteral("帮助 &H"), "CmdHelp", QStringLiteral("查询帮助"));
+    CmdHelp = commandButton(nullptr, "CmdHelp", QStringLiteral("帮助 &H"), QStringLiteral("查询帮助"));
 
     // Layout: table on top; fields, operator and value, conditions side by side;
     // sort keys; buttons.

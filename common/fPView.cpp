@@ -1,5 +1,6 @@
 #include "common/fPView.h"
 
+#include "common/CommandButton.h"
 #include "common/ListAppearance.h"
 #include "common/ListExport.h"
 #include "common/ListRegistry.h"
@@ -380,10 +381,7 @@ fPView::fPView(QWidget* parent) : QWidget(parent), Lvw(new QTreeWidget(this)), p
     };
     int i = 0;
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(b.caption, this);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setToolTip(b.tip);
-        button->setAutoDefault(false);
+        auto* button = commandButton(this, b.name, b.caption, b.tip);
         button->setGeometry(rectFromTwips(kButtons[i].left, kButtonTop, kButtons[i].width, kButtonHeight));
         *b.button = button;
         ++i;

@@ -1,5 +1,6 @@
 #include "common/fToList.h"
 
+#include "common/CommandButton.h"
 #include "common/fPView.h"
 #include "data/Globals.h"
 #include "platform/Recordset.h"
@@ -64,10 +65,7 @@ fToList::fToList(QWidget* owner) : QDialog(owner) {
     };
     int top = 120;
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(b.caption, this);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setToolTip(b.tip);
-        button->setAutoDefault(false);
+        auto* button = commandButton(this, b.name, b.caption, b.tip);
         button->setGeometry(rectFromTwips(3060, top, 1320, 420));
         top += 600;
         *b.button = button;

@@ -182,6 +182,23 @@ void fmenu::popGridMenu(int row, const QPoint& globalPos) {
 
 void fmenu::CMoney1(double amount, QString& text) const { text = GetDaXie(amount); }
 
+namespace {
+
+// A blank row before `before` (appended when before < 0) in the active
+// document's grid, and in its second grid at the same place, then the row
+// numbers again.
+void addBlankRow(ActiveDocument* doc, DocGrid* grid, int before) {
+    if (DocGrid* second = doc->secondGrid())
+        guarded([&] {
+            second->setRow(grid->row());
+            second->addItem(QString(), before);
+        });
+    guarded([&] { grid->addItem(QString(), before); });
+    guarded([&] { doc->SetFistColNum(); });
+}
+
+}  // namespace
+
 void fmenu::mnuInser_Click() {
     ActiveDocument* doc = activeDocument();
     DocGrid* grid = doc ? doc->grid() : nullptr;
@@ -190,13 +207,7 @@ void fmenu::mnuInser_Click() {
     const int row = grid->row();
     if (row < 1)  // the caption row: nothing goes above it
         return;
-    if (DocGrid* second = doc->secondGrid())
-        guarded([&] {
-            second->setRow(row);
-            second->addItem(QString(), row);
-        });
-    guarded([&] { grid->addItem(QString(), row); });
-    guarded([&] { doc->SetFistColNum(); });
+    addBlankRow(doc, grid, row);
 }
 
 void fmenu::mnuAddRow_Click() {
@@ -204,13 +215,7 @@ void fmenu::mnuAddRow_Click() {
     DocGrid* grid = doc ? doc->grid() : nullptr;
     if (!grid)
         return;
-    if (DocGrid* second = doc->secondGrid())
-        guarded([&] {
-            second->setRow(grid->row());
-            second->addItem(QString());
-        });
-    guarded([&] { grid->addItem(QString()); });
-    guarded([&] { doc->SetFistColNum(); });
+    addBlankRow(doc, grid, -1);
 }
 
 void fmenu::mnuRemove_Click() {

@@ -620,23 +620,25 @@ void MasterForm::cmdFind_Click() {
         prepareFilter(f);
         f.showModal(dialogOwner());
         if (f.strSql.isEmpty()) return;
-        if (f.rLocal && f.rLocal->recordCount() > 0) {
-            const QString sql = f.sSQl;
-            const QVariantList params = f.params;
-            dta->data().setRecordset(std::move(f.rLocal));
-            curSql_ = sql;
-            curParams_ = params;
-            dta->data().moveLast();
-            dta->data().moveFirst();
-            sFindCaption = kFilterCaption;
-            SetCmdState(Browse);
-        } else {
-            prompter().msgBox(QStringLiteral("没有找到记录!"), Buttons::OK, Icon::Exclamation);
-        }
+        showFilterResult(std::move(f.rLocal), f.sSQl, f.params);
     } catch (const std::exception& e) {
         ShowErr(e, false);
         SetCmdState(Browse);
     }
+}
+
+void MasterForm::showFilterResult(std::unique_ptr<Recordset> rs, const QString& sql, const QVariantList& params) {
+    if (!rs || rs->recordCount() == 0) {
+        prompter().msgBox(QStringLiteral("没有找到记录!"), Buttons::OK, Icon::Exclamation);
+        return;
+    }
+    dta->data().setRecordset(std::move(rs));
+    curSql_ = sql;
+    curParams_ = params;
+    dta->data().moveLast();
+    dta->data().moveFirst();
+    sFindCaption = kFilterCaption;
+    SetCmdState(Browse);
 }
 
 void MasterForm::cmdFindBanHao_Click() { FindBanHao(QString()); }

@@ -222,6 +222,9 @@ protected:
     void openRecords(const QString& sql, const QVariantList& params);
     // The owner of modal dialogs shown over this window (its owner, the main window).
     QWidget* dialogOwner();
+    // Holds a filter's result (statement and values kept for the lists) and
+    // shows its first record, or says that nothing was found.
+    void showFilterResult(std::unique_ptr<Recordset> rs, const QString& sql, const QVariantList& params);
 
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

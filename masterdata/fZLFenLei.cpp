@@ -440,16 +440,8 @@ void fZLFenLei::cmdFind_Click() {
         const QString conditions = f.strSql.mid(QStringLiteral(" WHERE ").size());
         const QString sql = sqlFrom(table) + QStringLiteral(" WHERE ") + parents + QLatin1Char('(') + conditions +
                             QLatin1Char(')') + order;
-        auto rs = Recordset::open(g_db, sql, Recordset::Type::Dynaset, params + f.params);
-        if (rs->recordCount() > 0) {
-            dta->data().setRecordset(std::move(rs));
-            dta->data().moveLast();
-            dta->data().moveFirst();
-            sFindCaption = QStringLiteral("查询结果:");
-            SetCmdState(Browse);
-        } else {
-            prompter().msgBox(QStringLiteral("没有找到记录!"), Buttons::OK, Icon::Exclamation);
-        }
+        showFilterResult(Recordset::open(g_db, sql, Recordset::Type::Dynaset, params + f.params), sql,
+                         params + f.params);
     } catch (const std::exception& e) {
         ShowErr(e, false);
         SetCmdState(Browse);
