@@ -7,6 +7,7 @@
 #include "platform/Settings.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/StockRows.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,7 @@ QString rowMissingText(const QString& code) {
            "找到此货号的货品，并修改！)";
 }
 
-void insertRow(const QString& table, const QVariantMap& values) {
-    QStringList names, marks;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        names << Database::quoteId(it.key());
-        marks << "?";
-    }
-    g_db->execute(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(Database::quoteId(table), names.join(','), marks.join(',')),
-                  values.values());
-}
+using test::insertRow;
 
 class StockLedgerTest : public ::testing::Test {
 protected:
@@ -51,16 +44,10 @@ protected:
                                {"整散比", ratio}});
     }
     void addStock(const QString& kf, const QString& code, const QString& batch, double qty, QVariantMap more = {}) {
-        more["Index"] = kf + code + batch;
-        more["库房"] = kf;
-        more["编号"] = code;
-        more["货号"] = batch;
-        more["数量"] = qty;
-        insertRow("FCKC", more);
+        test::addStock(kf, code, batch, qty, std::move(more));
     }
     QVariant stock(const QString& kf, const QString& code, const QString& batch, const QString& field = "数量") {
-        return g_db->scalar(QString("SELECT %1 FROM FCKC WHERE 库房=? AND 编号=? AND 货号=?").arg(Database::quoteId(field)),
-                            {kf, code, batch});
+        return test::stockField(kf, code, batch, field);
     }
     int stockRows() { return g_db->scalar("SELECT count(*) FROM FCKC").toInt(); }
 

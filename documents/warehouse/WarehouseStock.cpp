@@ -1,0 +1,144 @@
+#include "documents/warehouse/WarehouseStock.h"
+
+#include "data/DocGrid.h"
+#include "data/Globals.h"
+#include "platform/Database.h"
+#include "platform/Value.h"
+
+#include <QHash>
+
+namespace jxc {
+
+namespace {
+
+template <typename F>
+void onLine(LineStockError::Side side, const QString& warehouse, const QString& name, F&& f) {
+    try {
+        f();
+    } catch (const LineStockError&) {
+        throw;
+    } catch (const StockError& e) {
+        throw LineStockError(e, side, warehouse, name);
+    }
+}
+
+// Loose units in one unit of sUnit: 整散比 for the whole unit, else 1.
+double unitRatio(const QString& sBianHao, const QString& sUnit) {
+    QString loose;
+    return ToSanLiangOrThrow(sBianHao, sUnit, 1.0, loose);
+}
+
+QString plain(double v) { return Format(v, QString()); }
+
+}  // namespace
+
+LineStockError::LineStockError(const StockError& cause, Side side, QString warehouse, QString goodsName)
+    : StockError(cause.kind(), cause.description()),
+      side_(side),
+      warehouse_(std::move(warehouse)),
+      goodsName_(std::move(goodsName)) {}
+
+QString LineStockError::failText() const {
+    const QString which = side_ == Side::Source   ? QStringLiteral("更新源库房 '")
+                          : side_ == Side::Target ? QStringLiteral("更新目标库房 '")
+                                                  : QStringLiteral("更新库房 '");
+    return which + warehouse_ + QStringLiteral(" '中的货品 ' ") + goodsName_ + QStringLiteral(" '库存失败");
+}
+
+// ---- Transfer ----------------------------------------------------------------
+
+void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const QDate& date) {
+    using Side = LineStockError::Side;
+    for (int r = 1; r < grd.rows(); ++r) {
+        const QString code = grd.textMatrix(r, tbcol::Code);
+        if (code.isEmpty()) continue;
+        const QString batch = grd.textMatrix(r, tbcol::Batch);
+        const QString unit = grd.textMatrix(r, tbcol::Unit);
+        const QString name = grd.textMatrix(r, tbcol::Name);
+        double q = 0;
+        onLine(Side::Source, sFrom, name, [&] {
+            QString loose;
+            q = ToSanLiangOrThrow(code, unit, Val(grd.textMatrix(r, tbcol::Qty)), loose);
+            UpdateKcOrThrow(kcmode::Subtract, sFrom, code, batch, q);
+        });
+        onLine(Side::Target, sTo, name, [&] {
+            // A batch created in the target holds its prices per loose unit, as
+            // every stock row does; the line's prices are per the line's unit.
+            MemoryGrid line(2, grd.cols());
+            for (int c = 0; c < grd.cols(); ++c) line.setTextMatrix(1, c, grd.textMatrix(r, c));
+            const double ratio = unitRatio(code, unit);
+            for (int c : {int(tbcol::InPrice), int(tbcol::OutPrice)})
+                line.setTextMatrix(1, c, plain(Val(grd.textMatrix(r, c)) / ratio));
+            UpdateKcOrThrow(kcmode::Add, sTo, code, batch, q, true, line, date, 1, kTransferLayout, sFrom);
+        });
+    }
+}
+
+void takeOffTransfer(const QString& sFrom, const QString& sTo, const std::vector<QVariantMap>& lines) {
+    using Side = LineStockError::Side;
+    for (const QVariantMap& l : lines) {
+        const QString code = l.value("编号").toString();
+        const QString batch = l.value("货号").toString();
+        const QString name = l.value("名称").toString();
+        double q = 0;
+        onLine(Side::Source, sFrom, name, [&] {
+            QString loose;
+            q = ToSanLiangOrThrow(code, l.value("单位").toString(), l.value("调拨数量").toDouble(), loose);
+            UpdateKcOrThrow(kcmode::Add, sFrom, code, batch, q);
+        });
+        onLine(Side::Target, sTo, name, [&] { UpdateKcOrThrow(kcmode::Subtract, sTo, code, batch, q); });
+    }
+}
+
+// ---- Stock-take --------------------------------------------------------------
+
+void postStockTake(const DocGrid& grd, const QString& sKF) {
+    for (int r = 1; r < grd.rows(); ++r) {
+        const QString code = grd.textMatrix(r, pdcol::Code);
+        if (code.isEmpty()) continue;
+        onLine(LineStockError::Side::Counted, sKF, grd.textMatrix(r, pdcol::Name), [&] {
+            QString loose;
+            const double q =
+                ToSanLiangOrThrow(code, grd.textMatrix(r, pdcol::Unit), Val(grd.textMatrix(r, pdcol::After)), loose);
+            UpdateKcOrThrow(kcmode::Set, sKF, code, grd.textMatrix(r, pdcol::Batch), q);
+        });
+    }
+}
+
+void takeOffStockTake(const QString& sKF, const std::vector<QVariantMap>& lines) {
+    for (const QVariantMap& l : lines) {
+        const QString code = l.value("编号").toString();
+        onLine(LineStockError::Side::Counted, sKF, l.value("名称").toString(), [&] {
+            const double gain = l.value("盘点后库存数").toDouble() - l.value("盘点前库存数").toDouble();
+            QString loose;
+            const double q = ToSanLiangOrThrow(code, l.value("单位").toString(), gain, loose);
+            UpdateKcOrThrow(kcmode::Subtract, sKF, code, l.value("货号").toString(), q);
+        });
+    }
+}
+
+std::optional<double> batchStock(const QString& sKF, const QString& sBianHao, const QString& sHuoHao,
+                                 const QString& sUnit) {
+    const double ratio = unitRatio(sBianHao, sUnit);
+    const QVariant q = g_db->scalar(
+        QStringLiteral("SELECT ifnull(\"数量\", 0) FROM \"FCKC\" WHERE \"库房\" = ? AND \"编号\" = ? AND \"货号\" = ?"),
+        {sKF, sBianHao, sHuoHao});
+    if (!q.isValid() || q.isNull()) return std::nullopt;
+    return q.toDouble() / ratio;
+}
+
+std::pair<int, int> duplicateBatch(const DocGrid& grd, int colBatch) {
+    QHash<QString, int> seen;
+    for (int r = 1; r < grd.rows(); ++r) {
+        const QString code = grd.textMatrix(r, 1);
+        if (code.isEmpty()) continue;
+        // Stock rows are keyed without regard to letter case.
+        const QString key = code.toCaseFolded() + QChar(0) + grd.textMatrix(r, colBatch).toCaseFolded();
+        const auto it = seen.constFind(key);
+        if (it != seen.constEnd()) return {it.value(), r};
+        seen.insert(key, r);
+    }
+    return {0, 0};
+}
+
+}  // namespace jxc

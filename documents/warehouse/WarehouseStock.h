@@ -1,0 +1,80 @@
+#pragma once
+// The stock effects of the transfer and the stock-take documents, apart from
+// their windows. Each step works on the grid's filled lines (column 1 not
+// empty) or on a stored document's line rows, goes through the stock ledger
+// (ToSanLiang, UpdateKc) and throws on the first failure, so that the save
+// transaction around it rolls all of it back. None of them opens a
+// transaction or shows a message.
+#include "data/StockLedger.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+#include <vector>
+
+namespace jxc {
+
+class DocGrid;
+
+// Columns of the transfer grid.
+namespace tbcol {
+enum : int { Code = 1, Name, Spec, Unit, Qty, InPrice, OutPrice, InSum, OutSum, Diff, Batch, Count };
+}
+// Columns of the stock-take grid.
+namespace pdcol {
+enum : int { Code = 1, Name, Spec, Unit, Before, After, Diff, InPrice, Amount, Batch, Count };
+}
+
+// A stock step of one line that failed: the ledger's own reason plus where
+// it happened, so the caller can name the warehouse and the goods.
+class LineStockError : public StockError {
+public:
+    enum class Side { Source, Target, Counted };
+    LineStockError(const StockError& cause, Side side, QString warehouse, QString goodsName);
+    Side side() const { return side_; }
+    const QString& warehouse() const { return warehouse_; }
+    const QString& goodsName() const { return goodsName_; }
+    // "更新源库房 'W '中的货品 ' 名称 '库存失败" and its target and stock-take forms.
+    QString failText() const;
+
+private:
+    Side side_;
+    QString warehouse_, goodsName_;
+};
+
+// ---- Transfer ----------------------------------------------------------------
+
+// Every filled line leaves the source warehouse and enters the target one, in
+// loose units. A batch missing in the source fails; one missing in the target
+// is created from the line (name, spec, 货号, quantity), with the line's
+// prices brought to the loose unit, the document date as 进货日期 and the
+// other batch attributes of the source warehouse's row.
+void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const QDate& date);
+
+// Gives a stored transfer's lines back: each line's quantity returns to the
+// stored source warehouse and leaves the stored target one; no row is created.
+void takeOffTransfer(const QString& sFrom, const QString& sTo, const std::vector<QVariantMap>& lines);
+
+// ---- Stock-take --------------------------------------------------------------
+
+// Every filled line sets its batch in the counted warehouse to the counted
+// quantity (column 6, in loose units). No other batch is touched.
+void postStockTake(const DocGrid& grd, const QString& sKF);
+
+// Gives back what a stored stock-take changed: each batch loses the line's
+// gain (counted − book, in loose units), so movements booked on the batch
+// after the count stay.
+void takeOffStockTake(const QString& sKF, const std::vector<QVariantMap>& lines);
+
+// The book stock of one batch in the given unit (divided by 整散比 when the
+// unit is the goods' whole unit); nullopt when the warehouse holds no such
+// batch. Throws StockError for a goods missing from the catalogue.
+std::optional<double> batchStock(const QString& sKF, const QString& sBianHao, const QString& sHuoHao,
+                                 const QString& sUnit);
+
+// The first filled line that names the same batch (编号 and 货号) as an
+// earlier one: {earlier row, later row}; {0, 0} when every batch is named once.
+std::pair<int, int> duplicateBatch(const DocGrid& grd, int colBatch);
+
+}  // namespace jxc
