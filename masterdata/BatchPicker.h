@@ -4,7 +4,8 @@
 // every warehouse whose 名称 contains the line's name (zero quantity too),
 // the latest received current, modal over the sales window. When the
 // operator closes it outside editing, and the sale is being added or edited,
-// the shown row's 编号, 名称, 规格 and 货号 go to `writeBack`; the sales window
+// the shown row's 编号, 名称, 规格 and 货号 (empty texts when no row is
+// listed) go to `writeBack`; the sales window
 // then puts them into its line and looks the batch up in its own warehouse.
 //
 //   runBatchPicker(this, mfG.text(r, 2), cboKF->currentText(), bEdit,

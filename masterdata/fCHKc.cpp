@@ -483,9 +483,14 @@ void fCHKc::setPicker(BatchWriteBack writeBack) {
 }
 
 void fCHKc::closeHook() {
-    if (!bReturnKc || !writeBack_ || !hasCurrentRow()) return;
+    if (!bReturnKc || !writeBack_) return;
     try {
-        writeBack_({txtBanHao->text(), txtMingCheng->text(), txtGuiGe->text(), txtPiHao->text()});
+        // With no row listed the boxes are blank: the line's code, name, spec
+        // and batch become empty, and the sales look-up shows its hint.
+        if (!hasCurrentRow())
+            writeBack_({});
+        else
+            writeBack_({txtBanHao->text(), txtMingCheng->text(), txtGuiGe->text(), txtPiHao->text()});
     } catch (const std::exception&) {
         // The sales window reports its own failures.
     }

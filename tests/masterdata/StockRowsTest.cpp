@@ -452,13 +452,16 @@ TEST_F(StockRowsTest, PickerWritesBackTheShownRowOnlyForAnEditedSaleWithARow) {
     EXPECT_FALSE(w);  // unloaded at the close
     EXPECT_EQ(iOpenForms, openBefore);
 
-    // A sale in the browse state, or no row to show: nothing is written.
+    // A sale in the browse state: nothing is written; no row to show: empty texts.
     for (const auto& [name, editing] : {std::pair{QStringLiteral("阿莫"), false}, {QStringLiteral("无此货品"), true}}) {
         QPointer<fCHKc> v = openBatchPicker(&sales, name, "01", editing, keep);
         v->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_EQ(picked.size(), 1);
+    ASSERT_EQ(picked.size(), 2);
+    EXPECT_TRUE(picked[1].code.isEmpty() && picked[1].name.isEmpty() && picked[1].spec.isEmpty() &&
+                picked[1].batch.isEmpty());
+    picked.removeLast();
 
     // The waiting form returns once the picker closes.
     QTimer::singleShot(0, [] {

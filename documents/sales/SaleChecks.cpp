@@ -1,0 +1,137 @@
+#include "documents/sales/SaleChecks.h"
+
+#include "data/ErrorReporter.h"
+#include "data/Globals.h"
+#include "data/GridCheck.h"
+#include "data/StockLedger.h"
+#include "platform/Prompter.h"
+
+namespace jxc {
+
+SaleGridCheck CheckSaleGrid(SaleLines& lines, int& iRows) {
+    iRows = 0;
+    for (int r = 1; r < lines.rows(); ++r) {
+        if (!lines.isFilled(r)) continue;
+        const QString n = QString::number(r);
+        QString warning;
+        int col = 0;
+        if (lines.cell(r, salecol::Unit).isEmpty())
+            warning = "请输入第" + n + "行单位!", col = salecol::Unit;
+        else if (Val(lines.cell(r, salecol::Qty)) == 0)
+            warning = "请输入第 " + n + " 行的数量!", col = salecol::Qty;
+        else if (Val(lines.cell(r, salecol::Price)) == 0)
+            warning = "请输入第 " + n + " 行的单价!", col = salecol::Price;
+        else if (lines.cell(r, salecol::Batch).isEmpty())
+            warning = "请输入第 " + n + " 行的货号!", col = salecol::Batch;
+        else if (!ExpiryDate(lines.cell(r, salecol::Expiry)).isValid())
+            warning = "请输入第 " + n + " 行的有效期!", col = salecol::Expiry;
+        if (!warning.isEmpty()) {
+            prompter().msgBox(warning, Buttons::OK, Icon::Exclamation);
+            lines.setRow(r);
+            lines.setCol(col);
+            return SaleGridCheck::Stopped;
+        }
+        ++iRows;
+    }
+    return iRows ? SaleGridCheck::Passed : SaleGridCheck::NoLines;
+}
+
+QString saleMissQuestion(const QString& code, const QString& batch) {
+    return "没有找到" + code + "的货号为'" + batch + "的库存信息。重新录入货号吗？";
+}
+
+namespace {
+
+void reportNull() { ShowErr(ErrInfo{err::NullValue, {}}, false); }
+
+// Runs one step; a failure is reported and the look-up goes on.
+template <class F>
+void step(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ShowErr(e, false);
+    }
+}
+
+QString asText(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        return plainNumber(v.toDouble());
+    return v.toString();
+}
+
+}  // namespace
+
+bool LookUpSaleLine(SaleLines& lines, const QString& sKF, bool bAsk,
+                    const std::function<void(const QString&)>& setTip, const std::function<void()>& calc) {
+    const int r = lines.row();
+    const QString code = lines.cell(r, salecol::Code);
+    const QString batch = lines.cell(r, salecol::Batch);
+    if (code.isEmpty()) {
+        if (setTip) setTip(kSaleLookupHint);
+        return false;
+    }
+    if (batch.isEmpty()) return false;
+    bool found = false;
+    try {
+        found = SeekKc(sKF, code, batch);
+    } catch (const std::exception& e) {
+        ShowErr(e, false);
+        return false;
+    }
+    if (!found) {
+        if (!bAsk) return false;
+        if (prompter().msgBox(saleMissQuestion(code, batch), Buttons::YesNo, Icon::Exclamation) == Answer::Yes) {
+            lines.setRow(r);
+            lines.setCol(salecol::Batch);
+        } else {
+            GrdClearRow(lines.mfG());
+        }
+        return false;
+    }
+    // Read every field first: the category query below does not move g_rsKC,
+    // but a caller's handler might.
+    QVariantMap kc;
+    for (const char* f : {"名称", "规格", "产地", "单位", "售价", "效期", "批文", "零售价", "生产企业", "进价"})
+        step([&] { kc[QString::fromUtf8(f)] = g_rsKC->value(QString::fromUtf8(f)); });
+    auto need = [&](const char* field, int col, bool onlyEmpty = false) {
+        if (onlyEmpty && !lines.cell(r, col).isEmpty()) return;
+        const QVariant v = kc.value(QString::fromUtf8(field));
+        if (v.isNull()) return reportNull();
+        lines.setCell(r, col, asText(v));
+    };
+    auto optional = [&](const char* field, int col) {
+        const QVariant v = kc.value(QString::fromUtf8(field));
+        if (!v.isNull()) lines.setCell(r, col, asText(v));
+    };
+    need("名称", salecol::Name);
+    need("规格", salecol::Spec);
+    optional("产地", salecol::Origin);
+    need("单位", salecol::Unit, true);
+    need("售价", salecol::Price, true);
+    lines.setCell(r, salecol::Amount,
+                  plainNumber(Val(lines.cell(r, salecol::Price)) * Val(lines.cell(r, salecol::Qty))));
+    need("效期", salecol::Expiry);
+    optional("批文", salecol::PiWen);
+    need("零售价", salecol::Retail);
+    optional("生产企业", salecol::Maker);
+    step([&] {
+        Statement st = g_db->prepare(
+            QStringLiteral("SELECT \"名称\" FROM \"Prod_Type\" WHERE \"Dept_No\" = ? AND \"编号\" = ?"));
+        st.bind(1, code.left(1)).bind(2, code.mid(1, 1));
+        if (!st.next()) throw DbError(err::NoCurrentRecord, QStringLiteral("没有当前记录!"));
+        const QVariant name = st.value(0);
+        if (name.isNull()) return reportNull();
+        lines.setCell(r, salecol::Category, name.toString());
+    });
+    if (kc.value(QStringLiteral("进价")).isNull())
+        reportNull();
+    else
+        lines.setCost(r, costcol::InPrice, asText(kc.value(QStringLiteral("进价"))));
+    if (calc) step(calc);
+    return true;
+}
+
+}  // namespace jxc
