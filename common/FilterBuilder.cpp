@@ -11,12 +11,6 @@
 
 namespace jxc {
 
-namespace {
-
-const QString kError = QStringLiteral("错误");
-
-bool isPassword(const QString& field) { return field.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0; }
-
 // VB IsNumeric for the forms users type: blanks around, sign, decimals, exponent.
 bool parseNumber(const QString& text, double& out) {
     const QString t = text.trimmed();
@@ -36,6 +30,12 @@ QString likeLiteral(const QString& text) {
     s.replace(QLatin1Char('_'), QLatin1String("\\_"));
     return s;
 }
+
+namespace {
+
+const QString kError = QStringLiteral("错误");
+
+bool isPassword(const QString& field) { return field.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0; }
 
 QString quoted(QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); }
 

@@ -35,16 +35,6 @@ const QString kOrder = QStringLiteral(" ORDER BY \"进货日期\", \"数量\"");
 // A date picker shows its minimum as an empty box: the row holds no date.
 const QDate kNoDate(1900, 1, 1);
 
-// The text of a LIKE pattern that matches `text` literally ('\' escapes).
-QString likeLiteral(const QString& text) {
-    QString out;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
-
 QString priceText(const Recordset& rs, const QString& field, const QString& fmt) {
     const QVariant v = rs.value(field);
     return v.isNull() ? QString() : Format(v.toDouble(), fmt);

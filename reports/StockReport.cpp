@@ -1,0 +1,166 @@
+#include "reports/StockReport.h"
+
+#include "platform/Database.h"
+#include "platform/Value.h"
+
+#include <QHash>
+#include <vector>
+
+namespace jxc::reports {
+
+namespace {
+
+double number(const QVariant& v) {
+    if (v.isNull()) throw DbError(err::NullValue, QStringLiteral("数据为空值,不完整的数据! "));
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok) throw DbError(err::Conversion, QStringLiteral("类型不匹配"));
+    return d;
+}
+
+void addFooter(PrintedTable& t, const QString& name, const QVariant& value) {
+    t.footerNames << name;
+    t.footerValues.insert(name, value);
+}
+
+}  // namespace
+
+QVariant stockCell(const QVariant& value, int iXiaoShu) {
+    if (value.isNull()) return QString();
+    if (iXiaoShu == 0) return value;
+    return Format(value.toDouble(), iXiaoShu == 4 ? QStringLiteral("0.000") : QStringLiteral("0.0###"));
+}
+
+std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, const AskContinue& ask) {
+    const SqlQuery query = stockTableQuery(c);
+    std::optional<Statement> st;
+    try {
+        st.emplace(db.prepare(query.sql));
+        st->bindAll(query.params);
+    } catch (const std::exception& e) {
+        ask(e);
+        return std::nullopt;  // without the rows there is nothing to print
+    }
+    // Columns: 库房 编号 名称 规格 数量 单位 货号 进货日期 效期 进价 售价 备注
+    PrintedTable t;
+    t.captions = {"编号", "名称", "规格", "数量", "单位", "货号", "进货日期", "效期", "进价", "售价", "库值(进)", "库值(售)"};
+    double purchase = 0, sale = 0;
+    bool any = false;
+    for (;;) {
+        try {
+            if (!st->next()) break;
+        } catch (const std::exception& e) {
+            if (!ask(e)) return std::nullopt;
+            break;
+        }
+        any = true;
+        for (int col : {1, 2, 3, 4, 5}) t.cells << stockCell(st->value(col), 0);
+        t.cells << QLatin1Char('\'') + st->value(6).toString() + QLatin1Char('\'');
+        t.cells << stockCell(st->value(7), 0) << stockCell(st->value(8), 0);
+        t.cells << stockCell(st->value(9), 4) << stockCell(st->value(10), 4);
+        for (int priceCol : {9, 10}) {
+            try {
+                const double value = number(st->value(4)) * number(st->value(priceCol));
+                t.cells << Format(value, QStringLiteral("0.000"));
+                (priceCol == 9 ? purchase : sale) += value;
+            } catch (const std::exception& e) {
+                if (!ask(e)) return std::nullopt;
+                t.cells << QString();  // the row keeps its twelve cells
+            }
+        }
+    }
+    if (!any) return std::nullopt;
+    addFooter(t, QStringLiteral("库房"), c.warehouse);
+    addFooter(t, QStringLiteral("库值(进)"), Format(purchase, QStringLiteral("0.000")));
+    addFooter(t, QStringLiteral("库值(售)"), Format(sale, QStringLiteral("0.000")));
+    return t;
+}
+
+CategoryRun stockByCategory(Database& db, const StockConditions& c, const AskMissingCategory& askMissing,
+                            const AskContinue& ask) {
+    CategoryRun run;
+    struct Slot {
+        QString name;
+        double purchase = 0, sale = 0, margin = 0;
+    };
+    std::vector<Slot> sums;
+    QHash<QString, int> byCode;
+    std::optional<Statement> st;
+    try {
+        Statement cats = db.prepare(QStringLiteral("SELECT 编号, 名称 FROM Prod_Dept ORDER BY 编号"));
+        while (cats.next()) {
+            const QString code = cats.value(0).toString().toUpper();
+            if (!byCode.contains(code)) byCode.insert(code, int(sums.size()));
+            sums.push_back({cats.value(1).toString()});
+        }
+        if (sums.empty()) {
+            run.end = CategoryRun::End::NoCategories;
+            return run;
+        }
+        const SqlQuery query = stockCategoryQuery(c);
+        st.emplace(db.prepare(query.sql));
+        st->bindAll(query.params);
+    } catch (const std::exception& e) {
+        ask(e);
+        run.end = CategoryRun::End::Stopped;
+        return run;
+    }
+
+    double total1 = 0, total2 = 0, total3 = 0;
+    for (;;) {
+        try {
+            if (!st->next()) break;
+        } catch (const std::exception& e) {
+            if (!ask(e)) {
+                run.end = CategoryRun::End::Stopped;
+                return run;
+            }
+            break;
+        }
+        const QString code = st->value(0).toString().left(1);
+        const int k = byCode.value(code.toUpper(), -1);
+        if (k < 0) {
+            if (askMissing(code)) {
+                run.end = CategoryRun::End::Stopped;
+                return run;
+            }
+            continue;
+        }
+        double qty = 0, in = 0, out = 0;
+        try {
+            qty = number(st->value(1));
+            in = number(st->value(2));
+            out = number(st->value(3));
+        } catch (const std::exception& e) {
+            if (!ask(e)) {
+                run.end = CategoryRun::End::Stopped;
+                return run;
+            }
+            continue;
+        }
+        Slot& s = sums[size_t(k)];
+        s.purchase += qty * in;
+        s.sale += qty * out;
+        s.margin += (out - in) * qty;
+        total1 += qty * in;
+        total2 += qty * out;
+        total3 += (out - in) * qty;
+    }
+
+    PrintedTable& t = run.table;
+    t.captions = {"序号", "分    类", "货品金额(入)", "货品金额(出)", "差    价", "差率(差/进)"};
+    for (size_t k = 0; k < sums.size(); ++k) {
+        const Slot& s = sums[k];
+        const QString rate = s.purchase == 0
+                                 ? QStringLiteral("0%")
+                                 : Format(s.margin / s.purchase * 100, QStringLiteral("0.00")) + QLatin1Char('%');
+        t.cells << int(k + 1) << s.name << s.purchase << s.sale << s.margin << rate;
+    }
+    // Keyed by the captions printed beside them, so that the totals show.
+    addFooter(t, QStringLiteral("进价合计"), total1);
+    addFooter(t, QStringLiteral("售价合计"), total2);
+    addFooter(t, QStringLiteral("差价合计"), total3);
+    return run;
+}
+
+}  // namespace jxc::reports

@@ -1,0 +1,101 @@
+// The stock report's printed tables: the stock table with its footer totals
+// and the stock value by top category.
+#include "data/SettingKeys.h"
+#include "platform/Settings.h"
+#include "reports/SheetSettings.h"
+#include "reports/StockReport.h"
+#include "tests/reports/ReportFixture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace jxc;
+using namespace jxc::reports;
+using jxc::test::at;
+
+namespace {
+
+class StockReportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db = test::reportDatabase(); }
+    static void TearDownTestSuite() { db.reset(); }
+    static inline std::shared_ptr<Database> db;
+    int errors = 0;
+    AskContinue goOn = [this](const std::exception&) { ++errors; return true; };
+};
+
+TEST_F(StockReportTest, StockTableCellsAndFooterTotals) {
+    const auto t = stockTable(*db, {"所有库房", at("2024-03-05 08:00"), at("2024-03-06 17:30"), true}, goOn);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->captions.size(), 12);
+    ASSERT_EQ(t->cells.size(), 4 * 12);  // the zero row left out; the end bound included
+    // First row: 1101001 batch A, 5 at 2 / 3.
+    const QVariantList first = t->cells.mid(0, 12);
+    EXPECT_EQ(first[0].toString(), "1101001");
+    EXPECT_EQ(first[5].toString(), "'A'");
+    EXPECT_EQ(first[6].toString(), "2024-03-05 08:00:00");
+    EXPECT_EQ(first[7].toString(), "2024-06-01 00:00:00");
+    EXPECT_EQ(first[8].toString(), "2.000");
+    EXPECT_EQ(first[10].toString(), "10.000");
+    EXPECT_EQ(first[11].toString(), "15.000");
+    // 10 + 1 + 40 + 400 at cost, 15 + 1 + 30 + 500 at sale price.
+    EXPECT_EQ(t->footerNames, (QStringList{"库房", "库值(进)", "库值(售)"}));
+    EXPECT_EQ(t->footerValues.value("库房").toString(), "所有库房");
+    EXPECT_EQ(t->footerValues.value("库值(进)").toString(), "451.000");
+    EXPECT_EQ(t->footerValues.value("库值(售)").toString(), "546.000");
+    EXPECT_EQ(errors, 0);
+
+    // The blank item number prints between quotes; an empty box prints empty.
+    const auto zero = stockTable(*db, {"", at("2024-03-05 12:00"), at("2024-03-05 12:00"), false}, goOn);
+    ASSERT_TRUE(zero);
+    EXPECT_EQ(zero->cells[5].toString(), "' '");
+    EXPECT_EQ(zero->footerValues.value("库房").toString(), "");
+    // No rows: nothing to print.
+    EXPECT_FALSE(stockTable(*db, {"", at("2024-03-07 00:00"), at("2024-03-01 00:00"), false}, goOn));
+}
+
+TEST_F(StockReportTest, CategoryTotalsAskForMissingCategories) {
+    QStringList asked;
+    const StockConditions all{"", at("2024-01-01 00:00"), at("2024-12-31 00:00"), true};
+    const CategoryRun run =
+        stockByCategory(*db, all, [&](const QString& code) { asked << code; return false; }, goOn);
+    ASSERT_EQ(run.end, CategoryRun::End::Printed);
+    EXPECT_EQ(asked, QStringList{"9"});  // asked once for the one row without a category
+    const QVariantList& c = run.table.cells;
+    ASSERT_EQ(c.size(), 3 * 6);
+    // 西药: 5×2 + 200×2 + 0×3 + 7×2 = 424 at cost, 15 + 500 + 0 + 21 = 536 (zero rows counted too).
+    EXPECT_EQ(c.mid(0, 6), (QVariantList{1, "西药", 424.0, 536.0, 112.0, "26.42%"}));
+    EXPECT_EQ(c.mid(6, 6), (QVariantList{2, "中药", 40.0, 30.0, -10.0, "-25.00%"}));
+    EXPECT_EQ(c.mid(12, 6), (QVariantList{3, "器械", 0.0, 0.0, 0.0, "0%"}));
+    // The totals are keyed by the captions printed beside them and equal the rows' sums.
+    EXPECT_EQ(run.table.footerNames, (QStringList{"进价合计", "售价合计", "差价合计"}));
+    EXPECT_EQ(run.table.footerValues.value("进价合计").toDouble(), 464.0);
+    EXPECT_EQ(run.table.footerValues.value("售价合计").toDouble(), 566.0);
+    EXPECT_EQ(run.table.footerValues.value("差价合计").toDouble(), 102.0);
+
+    // Yes to the question ends without output; one warehouse only counts its rows.
+    EXPECT_EQ(stockByCategory(*db, all, [](const QString&) { return true; }, goOn).end, CategoryRun::End::Stopped);
+    const CategoryRun w02 =
+        stockByCategory(*db, {"02", all.start, all.end, false}, [](const QString&) { return true; }, goOn);
+    ASSERT_EQ(w02.end, CategoryRun::End::Printed);
+    EXPECT_EQ(w02.table.footerValues.value("进价合计").toDouble(), 40.0);
+}
+
+TEST(SheetSettingsTest, RowsPerPageFromTheSalesSection) {
+    struct Case {
+        QString text;
+        int rows;
+    } cases[] = {{"0", 1}, {"-3", 1}, {"", 1}, {"abc", 1}, {"12.5", 12}, {"13.5", 14}, {"10", 10}, {"15行", 15}};
+    for (const Case& c : cases) EXPECT_EQ(rowsPerPage(c.text), c.rows) << c.text.toStdString();
+
+    test::TempDir dir;
+    setSettingsFolder(dir.path());
+    EXPECT_EQ(sheetRowsPerPage(), 10);
+    SaveSetting(kAppName, "PrintRuKuTongJi", "GeShi", "3");
+    SaveSetting(kAppName, "PrintSaleTongJi", "GeShi", "4");
+    EXPECT_EQ(sheetRowsPerPage(), 4);
+    EXPECT_EQ(readPageTexts(300).title, "XX贸易有限公司入库统计明细(此标题可设置)");
+    EXPECT_EQ(readDialogTexts("PrintTuiHuoTongJi").shuoMing2, "单据说明2：(此说明可设置) ");
+}
+
+}  // namespace
