@@ -187,6 +187,17 @@ double GetKcShu(const QString& sKF, const QString& sBianHao, const QString& sUni
     return isWholeUnit(st.value(0), sUnit) ? sum / wholeRatio(st.value(1), sBianHao, sUnit) : sum;
 }
 
+std::optional<double> GetBatchKcShu(const QString& sKF, const QString& sBianHao, const QString& sHuoHao,
+                                    const QString& sUnit) {
+    QString loose;
+    const double ratio = ToSanLiangOrThrow(sBianHao, sUnit, 1.0, loose);
+    const QVariant q = db().scalar(
+        QStringLiteral("SELECT ifnull(\"数量\", 0) FROM \"FCKC\" WHERE \"库房\" = ? AND \"编号\" = ? AND \"货号\" = ?"),
+        {sKF, sBianHao, sHuoHao});
+    if (!q.isValid()) return std::nullopt;
+    return q.toDouble() / ratio;
+}
+
 // ---- Stock update ----------------------------------------------------------
 
 namespace {

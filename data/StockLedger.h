@@ -26,6 +26,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace jxc {
 
@@ -87,6 +88,13 @@ bool FindKc(const QString& sKF, const QString& sBianHao, const QString& sHuoHao)
 // throws StockError for a goods missing from the catalogue or a bad 整散比
 // that is needed, DbError for the engine.
 double GetKcShu(const QString& sKF, const QString& sBianHao, const QString& sUnit);
+
+// Stock of one batch (sKF, sBianHao, sHuoHao) in sUnit: divided by 整散比 when
+// sUnit is the goods' 整量单位, else in loose units; nullopt when the warehouse
+// holds no such batch. Leaves g_rsYP on the goods as ToSanLiang does; throws
+// StockError for a goods missing from the catalogue or a bad 整散比.
+std::optional<double> GetBatchKcShu(const QString& sKF, const QString& sBianHao, const QString& sHuoHao,
+                                    const QString& sUnit);
 
 // ---- Stock update ----------------------------------------------------------
 

@@ -22,12 +22,6 @@ void onLine(LineStockError::Side side, const QString& warehouse, const QString& 
     }
 }
 
-// Loose units in one unit of sUnit: 整散比 for the whole unit, else 1.
-double unitRatio(const QString& sBianHao, const QString& sUnit) {
-    QString loose;
-    return ToSanLiangOrThrow(sBianHao, sUnit, 1.0, loose);
-}
-
 QString plain(double v) { return Format(v, QString()); }
 
 }  // namespace
@@ -66,7 +60,8 @@ void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const 
             // every stock row does; the line's prices are per the line's unit.
             MemoryGrid line(2, grd.cols());
             for (int c = 0; c < grd.cols(); ++c) line.setTextMatrix(1, c, grd.textMatrix(r, c));
-            const double ratio = unitRatio(code, unit);
+            QString loose;
+            const double ratio = ToSanLiangOrThrow(code, unit, 1.0, loose);
             for (int c : {int(tbcol::InPrice), int(tbcol::OutPrice)})
                 line.setTextMatrix(1, c, plain(Val(grd.textMatrix(r, c)) / ratio));
             UpdateKcOrThrow(kcmode::Add, sTo, code, batch, q, true, line, date, 1, kTransferLayout, sFrom);
@@ -115,16 +110,6 @@ void takeOffStockTake(const QString& sKF, const std::vector<QVariantMap>& lines)
             UpdateKcOrThrow(kcmode::Subtract, sKF, code, l.value("货号").toString(), q);
         });
     }
-}
-
-std::optional<double> batchStock(const QString& sKF, const QString& sBianHao, const QString& sHuoHao,
-                                 const QString& sUnit) {
-    const double ratio = unitRatio(sBianHao, sUnit);
-    const QVariant q = g_db->scalar(
-        QStringLiteral("SELECT ifnull(\"数量\", 0) FROM \"FCKC\" WHERE \"库房\" = ? AND \"编号\" = ? AND \"货号\" = ?"),
-        {sKF, sBianHao, sHuoHao});
-    if (!q.isValid() || q.isNull()) return std::nullopt;
-    return q.toDouble() / ratio;
 }
 
 std::pair<int, int> duplicateBatch(const DocGrid& grd, int colBatch) {

@@ -10,7 +10,6 @@
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
-#include <optional>
 #include <vector>
 
 namespace jxc {
@@ -66,12 +65,6 @@ void postStockTake(const DocGrid& grd, const QString& sKF);
 // gain (counted − book, in loose units), so movements booked on the batch
 // after the count stay.
 void takeOffStockTake(const QString& sKF, const std::vector<QVariantMap>& lines);
-
-// The book stock of one batch in the given unit (divided by 整散比 when the
-// unit is the goods' whole unit); nullopt when the warehouse holds no such
-// batch. Throws StockError for a goods missing from the catalogue.
-std::optional<double> batchStock(const QString& sKF, const QString& sBianHao, const QString& sHuoHao,
-                                 const QString& sUnit);
 
 // The first filled line that names the same batch (编号 and 货号) as an
 // earlier one: {earlier row, later row}; {0, 0} when every batch is named once.

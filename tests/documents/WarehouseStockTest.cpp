@@ -140,12 +140,12 @@ TEST_F(WarehouseStockTest, StockTakeSetsOnlyCountedBatchesAndGivesBackTheDiffere
 TEST_F(WarehouseStockTest, BatchStockIsThatBatchInTheLineUnit) {
     addStock("01", "G1", "B1", 120);
     addStock("01", "G1", "B2", 30);
-    EXPECT_DOUBLE_EQ(*batchStock("01", "G1", "B1", "瓶"), 120);
-    EXPECT_DOUBLE_EQ(*batchStock("01", "G1", "B1", "箱"), 12);
-    EXPECT_DOUBLE_EQ(*batchStock("01", "g1", "b2", "瓶"), 30);
-    EXPECT_FALSE(batchStock("01", "G1", "B3", "瓶").has_value());
-    EXPECT_FALSE(batchStock("02", "G1", "B1", "瓶").has_value());
-    EXPECT_THROW(batchStock("01", "NOPE", "B1", "瓶"), StockError);
+    EXPECT_DOUBLE_EQ(*GetBatchKcShu("01", "G1", "B1", "瓶"), 120);
+    EXPECT_DOUBLE_EQ(*GetBatchKcShu("01", "G1", "B1", "箱"), 12);
+    EXPECT_DOUBLE_EQ(*GetBatchKcShu("01", "g1", "b2", "瓶"), 30);
+    EXPECT_FALSE(GetBatchKcShu("01", "G1", "B3", "瓶").has_value());
+    EXPECT_FALSE(GetBatchKcShu("02", "G1", "B1", "瓶").has_value());
+    EXPECT_THROW(GetBatchKcShu("01", "NOPE", "B1", "瓶"), StockError);
 }
 
 TEST_F(WarehouseStockTest, DuplicateBatchFindsTheSecondLineOfABatch) {
