@@ -139,7 +139,7 @@ void drawDocFrame(PageDraw& d, const DocFrame& f, int R) {
         for (const DocFrame::Head& h : f.heads)
             d.step([&] { d.left(h.x, B + h.dy, h.text); });
         const double totalsY = B + (R + 1) * p + f.oneLine();
-        d.step([&] { d.left(2, totalsY, QStringLiteral("本页金额(大写)：")); });
+        d.step([&] { d.left(2, totalsY, f.capitalLabel); });
         d.step([&] { d.left(f.smallLabelX, totalsY, QStringLiteral("(小写)：")); });
         d.step([&] { d.left(f.sumLabelX, totalsY, QStringLiteral("本单合计：")); });
         d.step([&] {

@@ -100,6 +100,7 @@ struct DocFrame {
         QString text;
     };
     std::vector<Head> heads;
+    QString capitalLabel = QStringLiteral("本页金额(大写)：");  // the totals band's first label
     double smallLabelX = 0;  // "(小写)："
     double sumLabelX = 0;    // "本单合计："
     QString shuoMing;        // first explanatory line
