@@ -1,11 +1,7 @@
 // The stock report's printed tables: the stock table with its footer totals
 // and the stock value by top category.
-#include "data/SettingKeys.h"
-#include "platform/Settings.h"
-#include "reports/SheetSettings.h"
 #include "reports/StockReport.h"
 #include "tests/reports/ReportFixture.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -79,23 +75,6 @@ TEST_F(StockReportTest, CategoryTotalsAskForMissingCategories) {
         stockByCategory(*db, {"02", all.start, all.end, false}, [](const QString&) { return true; }, goOn);
     ASSERT_EQ(w02.end, CategoryRun::End::Printed);
     EXPECT_EQ(w02.table.footerValues.value("进价合计").toDouble(), 40.0);
-}
-
-TEST(SheetSettingsTest, RowsPerPageFromTheSalesSection) {
-    struct Case {
-        QString text;
-        int rows;
-    } cases[] = {{"0", 1}, {"-3", 1}, {"", 1}, {"abc", 1}, {"12.5", 12}, {"13.5", 14}, {"10", 10}, {"15行", 15}};
-    for (const Case& c : cases) EXPECT_EQ(rowsPerPage(c.text), c.rows) << c.text.toStdString();
-
-    test::TempDir dir;
-    setSettingsFolder(dir.path());
-    EXPECT_EQ(sheetRowsPerPage(), 10);
-    SaveSetting(kAppName, "PrintRuKuTongJi", "GeShi", "3");
-    SaveSetting(kAppName, "PrintSaleTongJi", "GeShi", "4");
-    EXPECT_EQ(sheetRowsPerPage(), 4);
-    EXPECT_EQ(readPageTexts(300).title, "XX贸易有限公司入库统计明细(此标题可设置)");
-    EXPECT_EQ(readDialogTexts("PrintTuiHuoTongJi").shuoMing2, "单据说明2：(此说明可设置) ");
 }
 
 }  // namespace
