@@ -100,7 +100,28 @@ void SaleLines::setCol(int c) {
 
 void SaleLines::View::addItem(const QString& text, int before) { l_.insertRow(before, text); }
 
-SaleTotals SaleLines::CalcMoney() {
+int SaleLines::View::cols() const {
+    switch (k_) {
+    case Kind::Sale: return salecol::Count;
+    case Kind::Cost: return costcol::Count;
+    case Kind::Whole: break;
+    }
+    return kWholeCols;
+}
+
+QString SaleLines::View::textMatrix(int r, int c) const {
+    if (k_ == Kind::Cost) return l_.cost(r, c);
+    if (k_ == Kind::Whole && c >= salecol::Count) return l_.cost(r, c - salecol::Count + costcol::InPrice);
+    return l_.cell(r, c);
+}
+
+void SaleLines::View::setTextMatrix(int r, int c, const QString& t) {
+    if (k_ == Kind::Cost) return l_.setCost(r, c, t);
+    if (k_ == Kind::Whole && c >= salecol::Count) return l_.setCost(r, c - salecol::Count + costcol::InPrice, t);
+    l_.setCell(r, c, t);
+}
+
+SaleTotals SaleLines::CalcMoney(bool filledOnly) {
     for (int r = 1; r < rows(); ++r) {
         const double amount = Val(cell(r, salecol::Price)) * Val(cell(r, salecol::Qty));
         if (amount != 0) setCell(r, salecol::Amount, plainNumber(amount));
@@ -110,6 +131,7 @@ SaleTotals SaleLines::CalcMoney() {
     }
     SaleTotals t;
     for (int r = 1; r < rows(); ++r) {
+        if (filledOnly && !isFilled(r)) continue;
         t.in += toMoneyEven(Val(cost(r, costcol::InTotal)));
         t.out += toMoneyEven(Val(cell(r, salecol::Amount)));
     }

@@ -74,6 +74,10 @@ public:
 
     DocGrid& mfG() { return grid_; }
     DocGrid& mfg2() { return costGrid_; }
+    // The line as the document model reads and writes it (columns 16 to 18
+    // are mfg2's columns 2 to 4).
+    DocGrid& whole() { return wholeGrid_; }
+    static constexpr int kWholeCols = salecol::Count + 3;
 
     // Observers (the window's table view): the rows changed as a whole, one
     // cell changed, the current cell moved.
@@ -83,43 +87,46 @@ public:
 
     // The sums of CalcMoney: for every row, 金额 := 数量 × 单价 when the product
     // is not 0, the row's purchase total and margin in mfg2; then the totals
-    // summed from the 金额 cells and the purchase totals.
-    SaleTotals CalcMoney();
+    // summed from the 金额 cells and the purchase totals (of the filled lines
+    // only with filledOnly: what a save stores).
+    SaleTotals CalcMoney(bool filledOnly = false);
 
 private:
     struct Line {
         std::array<QString, salecol::Count> cells;
         std::array<QString, costcol::Count> cost;
     };
+    // mfG (the 16 cells), mfg2 (the 5 cost cells) and the document's whole
+    // line (the 16 cells, then 进价, 进价合计 and 进销差价 as columns 16 to 18).
+    enum class Kind { Sale, Cost, Whole };
     class View : public DocGrid {
     public:
-        View(SaleLines& l, bool cost) : l_(l), cost_(cost) {}
+        View(SaleLines& l, Kind k) : l_(l), k_(k) {}
         int rows() const override { return l_.rows(); }
-        int cols() const override { return cost_ ? int(costcol::Count) : int(salecol::Count); }
+        int cols() const override;
         void setRows(int n) override { l_.setRows(n); }
-        int row() const override { return cost_ ? l_.costRow_ : l_.row_; }
-        int col() const override { return cost_ ? costCol_ : l_.col_; }
-        void setRow(int r) override { cost_ ? void(l_.costRow_ = r) : l_.setRow(r); }
-        void setCol(int c) override { cost_ ? void(costCol_ = c) : l_.setCol(c); }
-        QString textMatrix(int r, int c) const override { return cost_ ? l_.cost(r, c) : l_.cell(r, c); }
-        void setTextMatrix(int r, int c, const QString& t) override {
-            cost_ ? l_.setCost(r, c, t) : l_.setCell(r, c, t);
-        }
+        int row() const override { return k_ == Kind::Cost ? l_.costRow_ : l_.row_; }
+        int col() const override { return k_ == Kind::Cost ? costCol_ : l_.col_; }
+        void setRow(int r) override { k_ == Kind::Cost ? void(l_.costRow_ = r) : l_.setRow(r); }
+        void setCol(int c) override { k_ == Kind::Cost ? void(costCol_ = c) : l_.setCol(c); }
+        QString textMatrix(int r, int c) const override;
+        void setTextMatrix(int r, int c, const QString& t) override;
         void addItem(const QString& text, int before = -1) override;
         bool removeItem(int r) override { return l_.removeRow(r); }
-        QString tag() const override { return cost_ ? QString() : QStringLiteral("Sale"); }
+        QString tag() const override { return k_ == Kind::Cost ? QString() : QStringLiteral("Sale"); }
 
     private:
         SaleLines& l_;
-        bool cost_;
+        Kind k_;
         int costCol_ = 1;
     };
     void reset() const { if (onReset) onReset(); }
 
     std::vector<Line> rows_;
     int row_ = 1, col_ = 1, costRow_ = 1;
-    View grid_{*this, false};
-    View costGrid_{*this, true};
+    View grid_{*this, Kind::Sale};
+    View costGrid_{*this, Kind::Cost};
+    View wholeGrid_{*this, Kind::Whole};
 };
 
 // A number as a grid cell shows a computed amount: the shortest decimal form,
