@@ -1,0 +1,27 @@
+#pragma once
+// The active document window (frmActive) as a pick target: every member of
+// the active-document contract mapped onto PickTarget.
+#include "data/DocGrid.h"
+#include "data/Globals.h"
+#include "picking/PickTarget.h"
+
+namespace jxc {
+
+class ActiveDocumentTarget : public PickTarget {
+public:
+    void bind(ActiveDocument* doc) { doc_ = doc; }
+    QWidget* window() const override { return doc_->widget(); }
+    QString caption() const override { return doc_->caption(); }
+    // The plan window has no warehouse box.
+    bool hasWarehouse() const override { return caption() != QStringLiteral("采购计划"); }
+    QString warehouse() const override { return doc_->warehouse(); }
+    bool hasEditFlag() const override { return true; }
+    bool editFlag() const override { return doc_->isEditing(); }
+    DocGrid* grid() override { return doc_->grid(); }
+    DocGrid* secondGrid() override { return doc_->secondGrid(); }
+
+private:
+    ActiveDocument* doc_ = nullptr;
+};
+
+}  // namespace jxc
