@@ -6,6 +6,7 @@
 #include "data/Hooks.h"
 #include "masterdata/BatchPicker.h"
 #include "masterdata/MasterWindows.h"
+#include "printing/PainterSurface.h"
 #include "shell/DataImport.h"
 #include "shell/Maintenance.h"
 #include "shell/Options.h"
@@ -20,6 +21,7 @@ namespace jxc {
 
 void installProgramHooks() {
     hookPrintTable = &PrintTable;
+    setCurrentPrinterSource([] { return fMain::instance() ? &fMain::instance()->printer() : nullptr; });
     hookCheckRight = &CheckRight;
     installOperatorCommands();
     installOptionsCommand();

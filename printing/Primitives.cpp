@@ -2,6 +2,7 @@
 
 #include "common/Capitals.h"
 #include "data/Globals.h"
+#include "platform/Database.h"
 
 #include <stdexcept>
 
@@ -68,6 +69,19 @@ QString formatCell(const QString& text, const QString& pattern) {
 
 QString pageMarkText() {
     return QStringLiteral("共:%1页；第%2页").arg(g_iPages).arg(double(g_sngPage));
+}
+
+QString nameWithCode(const QString& table, const QString& name) {
+    if (table != QStringLiteral("供货单位") && table != QStringLiteral("分销客户"))
+        throw std::invalid_argument("nameWithCode: unknown partner table");
+    if (!g_db || name.isEmpty())
+        return name;
+    const QVariant code = g_db->scalar(QStringLiteral("SELECT 编号 FROM \"%1\" WHERE 名称 = ?").arg(table), {name});
+    return code.isNull() ? name : name + QStringLiteral(" <") + code.toString() + u'>';
+}
+
+QString printedDate(const QDate& date) {
+    return FormatDate(date, QStringLiteral("yyyy年MM月dd日"));
 }
 
 Currency lineAmount(const QString& quantity, const QString& price) {

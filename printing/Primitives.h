@@ -35,6 +35,12 @@ bool isNumberText(const QString& text);
 QString formatCell(const QString& text, const QString& pattern);
 // The page mark: 共:3页；第1页.
 QString pageMarkText();
+// A partner's name as the pages print it: "某某药业 <0012>" when the table
+// (供货单位 or 分销客户) holds a row of that name, else the name alone. No
+// open data file counts as not found; a failing look-up throws.
+QString nameWithCode(const QString& table, const QString& name);
+// The document date as the pages print it: yyyy年MM月dd日.
+QString printedDate(const QDate& date);
 
 // Drawing on the output object of the print state, in mm from (L, T).
 class PageDraw {

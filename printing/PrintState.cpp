@@ -47,7 +47,8 @@ bool readFlag(const QString& section, const QString& key) {
     return t;
 }
 
-// Shortest decimal text of a single-precision value (1, 2.5, -3.2).
+}  // namespace
+
 QString measureText(float v) {
     if (v == 0)
         return QStringLiteral("0");
@@ -55,8 +56,6 @@ QString measureText(float v) {
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return QString::fromLatin1(buf, int(r.ptr - buf));
 }
-
-}  // namespace
 
 QString printSection(int code) {
     return printLayoutSection(code);

@@ -31,6 +31,9 @@ QString printSection(int code);
 void GetPrintSet();
 // Writes the five settings of the current layout.
 void SavePrintSet();
+// Shortest decimal text of a single-precision number (1, 2.5, 0.1), as the
+// settings store them.
+QString measureText(float v);
 
 // Lines per page for a document code: 5 for the retail receipt, 1 for the
 // seed ticket, otherwise Options/Rows (default 10) to the nearest integer.

@@ -1,0 +1,50 @@
+#include "printing/DocumentPrint.h"
+
+#include "common/PrintAdapters.h"
+#include "data/DocGrid.h"
+#include "data/ErrorReporter.h"
+#include "data/SettingKeys.h"
+#include "printing/DocSnapshot.h"
+#include "printing/TblPrint.h"
+
+#include <QDate>
+#include <cmath>
+
+namespace jxc {
+
+int layoutChoice(const QString& section) {
+    const double v = settingNumber(section, QStringLiteral("GeShi"), SettingReader::Window);
+    return std::abs(v) < 1e9 ? int(v) : -1;
+}
+
+int layoutCodeOf(const DocumentPrintSpec& spec, int choice) {
+    return choice == 1 ? spec.code1 : choice == 2 ? spec.code2 : 0;
+}
+
+void printDocument(const DocumentPrintSpec& spec, bool preview, const DocGrid& grid, const QVariantMap& header,
+                   const std::function<void()>& setPrintInfo) {
+    try {
+        const int choice = layoutChoice(spec.section);
+        if (choice == 0) {
+            if (setPrintInfo)
+                setPrintInfo();
+            const QVariant date = header.value(QStringLiteral("dtpDate"));
+            const QString dateText = date.typeId() == QMetaType::QDate ? date.toDate().toString(QStringLiteral("yyyy-MM-dd"))
+                                                                        : date.toString();
+            PrintDanJu(header.value(QStringLiteral("txtDanHao")).toString(), dateText, QString(), preview, grid,
+                       spec.title, 0);
+            return;
+        }
+        TblPrint p;
+        p.iPrintMode = layoutCodeOf(spec, choice);
+        p.oGrd = DocSnapshot::fromGrid(grid, header);
+        if (preview)
+            p.doSetup();
+        else
+            p.doPrint();
+    } catch (const std::exception& e) {
+        ShowErr(e, false);
+    }
+}
+
+}  // namespace jxc

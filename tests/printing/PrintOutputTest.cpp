@@ -1,0 +1,191 @@
+// Printing for real: a receipt through QPrinter into a PDF file read back with
+// pdftotext, the messages of a print that can't or wouldn't print, and the
+// preview window drawn offscreen.
+#include "data/Globals.h"
+#include "data/SettingKeys.h"
+#include "platform/Settings.h"
+#include "printing/Layouts.h"
+#include "printing/PainterSurface.h"
+#include "printing/Primitives.h"
+#include "printing/TblPrint.h"
+#include "printing/fPrint.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempDir.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace jxc;
+
+namespace {
+
+DocSnapshot receipt(int lines) {
+    DocSnapshot s;
+    s.header = {{QStringLiteral("cboGHS"), QStringLiteral("岚溪药材公司")},
+                {QStringLiteral("dtpDate"), QDate(2026, 12, 17)},
+                {QStringLiteral("txtDanHao"), QStringLiteral("RK20261217001")},
+                {QStringLiteral("lblRuKuSum"), QStringLiteral("487.50")}};
+    for (int i = 1; i <= lines; ++i)
+        s.lines.push_back({QString::number(i), QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')),
+                           QStringLiteral("阿莫西林%1").arg(i), QStringLiteral("0.25g"), QStringLiteral("华北"),
+                           QStringLiteral("盒"), QString::number(i), QStringLiteral("1.5"), QString(), QString(),
+                           QString(), QStringLiteral("2"), QStringLiteral("B%1").arg(i), QStringLiteral("2027-01-01"),
+                           QStringLiteral("Z%1").arg(i), QStringLiteral("华北制药"), QStringLiteral("胶囊"),
+                           QStringLiteral("1*24")});
+    return s;
+}
+
+QString pdfText(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class PrintOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(dir.file(QStringLiteral("out.pdf")));
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        setCurrentPrinterSource([this] { return &pdf; });
+        saveSettingText(QStringLiteral("Options"), QStringLiteral("Rows"), QStringLiteral("15"));
+        sCzyName = QStringLiteral("张三");
+    }
+    void TearDown() override {
+        setCurrentPrinterSource({});
+        g_Grd = nullptr;
+        g_Prn = nullptr;
+    }
+    test::TempDir dir;
+    ScopedSettingsFolder settings{dir.path()};
+    test::ScriptedPrompter prompter;
+    QPrinter pdf{QPrinter::HighResolution};
+};
+
+}  // namespace
+
+TEST_F(PrintOutput, ReceiptPrintedIntoAPdfFile) {
+    TblPrint p;
+    p.iPrintMode = pmRuKu1;
+    p.oGrd = receipt(25);
+    p.doPrint();
+    EXPECT_EQ(prompter.count(), 0) << prompter.lastText().toStdString();
+    const QString text = pdfText(pdf.outputFileName());
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext read nothing";
+    EXPECT_EQ(text.count(u'\f'), 2);  // two pages
+    for (int i = 1; i <= 25; ++i)
+        EXPECT_TRUE(text.contains(QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')))) << i;
+    // Page sums: 1.5 × (1 + ... + 15) and 1.5 × (16 + ... + 25), in capitals.
+    EXPECT_TRUE(text.contains(GetDaXie(180.0))) << text.toStdString();
+    EXPECT_TRUE(text.contains(GetDaXie(307.5)));
+    EXPECT_TRUE(text.contains(QStringLiteral("共:2页；第2页")));
+    EXPECT_TRUE(text.contains(QStringLiteral("岚溪药材公司")));
+    EXPECT_EQ(g_sngPage, 0);
+    EXPECT_EQ(g_sngZoom, 1);  // the stored ratio of a layout never set up
+}
+
+TEST_F(PrintOutput, PrintsThatWouldPrintNothingAreTold) {
+    struct Case {
+        int code;
+        int lines;
+        const char16_t* rows;
+        const char16_t* says;
+    };
+    const Case cases[] = {
+        {pmDiaoBo2, 3, u"10", u"没有可打印的页面格式"},
+        {0, 3, u"10", u"没有可打印的页面格式"},
+        {pmRuKu1, 3, u"0", u"行数"},
+        {pmRuKu1, 0, u"10", u"没有货品行"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        saveSettingText(QStringLiteral("Options"), QStringLiteral("Rows"), QString::fromUtf16(c.rows));
+        prompter.clear();
+        TblPrint p;
+        p.iPrintMode = c.code;
+        p.oGrd = receipt(c.lines);
+        p.doPrint();
+        ASSERT_EQ(prompter.count(), 1);
+        EXPECT_TRUE(prompter.lastText().contains(QString::fromUtf16(c.says))) << prompter.lastText().toStdString();
+        EXPECT_EQ(prompter.last().icon, Icon::Exclamation);
+        EXPECT_FALSE(QFile::exists(pdf.outputFileName()));
+    }
+}
+
+TEST_F(PrintOutput, NoPrinterIsReportedAsAFailure) {
+    QPrinter none(QPrinter::HighResolution);
+    none.setOutputFormat(QPrinter::NativeFormat);
+    none.setPrinterName(QString());
+    setCurrentPrinterSource([&none] { return &none; });
+    if (printerUsable(none))
+        GTEST_SKIP() << "this machine has a default print queue";
+    TblPrint p;
+    p.iPrintMode = pmRuKu2;
+    p.oGrd = receipt(3);
+    p.doPrint();
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().icon, Icon::Critical);
+    EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("打印机")));
+    EXPECT_EQ(g_sngPage, 0);
+}
+
+TEST_F(PrintOutput, PreviewWindowShowsTheFirstPageAndKeepsItsSettings) {
+    pdf.setPageSize(QPageSize(QSizeF(240, 140), QPageSize::Millimeter, QStringLiteral("单据"), QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    saveSettingText(QStringLiteral("Options"), QStringLiteral("Rows"), QStringLiteral("6"));
+    saveSettingText(QStringLiteral("Print1"), QStringLiteral("sngLeft"), QStringLiteral("4"));
+    TblPrint p;
+    p.iPrintMode = pmRuKu1;
+    p.oGrd = receipt(8);
+    p.SetInfo();
+    fPrint w;
+    w.ResizePaper();
+    w.show();
+    // At 100 % the box is two thirds of the page less 25 mm by 8 mm (screen measure).
+    EXPECT_NEAR(g_sngZoom, 2.0 / 3, 1e-3);
+    EXPECT_NEAR(w.picP->width(), 240 / 1.5 * 56.7 / 15 - 1417.5 / 15, 2);
+    EXPECT_NEAR(w.picP->height(), 140 / 1.5 * 56.7 / 15 - 453.6 / 15, 2);
+    EXPECT_EQ(w.txtLeft->text(), QStringLiteral("4"));
+    EXPECT_EQ(w.txtBi->text(), QStringLiteral("100"));
+    const QImage shot = w.grab().toImage();
+    EXPECT_TRUE(w.lastDrawError().isEmpty()) << w.lastDrawError().toStdString();
+    const QString shots = qEnvironmentVariable("JXC_SHOT_DIR");
+    if (!shots.isEmpty())
+        shot.save(shots + QStringLiteral("/fPrint.png"));
+    // The paper box holds dark ink (the page), the desk around it is grey.
+    const QImage paper = w.picP->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < paper.height(); ++y)
+        for (int x = 0; x < paper.width(); ++x)
+            dark += qGray(paper.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 500);
+    EXPECT_EQ(g_sngPage, 0);  // only page 1 was drawn
+
+    // A margin arrow moves the page and redraws; the ratio box steps by 5.
+    w.UpDown3->upButton()->click();
+    EXPECT_EQ(g_sngTop, 1);
+    EXPECT_EQ(w.txtTop->text(), QStringLiteral("1"));
+    w.UpdBi->upButton()->click();
+    EXPECT_EQ(w.txtBi->text(), QStringLiteral("105"));
+    EXPECT_NEAR(g_sngZoom, 2.0 / 3 * 1.05, 1e-3);
+
+    // 打印 prints every page at zoom 1 and keeps the preview's zoom.
+    w.cmdPrint->click();
+    EXPECT_EQ(prompter.count(), 0) << prompter.lastText().toStdString();
+    EXPECT_EQ(pdfText(pdf.outputFileName()).count(u'\f'), 2);
+    EXPECT_NEAR(g_sngZoom, 2.0 / 3 * 1.05, 1e-3);
+
+    // Closing stores the five settings of the layout.
+    w.close();
+    EXPECT_EQ(GetSetting(kAppName, QStringLiteral("Print1"), QStringLiteral("sngTop")), QStringLiteral("1"));
+    EXPECT_EQ(GetSetting(kAppName, QStringLiteral("Print1"), QStringLiteral("sngLeft")), QStringLiteral("4"));
+    EXPECT_EQ(GetSetting(kAppName, QStringLiteral("Print1"), QStringLiteral("sngBi")), QStringLiteral("1.05"));
+    EXPECT_EQ(GetSetting(kAppName, QStringLiteral("Print1"), QStringLiteral("bTaoDa")), QStringLiteral("False"));
+}
