@@ -1,5 +1,7 @@
 #include "picking/fAddToGrdpd.h"
 
+#include "picking/fAddToGrd.h"
+
 #include "common/FormScale.h"
 #include "data/DocGrid.h"
 #include "data/StockLedger.h"
@@ -25,19 +27,13 @@ QString plain(double v) { return Format(v, QString()); }
 }  // namespace
 
 std::vector<LayoutItem> fAddToGrdpd::layoutTable() {
-    return {
+    // The shared dialog's list and details frame, without its zero-stock box;
+    // the band of entry boxes below is this dialog's own.
+    std::vector<LayoutItem> items;
+    for (const LayoutItem& i : fAddToGrd::layoutTable())
+        if (i.top < 3000 && QByteArray(i.name) != "cek") items.push_back(i);
+    items.insert(items.end(), {
         {"lblBeiXuan", 120, 100, 2400, 280},
-        {"lstBeiXuan", 120, 420, 2400, 2520},
-        {"lblTip", 2640, 120, 3240, 2820},
-        {"Frame1", 2640, 60, 3240, 2880},
-        {"capBianMa", 120, 260, 780, 280},    {"lblBianMa", 900, 260, 2250, 280},
-        {"capMingCheng", 120, 580, 780, 280}, {"lblMingCheng", 900, 580, 2250, 280},
-        {"capChanDi", 120, 900, 780, 280},    {"lblChanDi", 900, 900, 2250, 280},
-        {"capPingYin", 120, 1220, 780, 280},  {"lblPingYin", 900, 1220, 2250, 280},
-        {"capGuiGe", 120, 1540, 780, 280},    {"lblGuiGe", 900, 1540, 2250, 280},
-        {"capZhenSanBi", 120, 1860, 780, 280}, {"lblZhenSanBi", 900, 1860, 2250, 280},
-        {"capBaoZhang", 120, 2180, 780, 280}, {"lblBaoZhang", 900, 2180, 2250, 280},
-        {"capKc", 120, 2500, 780, 280},       {"lblKc", 900, 2500, 2250, 280},
         {"fraBand", 120, 3020, 5760, 1400},
         {"lblEnter", 240, 3180, 500, 300},
         {"txtEnter", 740, 3120, 1500, 420},
@@ -52,7 +48,8 @@ std::vector<LayoutItem> fAddToGrdpd::layoutTable() {
         {"txtRuKuJia", 2740, 3820, 1000, 380},
         {"lblChuKuJia", 3840, 3880, 800, 300},
         {"txtChuKuJia", 4640, 3820, 1180, 380},
-    };
+    });
+    return items;
 }
 
 fAddToGrdpd::fAddToGrdpd(QWidget* parent) : PickCore(parent) {

@@ -2,29 +2,11 @@
 
 #include "data/Globals.h"
 #include "data/SettingKeys.h"
-#include "platform/Database.h"
+#include "printing/pages/GoodsFacts.h"
 
 #include <stdexcept>
 
 namespace jxc {
-
-PrintedGoods printedGoods(const QString& code) {
-    if (!g_db) throw std::runtime_error("数据库没有打开。");
-    PrintedGoods g;
-    Statement st = g_db->prepare(QStringLiteral("SELECT \"编号\", \"生产企业\", \"批文\" FROM \"货品名录\" WHERE \"编号\" = ?"));
-    st.bind(1, code);
-    if (!st.next()) return g;
-    g.found = true;
-    const QString stored = st.value(0).toString();
-    g.maker = st.value(1).toString();
-    g.piWen = st.value(2).toString();
-    // The middle category: top category code and its own code, the first two
-    // characters of the goods code.
-    Statement t = g_db->prepare(QStringLiteral("SELECT \"名称\" FROM \"Prod_Type\" WHERE \"Dept_No\" = ? AND \"编号\" = ?"));
-    t.bind(1, stored.left(1)).bind(2, stored.mid(1, 1));
-    if (t.next()) g.dosageForm = t.value(0).toString();
-    return g;
-}
 
 void drawStockPage8(const StockPageLayout& lay, int firstRow) {
     PageDraw d;
@@ -60,10 +42,10 @@ void drawStockPage8(const StockPageLayout& lay, int firstRow) {
         const double y = 17 + 8.0 * n;
         const auto cell = [&](int c) { return cells.value(c); };
         d.step([&] { d.centre(8, y + 2, cell(1)); });
-        PrintedGoods g;
-        d.step([&] { g = printedGoods(cell(1)); });
+        GoodsFacts g;
+        d.step([&] { g = lookUpGoodsFacts(cell(1)); });
         if (g.found) {
-            d.step([&] { d.left(17, y + 0.8, cell(2).left(17) + u'、' + g.dosageForm.left(6)); });
+            d.step([&] { d.left(17, y + 0.8, cell(2).left(17) + u'、' + g.categoryName.left(6)); });
             d.step([&] { d.left(17, y + 4.2, cell(3).left(10) + u'、' + g.maker.left(14)); });
         }
         lay.cells(d, y, cells, sums);
@@ -72,11 +54,11 @@ void drawStockPage8(const StockPageLayout& lay, int firstRow) {
         d.step([&] { d.left(163, y + 2, cell(lay.batchColumn)); });
         if (g.found)
             d.step([&] {
-                if (d.widthMM(g.piWen) > 16) {
-                    d.left(179, y + 0.8, SplitPiWen(g.piWen, true));
-                    d.left(176, y + 4.2, SplitPiWen(g.piWen, false));
+                if (d.widthMM(g.approval) > 16) {
+                    d.left(179, y + 0.8, SplitPiWen(g.approval, true));
+                    d.left(176, y + 4.2, SplitPiWen(g.approval, false));
                 } else {
-                    d.left(176, y + 2, g.piWen);
+                    d.left(176, y + 2, g.approval);
                 }
             });
     });

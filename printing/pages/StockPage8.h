@@ -41,12 +41,4 @@ struct StockPageLayout {
 // Draws one page of the layout, beginning at line firstRow of g_Grd.
 void drawStockPage8(const StockPageLayout& layout, int firstRow);
 
-// What a printed goods line shows of the catalogue: its dosage form (the
-// name of its middle category in Prod_Type), maker and approval number.
-struct PrintedGoods {
-    bool found = false;
-    QString dosageForm, maker, piWen;
-};
-PrintedGoods printedGoods(const QString& code);
-
 }  // namespace jxc
