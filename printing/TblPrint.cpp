@@ -98,6 +98,7 @@ void TblPrint::doSetup() {
     SetInfo();
     fPrint window(QApplication::activeWindow());
     window.ResizePaper();
+    window.setWindowState(Qt::WindowMaximized);
     window.exec();
 }
 
