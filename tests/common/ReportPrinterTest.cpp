@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TempDir.h"
 
 #include <QAction>
@@ -21,16 +22,7 @@
 namespace jxc {
 namespace {
 
-// The text of a PDF, pages separated by form feeds; empty when pdftotext is missing.
-QString pdfText(const QString& pdf) {
-    const QString tool = QStandardPaths::findExecutable("pdftotext");
-    if (tool.isEmpty())
-        return {};
-    QProcess p;
-    p.start(tool, {"-layout", pdf, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using test::pdfText;
 
 // Prints through the adapters into a PDF file of the test's folder.
 struct PdfReports : ::testing::Test {

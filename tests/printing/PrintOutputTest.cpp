@@ -10,6 +10,7 @@
 #include "printing/TblPrint.h"
 #include "printing/fPrint.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TempDir.h"
 
 #include <QImage>
@@ -23,6 +24,8 @@
 using namespace jxc;
 
 namespace {
+
+using test::pdfText;
 
 DocSnapshot receipt(int lines) {
     DocSnapshot s;
@@ -38,14 +41,6 @@ DocSnapshot receipt(int lines) {
                            QStringLiteral("Z%1").arg(i), QStringLiteral("华北制药"), QStringLiteral("胶囊"),
                            QStringLiteral("1*24")});
     return s;
-}
-
-QString pdfText(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 class PrintOutput : public ::testing::Test {

@@ -5,11 +5,16 @@
 #include "data/SettingKeys.h"
 #include "platform/Settings.h"
 #include "printing/Layouts.h"
+#include "printing/PainterSurface.h"
 #include "printing/Primitives.h"
+#include "printing/TblPrint.h"
 #include "tests/support/Fixture.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/StockRows.h"
 #include "tests/support/TempDir.h"
 
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 using namespace jxc;
@@ -214,3 +219,43 @@ TEST_F(WarehousePages, PrePrintedModeDrawsTheDataAtTheSamePlaces) {
 }
 
 }  // namespace
+
+// Both pages printed for real into a PDF file and read back.
+TEST_F(WarehousePages, BothPagesPrintIntoAPdf) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    test::ScriptedPrompter prompts;
+    g_Prn = nullptr;
+    DocSnapshot count;
+    count.header = {{"cboKF", "01"}, {"dtpDate", QDate(2026, 12, 17)}, {"txtDanHao", "PD202612174"}, {"lblMoney", "-7.50"}};
+    count.lines.push_back({"1", "G1", "阿莫西林", "0.25g", "瓶", "10", "7", "-3", "2.5", "-7.50", "B1"});
+    const struct {
+        int code;
+        DocSnapshot doc;
+        QStringList expected;
+    } prints[] = {
+        {pmDiaoBo1, transfer(),
+         {"XX贸易公司货品调拔单", "拔出库房：", "DB202612170", "2026年12月17日", "阿莫西林胶囊加长名称", "华北制药",
+          "国药准字", "28.50", "37.00", "8.50", "本页差价金额(大写)：", "共:1页；第1页", "(业务)制单：张三"}},
+        {pmPanDian1, count,
+         {"XX贸易公司货品盘点单", "盘点库房：", "PD202612174", "盘点前合计", "阿莫西林", "25.0", "17.5", "-7.5",
+          "本页损益金额(大写)：", "-7.50", "共:1页；第1页"}},
+    };
+    for (const auto& p : prints) {
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(dir.file(QString("page%1.pdf").arg(p.code)));
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        setCurrentPrinterSource([&pdf] { return &pdf; });
+        TblPrint t;
+        t.iPrintMode = p.code;
+        t.oGrd = p.doc;
+        t.doPrint();
+        finishPrinterOutput();
+        setCurrentPrinterSource({});
+        EXPECT_EQ(prompts.count(), 0) << prompts.lastText().toStdString();
+        const QString text = test::pdfText(pdf.outputFileName());
+        ASSERT_FALSE(text.isEmpty()) << p.code;
+        for (const QString& e : p.expected) EXPECT_TRUE(text.contains(e)) << p.code << " " << e.toStdString();
+    }
+}
