@@ -7,6 +7,9 @@
 #include "masterdata/BatchPicker.h"
 #include "masterdata/MasterWindows.h"
 #include "printing/PainterSurface.h"
+#include "reports/ReportMenu.h"
+#include "reports/ReportWidgets.h"
+#include "reports/fView.h"
 #include "shell/DataImport.h"
 #include "shell/Maintenance.h"
 #include "shell/Options.h"
@@ -17,7 +20,30 @@
 #include "shell/sBeiFen.h"
 #include "shell/sUser.h"
 
+#include <QAction>
+
 namespace jxc {
+
+namespace {
+
+// The query windows of the 统计 menus and the data view.
+void installReportCommands() {
+    reports::ReportHost& host = reports::reportHost();
+    host.mainWindow = [] { return static_cast<QWidget*>(fMain::instance()); };
+    host.showChild = [](QWidget* w) {
+        if (fMain* m = fMain::instance()) m->showChild(w);
+        else w->show();
+    };
+    host.checkRight = &CheckRight;
+    host.dataViewClosed = [] {
+        if (fMain* m = fMain::instance())
+            if (QAction* a = m->action(QStringLiteral("mnuZLView"))) a->setChecked(false);
+    };
+    for (const reports::ReportMenuItem& item : reports::reportMenuItems()) fMain::setHandler(item.menuName, item.open);
+    fMain::setToggleHandler(QStringLiteral("mnuZLView"), &toggleDataView);
+}
+
+}  // namespace
 
 void installProgramHooks() {
     hookPrintTable = &PrintTable;
@@ -26,6 +52,7 @@ void installProgramHooks() {
     installOperatorCommands();
     installOptionsCommand();
     installMonthEndCommands();
+    installReportCommands();
 
     hookExitBackup = [] { ExitBackup(fMain::instance()); };
     hookEndRunAfterRestore = [] {

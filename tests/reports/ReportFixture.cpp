@@ -12,6 +12,7 @@ void fillReportData(Database& db) {
     db.execScript(QStringLiteral(R"(
         INSERT INTO 库房资料(编号, 名称) VALUES('01', '总库');
         INSERT INTO 库房资料(编号, 名称) VALUES('02', '分库');
+        INSERT INTO 供货单位(编号, 名称) VALUES('G1', 'O''Brien%药业');
         INSERT INTO Prod_Dept(编号, 名称) VALUES('1', '西药');
         INSERT INTO Prod_Dept(编号, 名称) VALUES('2', '中药');
         INSERT INTO Prod_Dept(编号, 名称) VALUES('3', '器械');

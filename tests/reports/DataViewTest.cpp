@@ -1,0 +1,210 @@
+// The data view: its tree, the rights check on every click, what each node
+// lists, the category levels loaded on demand, and the splitter.
+#include "common/ListRegistry.h"
+#include "data/Globals.h"
+#include "platform/Clock.h"
+#include "platform/Twips.h"
+#include "reports/ReportWidgets.h"
+#include "reports/fView.h"
+#include "tests/reports/ReportFixture.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace jxc;
+
+namespace {
+
+class DataView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_db = test::reportDatabase();
+        g_rsKF = Recordset::open(g_db, "SELECT * FROM 库房资料", Recordset::Type::Snapshot);
+        reports::reportHost().checkRight = [this](const QString& right) {
+            EXPECT_EQ(right, "资料查看");
+            return allowed;
+        };
+    }
+    void TearDown() override {
+        reports::reportHost() = {};
+        clearListTargets();
+        releaseConnection();
+    }
+    void click(fView& v, const QString& key) {
+        QTreeWidgetItem* n = v.node(key);
+        ASSERT_TRUE(n) << key.toStdString();
+        v.NodeClick(n);
+    }
+    static QStringList headers(const fView& v) {
+        QStringList h;
+        for (int i = 0; i < v.Lvw->columnCount(); ++i) h << v.Lvw->headerItem()->text(i);
+        return h;
+    }
+    static QStringList column(const fView& v, int col) {
+        QStringList out;
+        for (int i = 0; i < v.Lvw->topLevelItemCount(); ++i) out << v.Lvw->topLevelItem(i)->text(col);
+        return out;
+    }
+    bool allowed = true;
+    test::ScriptedPrompter p;
+    ScopedTestClock clock{QDateTime(QDate(2024, 6, 1), QTime(10, 0))};
+};
+
+TEST_F(DataView, TreeOfFixedNodesWarehousesTablesAndQueries) {
+    g_db->execScript("CREATE VIEW 常用查询 AS SELECT 编号, 名称 FROM 货品名录");
+    fView v;
+    g_db->execScript("DROP VIEW 常用查询");
+    struct Node {
+        QString parent, key, text;
+        int icon;
+        QVariant tag;
+    } nodes[] = {
+        {"", "澄岭通用进销存系统", "货品管理系统", 1, "devadezu"},
+        {"澄岭通用进销存系统", "基本资料", "基本资料", 2, {}},
+        {"基本资料", "SR", "人事资料", 5, {}},
+        {"基本资料", "ML", "分类货品名录", 5, {}},
+        {"澄岭通用进销存系统", "YF", "FCKC", 3, {}},
+        {"YF", "总库", "01", 5, "KC"},
+        {"YF", "分库", "02", 5, "KC"},
+        {"药库报表", "JQ", "紧缺货品", 5, {}},
+        {"澄岭通用进销存系统", "所有表", "基本数据", 6, {}},
+        {"所有表", "入库资料", "入库资料", 5, "T"},
+        {"查询报表", "常用查询", "常用查询", 5, "Q"},
+        {"查询报表", "过期货品", "过期货品", 5, "Q"},
+    };
+    for (const Node& n : nodes) {
+        QTreeWidgetItem* item = v.node(n.key);
+        ASSERT_TRUE(item) << n.key.toStdString();
+        EXPECT_EQ(item->text(0), n.text);
+        EXPECT_EQ(fView::iconOf(item), n.icon) << n.key.toStdString();
+        EXPECT_EQ(fView::tagOf(item), n.tag) << n.key.toStdString();
+        EXPECT_EQ(fView::keyOf(item->parent()), n.parent);
+    }
+    // Tables named with a Latin letter are left out.
+    for (const char* t : {"FCKC", "Users", "AutoNum", "Prod_Dept"}) EXPECT_FALSE(v.node(t)) << t;
+    EXPECT_EQ(v.tvTreeView->currentItem(), v.node("澄岭通用进销存系统"));
+    EXPECT_TRUE(v.Img->isVisibleTo(&v));
+    EXPECT_EQ(v.width(), twipsToPixels(2000));
+
+    // No warehouse: the root alone, not selected.
+    g_rsKF = Recordset::open(g_db, "SELECT * FROM 库房资料 WHERE 0", Recordset::Type::Snapshot);
+    fView empty;
+    EXPECT_EQ(empty.tvTreeView->topLevelItemCount(), 1);
+    EXPECT_EQ(empty.tvTreeView->topLevelItem(0)->childCount(), 0);
+    EXPECT_EQ(empty.tvTreeView->currentItem(), nullptr);
+}
+
+TEST_F(DataView, NodesListTheirRowsAfterTheRightsCheck) {
+    fView v;
+    click(v, "SR");
+    EXPECT_TRUE(v.Lvw->isVisibleTo(&v));
+    EXPECT_FALSE(headers(v).contains("PWD", Qt::CaseInsensitive));  // Users without its passwords
+    EXPECT_TRUE(headers(v).contains("姓名"));
+    EXPECT_EQ(v.Lvw->property("Tag").toString(), "人事资料");
+
+    click(v, "分库");  // the stock of warehouse 02
+    EXPECT_EQ(headers(v).size(), 18);
+    EXPECT_EQ(headers(v)[13], "进价合计");
+    EXPECT_EQ(column(v, 7), (QStringList{" ", "C"}));
+
+    click(v, "过期货品");  // expiry before today, not on today
+    EXPECT_EQ(column(v, 10), QStringList{"B"});
+    click(v, "JQ");
+    EXPECT_EQ(v.Lvw->topLevelItemCount(), 3);
+
+    // A group node: the picture, the title of the node; the rows stay.
+    click(v, "药库报表");
+    EXPECT_TRUE(v.Img->isVisibleTo(&v));
+    EXPECT_FALSE(v.Lvw->isVisibleTo(&v));
+    EXPECT_EQ(v.Lvw->property("Tag").toString(), "货品报表");
+
+    // The right revoked: nothing changes.
+    allowed = false;
+    click(v, "SR");
+    EXPECT_FALSE(v.Lvw->isVisibleTo(&v));
+    EXPECT_EQ(v.Lvw->property("Tag").toString(), "货品报表");
+    allowed = true;
+
+    // A table without rows: the tip.
+    click(v, "损耗货品");
+    if (QTreeWidgetItem* n = v.node("SH")) v.NodeClick(n);
+    EXPECT_TRUE(v.lblTip->isVisibleTo(&v));
+}
+
+TEST_F(DataView, CategoryLevelsLoadOnceAndListTheirGoods) {
+    g_db->beginTrans();  // the fixture file is shared: given back below
+    g_db->execScript(R"(
+        INSERT INTO Prod_Type(Dept_No, 编号, 名称) VALUES('1', '1', '抗生素');
+        INSERT INTO Prod_Type(Dept_No, 编号, 名称) VALUES('1', '2', '输液');
+        INSERT INTO Prod_Type(Dept_No, 编号, 名称) VALUES('1', '', '其他');
+        INSERT INTO Prod_Seek(Dept_No, Prod_Type, 编号, 名称) VALUES('1', '1', '01', '青霉素类');
+        INSERT INTO Prod_Seek(Dept_No, Prod_Type, 编号, 名称) VALUES('1', '1', '5', '头孢类');
+        INSERT INTO 货品名录(编号, 名称) VALUES('1200001', '生理盐水');
+    )");
+    fView v;
+    click(v, "ML");
+    ASSERT_TRUE(v.node("K1"));
+    EXPECT_TRUE(fView::isLoaded(v.node("ML")));
+    EXPECT_EQ(v.node("ML")->childCount(), 3);
+    click(v, "ML");
+    EXPECT_EQ(v.node("ML")->childCount(), 3);  // no duplicates
+    EXPECT_EQ(v.Lvw->topLevelItemCount(), 3);
+
+    click(v, "K1");
+    EXPECT_TRUE(v.node("K11") && v.node("K12") && v.node("K10"));
+    EXPECT_EQ(fView::tagOf(v.node("K12")).toString(), "货品小类");
+    click(v, "K11");
+    EXPECT_TRUE(v.node("K1101"));
+    EXPECT_TRUE(v.node("K1150"));
+    EXPECT_EQ(v.Lvw->topLevelItemCount(), 2);
+    click(v, "K1101");
+    EXPECT_EQ(column(v, 0), QStringList{"1101001"});
+    EXPECT_EQ(v.treeTag, "货品资料");
+    // A 中类 without 小类: its goods coded 大类 & 中类 & "00".
+    click(v, "K12");
+    EXPECT_EQ(column(v, 0), QStringList{"1200001"});
+    EXPECT_EQ(v.Lvw->toolTip(), "双击货品,在货品名录窗口中显示货品详细资料！");
+
+    // The double-click opens the goods item; on other lists it does nothing.
+    QStringList opened;
+    registerListTarget(kGoodsTable, [&](const QString& key) { opened << key; return true; });
+    v.Lvw->setCurrentItem(v.Lvw->topLevelItem(0));
+    v.Lvw_DblClick();
+    click(v, "YK");
+    v.Lvw->setCurrentItem(v.Lvw->topLevelItem(0));
+    v.Lvw_DblClick();
+    EXPECT_EQ(opened, QStringList{"1200001"});
+    g_db->rollback();
+}
+
+TEST_F(DataView, SplitterStopsAtItsBoundsAndLaysOut) {
+    fView v;
+    v.resize(twipsToPixels(6000), twipsToPixels(5000));
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    const auto drag = [&](int mouseTwips) {
+        QTest::mousePress(v.imgSplitter, Qt::LeftButton, {}, QPoint(1, 5));
+        QMouseEvent move(QEvent::MouseMove, QPointF(twipsToPixels(mouseTwips) - v.imgSplitter->x(), 5),
+                         v.imgSplitter->mapToGlobal(QPointF(0, 0)), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(v.imgSplitter, &move);
+        return v.picSplitter->x();
+    };
+    EXPECT_EQ(drag(100), twipsToPixels(500));
+    EXPECT_TRUE(v.bMoving);
+    QTest::mouseRelease(v.imgSplitter, Qt::LeftButton, {}, QPoint(1, 5));
+    EXPECT_FALSE(v.bMoving);
+    EXPECT_EQ(v.tvTreeView->width(), twipsToPixels(500));
+    EXPECT_EQ(v.Lvw->x(), twipsToPixels(540));
+    EXPECT_EQ(drag(5800), twipsToPixels(pixelsToTwips(v.width()) - 500));
+    QTest::mouseRelease(v.imgSplitter, Qt::LeftButton, {}, QPoint(1, 5));
+    v.resize(twipsToPixels(1500), v.height());
+    EXPECT_EQ(v.width(), twipsToPixels(2000));
+}
+
+}  // namespace
