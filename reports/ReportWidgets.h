@@ -19,9 +19,6 @@ struct ReportHost {
     std::function<void(QWidget*)> showChild;         // shows a window as an MDI child
     std::function<bool(const QString&)> checkRight;  // CheckRight
     std::function<void()> dataViewClosed;            // clears the menu's tick of the data view
-    // Prints (preview false) or previews a statistics sheet of a layout code;
-    // the caller has pointed g_TongJi at its rows.
-    std::function<void(int code, bool preview)> printSheet;
 };
 ReportHost& reportHost();
 QWidget* mainWindowOrNull();

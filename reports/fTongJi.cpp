@@ -6,6 +6,7 @@
 #include "data/Globals.h"
 #include "platform/Clock.h"
 #include "platform/Twips.h"
+#include "printing/TblPrint.h"
 #include "reports/ReportWidgets.h"
 #include "reports/fSaleSetup.h"
 
@@ -112,10 +113,13 @@ void fTongJi::cmdFind_Click() {
 
 void fTongJi::print(bool preview) {
     try {
-        ScopedSheet sheet(&result_);
-        if (reportHost().printSheet) reportHost().printSheet(def_.code, preview);
+        ScopedSheet sheet(&result_);  // this window's rows, whatever another window queried
+        TblPrint p;
+        p.iPrintMode = def_.code;
+        if (preview) p.doSetup();
+        else p.doPrint();  // reports its own failures
     } catch (...) {
-        // the print reports its own failures
+        // a failure while starting the print or the preview ends the click
     }
 }
 
