@@ -11,6 +11,7 @@
 #include "printing/Layouts.h"
 #include "printing/PainterSurface.h"
 #include "printing/fPrint.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
 
@@ -18,19 +19,11 @@
 #include <QFile>
 #include <QTimer>
 #include <QPrinter>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace jxc;
 
 namespace {
-
-QString pdfText(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class DocumentPrint : public ::testing::Test {
 protected:
@@ -95,7 +88,7 @@ TEST_F(DocumentPrint, ChoicesPickTheirLayoutCodes) {
 TEST_F(DocumentPrint, WithoutAChoiceTheStandardLayoutPrints) {
     print();
     EXPECT_EQ(prompter.count(), 0) << prompter.lastText().toStdString();
-    const QString text = pdfText(pdf.outputFileName());
+    const QString text = test::pdfText(pdf.outputFileName());
     EXPECT_TRUE(text.contains(QStringLiteral("XX贸易公司货品验收进仓单"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("RK20261217001")));
     EXPECT_EQ(setPrintInfoCalls, 0);
@@ -106,7 +99,7 @@ TEST_F(DocumentPrint, ChoiceZeroSendsTheGridToTheGenericPrint) {
     print();
     EXPECT_EQ(setPrintInfoCalls, 1);
     EXPECT_FALSE(QFile::exists(pdf.outputFileName()));
-    const QString text = pdfText(dir.file(QStringLiteral("grid.pdf")));
+    const QString text = test::pdfText(dir.file(QStringLiteral("grid.pdf")));
     EXPECT_TRUE(text.contains(QStringLiteral("货品入库单"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("阿莫西林")));
 }
