@@ -6,6 +6,7 @@
 #include "data/Hooks.h"
 #include "masterdata/BatchPicker.h"
 #include "masterdata/MasterWindows.h"
+#include "picking/PickDialogs.h"
 #include "printing/PainterSurface.h"
 #include "reports/ReportMenu.h"
 #include "reports/ReportWidgets.h"
@@ -53,6 +54,8 @@ void installProgramHooks() {
     installOptionsCommand();
     installMonthEndCommands();
     installReportCommands();
+    installPickDialogs([] { return static_cast<QWidget*>(fMain::instance()); });
+    fMain::setGoodsSearchHandler(&openGoodsFinder);
 
     hookExitBackup = [] { ExitBackup(fMain::instance()); };
     hookEndRunAfterRestore = [] {

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -90,7 +91,7 @@ PickCore::PickCore(QWidget* parent) : QDialog(parent) {
     txtChuKuJia = lineEdit(this, QStringLiteral("txtChuKuJia"), 9);
     for (QLineEdit* box : {txtValue, txtRuKuJia, txtChuKuJia}) addNumberBox(box);
 
-    connect(txtEnter, &QLineEdit::textChanged, this, &PickCore::typed);
+    connect(txtEnter, &QLineEdit::textChanged, this, &PickCore::lookUpTyped);
     connect(lstBeiXuan, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!busy_) chooseCandidate(row);
     });
@@ -117,6 +118,22 @@ void PickCore::addNumberBox(QLineEdit* box) {
 
 QLabel* PickCore::frameCaption(const QString& name, const QString& text) { return label(Frame1, name, text); }
 
+void PickCore::frameCaptions(std::initializer_list<std::pair<const char*, const char16_t*>> captions) {
+    for (const auto& [name, text] : captions) frameCaption(QString::fromLatin1(name), QString::fromUtf16(text));
+}
+
+void PickCore::addBand(std::initializer_list<const char*> lineNames) {
+    auto* band = new QFrame(this);
+    band->setObjectName(QStringLiteral("fraBand"));
+    band->setFrameShape(QFrame::Box);
+    for (const char* name : lineNames) {
+        auto* line = new QFrame(this);
+        line->setObjectName(QString::fromLatin1(name));
+        line->setFrameShape(QFrame::HLine);
+    }
+    band->lower();
+}
+
 void PickCore::placeBottomRight() {
     const QScreen* screen = this->screen();
     if (!screen) return;
@@ -130,10 +147,12 @@ void PickCore::applyLayout(const std::vector<LayoutItem>& items, int widthTwips,
         QWidget* w = objectName() == name ? this : findChild<QWidget*>(name);
         if (w) w->setGeometry(rectFromTwips(it.left, it.top, it.width, it.height));
     }
-    setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    resize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
 }
 
 void PickCore::finishSetup() {
+    ResizeForm(this);
+    setFixedSize(size());
     Frame1->raise();
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -152,6 +171,7 @@ bool PickCore::FindYp(const QString& sField, const QString& sFind) {
     if (!hit) {
         Frame1->hide();
         bFound = false;
+        tryStep([this] { goodsMissing(); });
         return false;
     }
     Frame1->show();
@@ -230,7 +250,7 @@ void PickCore::ClearTag() {
 
 void PickCore::setInput(const QString& text) { txtEnter->setText(text); }
 
-void PickCore::typed(const QString& text) {
+void PickCore::lookUpTyped(const QString& text) {
     const bool found = FindYp(QStringLiteral("拼音码"), text) || FindYp(QStringLiteral("编号"), text) ||
                        FindYp(QStringLiteral("名称"), text);
     if (!found) tryStep([this] { clearOnMiss(); });
@@ -379,6 +399,7 @@ void PickCore::focusOn(QWidget* w, bool selectAll) {
 
 void PickCore::keyEnter() {
     QWidget* where = focus_;
+    enterKeyDown(where);
     if (bFound) tryStep([this] { enterOnGoods(); }, reportEnterErrors());
     enterInBox(where);
 }
@@ -442,7 +463,7 @@ bool PickCore::eventFilter(QObject* watched, QEvent* e) {
             focusOn(txtEnter, false);
             return true;
         }
-        return where != txtEnter;
+        return focus_ != where;  // moved to the input box: the key is spent
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (where == txtEnter || entryBoxes().contains(where)) {

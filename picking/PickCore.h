@@ -26,7 +26,8 @@
 //  1. In the constructor: set the caption texts that differ, create the
 //     extra controls (as children of this, with their objectNames), call
 //     addNumberBox() for extra number boxes, then applyLayout() with the
-//     dialog's layout table (twips) and finishSetup().
+//     dialog's layout table (twips) and finishSetup() (screen scaling, fixed
+//     size, the key and focus handling).
 //  2. Override target(): the window the dialog acts on, resolved afresh at
 //     every call (nullptr = none). Keep only a QPointer to a window.
 //  3. Override what differs; each hook is documented below. The usual ones:
@@ -43,6 +44,8 @@
 #include <QDialog>
 #include <QPointer>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -56,12 +59,6 @@ namespace jxc {
 
 class EntryField;
 class fAddToGrdSel;
-
-// One control of a layout table: objectName and its place in twips.
-struct LayoutItem {
-    const char* name;
-    int left, top, width, height;
-};
 
 // What batchStep passes to the batch chooser.
 struct BatchRequest {
@@ -149,6 +146,10 @@ protected:
     virtual void showPrices(const QString& unit);
     // A typing miss: boxes to empty.
     virtual void clearOnMiss();
+    // FindYp found nothing (the frame is already hidden).
+    virtual void goodsMissing() {}
+    // The look-up while typing, on a text (also run again on activation).
+    void lookUpTyped(const QString& text);
     // A unit picked by the operator.
     virtual void unitChanged();
     // The list entry of a candidate.
@@ -196,6 +197,8 @@ protected:
     virtual void completeLine(PickTarget& t);
     // Enter in a box after the window-level handling: the search in txtEnter.
     virtual void enterInBox(QWidget* where);
+    // Enter as the focused box's key-down sees it, before the window level.
+    virtual void enterKeyDown(QWidget*) {}
 
     // ---- Building
     void addZeroStockBox(const QString& settingKey);
@@ -203,6 +206,10 @@ protected:
     void applyLayout(const std::vector<LayoutItem>& items, int widthTwips, int heightTwips);
     // A caption label inside the details frame.
     QLabel* frameCaption(const QString& name, const QString& text);
+    // Caption labels inside the details frame: objectName and text.
+    void frameCaptions(std::initializer_list<std::pair<const char*, const char16_t*>> captions);
+    // The framed band at the bottom ("fraBand") and its dividing lines.
+    void addBand(std::initializer_list<const char*> lineNames);
     // Places the window in the screen's bottom right corner, 300 twips above the bottom.
     void placeBottomRight();
     void finishSetup();
@@ -226,7 +233,6 @@ private:
     void releaseEditFlag();
     void focusEntered(QWidget* w);
     void focusLeft(QWidget* w);
-    void typed(const QString& text);
 
     QPointer<QWidget> focus_;
     QPointer<QWidget> held_;   // the window whose bEdit the dialog cleared

@@ -12,6 +12,12 @@ namespace jxc {
 
 class DocGrid;
 
+// One control of a dialog's layout table: objectName and its place in twips.
+struct LayoutItem {
+    const char* name;
+    int left, top, width, height;
+};
+
 class PickTarget {
 public:
     virtual ~PickTarget() = default;

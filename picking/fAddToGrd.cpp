@@ -22,16 +22,16 @@ std::vector<LayoutItem> fAddToGrd::layoutTable() {
     return {
         {"cek", 120, 60, 2900, 300},
         {"lstBeiXuan", 120, 420, 2400, 2520},
-        {"lblTip", 2640, 120, 3240, 2820},
-        {"Frame1", 2640, 60, 3240, 2880},
-        {"capBianMa", 120, 260, 780, 280},    {"lblBianMa", 900, 260, 2250, 280},
-        {"capMingCheng", 120, 580, 780, 280}, {"lblMingCheng", 900, 580, 2250, 280},
-        {"capChanDi", 120, 900, 780, 280},    {"lblChanDi", 900, 900, 2250, 280},
-        {"capPingYin", 120, 1220, 780, 280},  {"lblPingYin", 900, 1220, 2250, 280},
-        {"capGuiGe", 120, 1540, 780, 280},    {"lblGuiGe", 900, 1540, 2250, 280},
-        {"capZhenSanBi", 120, 1860, 780, 280}, {"lblZhenSanBi", 900, 1860, 2250, 280},
-        {"capBaoZhang", 120, 2180, 780, 280}, {"lblBaoZhang", 900, 2180, 2250, 280},
-        {"capKc", 120, 2500, 780, 280},       {"lblKc", 900, 2500, 2250, 280},
+        {"lblTip", 2640, 420, 3240, 2520},
+        {"Frame1", 2640, 360, 3240, 2580},
+        {"capBianMa", 120, 230, 780, 260},    {"lblBianMa", 900, 230, 2250, 260},
+        {"capMingCheng", 120, 520, 780, 260}, {"lblMingCheng", 900, 520, 2250, 260},
+        {"capChanDi", 120, 810, 780, 260},    {"lblChanDi", 900, 810, 2250, 260},
+        {"capPingYin", 120, 1100, 780, 260},  {"lblPingYin", 900, 1100, 2250, 260},
+        {"capGuiGe", 120, 1390, 780, 260},    {"lblGuiGe", 900, 1390, 2250, 260},
+        {"capZhenSanBi", 120, 1680, 780, 260}, {"lblZhenSanBi", 900, 1680, 2250, 260},
+        {"capBaoZhang", 120, 1970, 780, 260}, {"lblBaoZhang", 900, 1970, 2250, 260},
+        {"capKc", 120, 2260, 780, 260},       {"lblKc", 900, 2260, 2250, 260},
         {"fraBand", 120, 3020, 5760, 1460},
         {"lblEnter", 240, 3180, 500, 300},
         {"txtEnter", 740, 3120, 1900, 420},
@@ -51,28 +51,21 @@ fAddToGrd::fAddToGrd(QWidget* parent) : PickCore(parent), adapter_(std::make_uni
     setObjectName(QStringLiteral("fAddToGrd"));
     addZeroStockBox(QStringLiteral("CekNoSplash0"));
     lblTip->setText(kTip);
-    const struct {
-        const char* name;
-        const char16_t* text;
-    } captions[] = {{"capBianMa", u"编号:"}, {"capMingCheng", u"名称:"}, {"capChanDi", u"厂商:"},
-                    {"capPingYin", u"批文:"}, {"capGuiGe", u"规格:"},    {"capZhenSanBi", u"整散比:"},
-                    {"capBaoZhang", u"中包装:"}, {"capKc", u"现库存:"}};
-    for (const auto& c : captions) frameCaption(QString::fromLatin1(c.name), QString::fromUtf16(c.text));
-    auto* band = new QFrame(this);
-    band->setObjectName(QStringLiteral("fraBand"));
-    band->setFrameShape(QFrame::Box);
-    auto* line = new QFrame(this);
-    line->setObjectName(QStringLiteral("linBand"));
-    line->setFrameShape(QFrame::HLine);
-    band->lower();
+    frameCaptions({{"capBianMa", u"编号:"}, {"capMingCheng", u"名称:"}, {"capChanDi", u"厂商:"},
+                   {"capPingYin", u"批文:"}, {"capGuiGe", u"规格:"}, {"capZhenSanBi", u"整散比:"},
+                   {"capBaoZhang", u"中包装:"}, {"capKc", u"现库存:"}});
+    addBand({"linBand"});
     applyLayout(layoutTable(), 6000, 4575);
     Frame1->hide();
     finishSetup();
-    ResizeForm(this);
     bBatchPick = false;
 }
 
-fAddToGrd::~fAddToGrd() = default;
+// The main window's shutdown deletes a dialog that is still loaded: its
+// zero-stock tick is kept as Esc would keep it.
+fAddToGrd::~fAddToGrd() {
+    if (!isUnloaded()) tryStep([this] { saveSettings(); });
+}
 
 PickTarget* fAddToGrd::target() {
     if (frmActive.data() == this) return nullptr;  // the finder serves no document

@@ -52,27 +52,31 @@ fAddToGrdSel::fAddToGrdSel(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("库存货品--上下箭头选中要销售的货品批次后回车确认；取消返回按Esc"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    lblHint = placeTwips(new QLabel(QStringLiteral("提示：入库时录错的货号、效期、产地等，请在“库存”→“库存货品资料”窗口中更正。")),
-                         this, QStringLiteral("lblHint"), 120, 60, 11300, 300);
-    Lvw = placeTwips(new QTreeWidget, this, QStringLiteral("Lvw"), 120, 420, 11300, 3000);
+    const auto make = [this](auto* w, const char* name) {
+        w->setParent(this);
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    lblHint = make(new QLabel(QStringLiteral("提示：入库时录错的货号、效期、产地等，请在“库存”→“库存货品资料”窗口中更正。")),
+                   "lblHint");
+    Lvw = make(new QTreeWidget, "Lvw");
     Lvw->setRootIsDecorated(false);
     Lvw->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto* icon = placeTwips(new QLabel, this, QStringLiteral("imgTuiHuo"), 120, 3480, 300, 300);
+    auto* icon = make(new QLabel, "imgTuiHuo");
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
-    lbltuihuoTip = placeTwips(new QLabel, this, QStringLiteral("lbltuihuoTip"), 480, 3480, 10900, 300);
+    lbltuihuoTip = make(new QLabel, "lbltuihuoTip");
     lbltuihuoTip->setStyleSheet(QStringLiteral("color: rgb(255,0,0);"));
-    lblTip = placeTwips(new QLabel, this, QStringLiteral("lblTip"), 120, 3960, 4400, 300);
-    txtKC = placeTwips(new QLineEdit, this, QStringLiteral("txtKC"), 4560, 3900, 1800, 420);
+    lblTip = make(new QLabel, "lblTip");
+    txtKC = make(new QLineEdit, "txtKC");
     txtKC->setFont(QFont(QStringLiteral("宋体"), 12, QFont::Bold));
     installNumKeyFilter(txtKC);
-    lblDanWei = placeTwips(new QLabel, this, QStringLiteral("lblDanWei"), 6420, 3960, 1000, 300);
+    lblDanWei = make(new QLabel, "lblDanWei");
     lblDanWei->setFont(QFont(QStringLiteral("宋体"), 10, QFont::Bold));
-    cmdOk = placeTwips(new QPushButton(QStringLiteral("确定(&O)")), this, QStringLiteral("cmdOk"), 7900, 3880, 1500, 440);
-    cmdCancel = placeTwips(new QPushButton(QStringLiteral("取消(&C)")), this, QStringLiteral("cmdCancel"), 9700, 3880,
-                           1500, 440);
-    cmdOk->setDefault(true);
-    cmdOk->setAutoDefault(false);
-    cmdCancel->setAutoDefault(false);
+    cmdOk = make(new QPushButton(QStringLiteral("确定(&O)")), "cmdOk");
+    cmdCancel = make(new QPushButton(QStringLiteral("取消(&C)")), "cmdCancel");
+    for (const LayoutItem& it : layoutTable())
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(it.name)))
+            w->setGeometry(rectFromTwips(it.left, it.top, it.width, it.height));
     resize(twipsToPixels(11595), twipsToPixels(4550));
     for (QWidget* w : {static_cast<QWidget*>(Lvw), static_cast<QWidget*>(txtKC)}) w->installEventFilter(this);
     connect(cmdOk, &QPushButton::clicked, this, &fAddToGrdSel::ok);
@@ -80,6 +84,16 @@ fAddToGrdSel::fAddToGrdSel(QWidget* parent) : QDialog(parent) {
     connect(Lvw, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item) selectRow(Lvw->indexOfTopLevelItem(item));
     });
+}
+
+std::vector<LayoutItem> fAddToGrdSel::layoutTable() {
+    return {
+        {"lblHint", 120, 60, 11300, 300},      {"Lvw", 120, 420, 11300, 3000},
+        {"imgTuiHuo", 120, 3480, 300, 300},    {"lbltuihuoTip", 480, 3480, 10900, 300},
+        {"lblTip", 120, 3960, 4400, 300},      {"txtKC", 4560, 3900, 1800, 420},
+        {"lblDanWei", 6420, 3960, 1000, 300},  {"cmdOk", 7900, 3880, 1500, 440},
+        {"cmdCancel", 9700, 3880, 1500, 440},
+    };
 }
 
 QString fAddToGrdSel::cell(int column) const { return itmCur ? itmCur->text(column) : QString(); }

@@ -18,7 +18,10 @@
 //    holds is refused;
 //  - a return from a customer: the customer must have bought that batch.
 #include <QDialog>
+#include "picking/PickTarget.h"
+
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -70,6 +73,8 @@ public:
     // Shows the window modally; returns when it has closed.
     void run();
     bool quantityStage() const;
+
+    static std::vector<LayoutItem> layoutTable();
 
     // Tests replace the modal loop by a function that acts on the chooser.
     static std::function<void(fAddToGrdSel&)> testDriver;
