@@ -46,6 +46,15 @@ std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, c
     t.captions = {"编号", "名称", "规格", "数量", "单位", "货号", "进货日期", "效期", "进价", "售价", "库值(进)", "库值(售)"};
     double purchase = 0, sale = 0;
     bool any = false;
+    // The batches of one goods item share their prices: each price is formatted once.
+    QHash<double, QString> priceTexts;
+    const auto price = [&](const QVariant& v) -> QVariant {
+        if (v.isNull()) return QString();
+        const double d = v.toDouble();
+        auto it = priceTexts.constFind(d);
+        if (it == priceTexts.constEnd()) it = priceTexts.insert(d, stockCell(v, 4).toString());
+        return *it;
+    };
     for (;;) {
         try {
             if (!st->next()) break;
@@ -57,7 +66,7 @@ std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, c
         for (int col : {1, 2, 3, 4, 5}) t.cells << stockCell(st->value(col), 0);
         t.cells << QLatin1Char('\'') + st->value(6).toString() + QLatin1Char('\'');
         t.cells << stockCell(st->value(7), 0) << stockCell(st->value(8), 0);
-        t.cells << stockCell(st->value(9), 4) << stockCell(st->value(10), 4);
+        t.cells << price(st->value(9)) << price(st->value(10));
         for (int priceCol : {9, 10}) {
             try {
                 const double value = number(st->value(4)) * number(st->value(priceCol));

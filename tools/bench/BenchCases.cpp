@@ -1,4 +1,5 @@
 #include "tools/bench/BenchCases.h"
+#include "tools/bench/ReportBench.h"
 
 #include "data/Globals.h"
 #include "data/Hooks.h"
@@ -21,60 +22,6 @@
 namespace jxc::bench {
 
 namespace {
-
-// One side of a case: what is prepared before the clock starts, the timed
-// work, and what is checked and undone after it stops.
-struct Side {
-    Side(std::function<void()> b, std::function<void()> w, std::function<void()> a = nullptr)
-        : before(std::move(b)), body(std::move(w)), after(std::move(a)) {}
-    std::function<void()> before;
-    std::function<void()> body;
-    std::function<void()> after;
-};
-
-struct Measured {
-    Elapsed time;
-    SqlCounters sql;
-};
-
-Measured runSide(const Side& side) {
-    if (side.before) side.before();
-    resetSqlCounters();
-    Measured m;
-    m.time = timeIt(side.body);
-    m.sql = sqlCounters();
-    if (side.after) side.after();
-    return m;
-}
-
-// One untimed warm-up of each side, then `rounds` timed rounds, the two sides
-// taking turns at going first.
-ResultRow measure(const QString& name, const QString& iterations, int perRound, int rounds, const Side& routine,
-                  const Side& baseline) {
-    runSide(routine);
-    runSide(baseline);
-    std::vector<double> rWall, rCpu, bWall, bCpu;
-    ResultRow row;
-    row.name = name;
-    row.iterations = iterations;
-    row.perRound = perRound;
-    for (int i = 0; i < rounds; ++i) {
-        const bool routineFirst = i % 2 == 0;
-        const Measured first = runSide(routineFirst ? routine : baseline);
-        const Measured second = runSide(routineFirst ? baseline : routine);
-        const Measured& mr = routineFirst ? first : second;
-        const Measured& mb = routineFirst ? second : first;
-        rWall.push_back(mr.time.wall);
-        rCpu.push_back(mr.time.cpu);
-        bWall.push_back(mb.time.wall);
-        bCpu.push_back(mb.time.cpu);
-        row.routineSql = mr.sql;
-        row.baselineSql = mb.sql;
-    }
-    row.routine_ = {median(rWall), median(rCpu)};
-    row.baseline_ = {median(bWall), median(bCpu)};
-    return row;
-}
 
 bool near(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(a) + std::fabs(b)); }
 
@@ -433,6 +380,7 @@ std::vector<ResultRow> runBenchmarks(const BenchPlan& plan) {
     if (wanted("GetKcShu")) rows.push_back(benchGetKcShu(plan, keys, rng));
     if (wanted("FenLeiTongJi")) rows.push_back(benchFenLeiTongJi(plan));
     if (wanted("GetPyCode")) rows.push_back(benchGetPyCode(plan));
+    appendReportBenchmarks(plan, rows);
     return rows;
 }
 

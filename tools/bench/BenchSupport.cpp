@@ -175,4 +175,50 @@ void printTable(const std::vector<ResultRow>& rows) {
     std::fflush(stdout);
 }
 
+namespace {
+
+struct Measured {
+    Elapsed time;
+    SqlCounters sql;
+};
+
+Measured runSide(const Side& side) {
+    if (side.before) side.before();
+    resetSqlCounters();
+    Measured m;
+    m.time = timeIt(side.body);
+    m.sql = sqlCounters();
+    if (side.after) side.after();
+    return m;
+}
+
+}  // namespace
+
+ResultRow measure(const QString& name, const QString& iterations, int perRound, int rounds, const Side& routine,
+                  const Side& baseline) {
+    runSide(routine);
+    runSide(baseline);
+    std::vector<double> rWall, rCpu, bWall, bCpu;
+    ResultRow row;
+    row.name = name;
+    row.iterations = iterations;
+    row.perRound = perRound;
+    for (int i = 0; i < rounds; ++i) {
+        const bool routineFirst = i % 2 == 0;
+        const Measured first = runSide(routineFirst ? routine : baseline);
+        const Measured second = runSide(routineFirst ? baseline : routine);
+        const Measured& mr = routineFirst ? first : second;
+        const Measured& mb = routineFirst ? second : first;
+        rWall.push_back(mr.time.wall);
+        rCpu.push_back(mr.time.cpu);
+        bWall.push_back(mb.time.wall);
+        bCpu.push_back(mb.time.cpu);
+        row.routineSql = mr.sql;
+        row.baselineSql = mb.sql;
+    }
+    row.routine_ = {median(rWall), median(rCpu)};
+    row.baseline_ = {median(bWall), median(bCpu)};
+    return row;
+}
+
 }  // namespace jxc::bench

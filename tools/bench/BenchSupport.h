@@ -89,4 +89,21 @@ struct ResultRow {
 };
 void printTable(const std::vector<ResultRow>& rows);
 
+// One side of a case: what is prepared before the clock starts, the timed
+// work, and what is checked and undone after it stops.
+struct Side {
+    Side(std::function<void()> b, std::function<void()> w, std::function<void()> a = nullptr)
+        : before(std::move(b)), body(std::move(w)), after(std::move(a)) {}
+    std::function<void()> before;
+    std::function<void()> body;
+    std::function<void()> after;
+};
+
+// One untimed warm-up of each side, then `rounds` timed rounds, the two sides
+// taking turns at going first.
+ResultRow measure(const QString& name, const QString& iterations, int perRound, int rounds, const Side& routine,
+                  const Side& baseline);
+
+
+
 }  // namespace jxc::bench
