@@ -1,5 +1,7 @@
 #include "data/Globals.h"
 
+#include "data/DocGrid.h"
+
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -27,6 +29,11 @@ std::vector<bool> bHideCol;
 QString sListFrom;
 QStringList colPrintNames;
 QVariantMap colPrintValues;
+
+bool ActiveDocument::FindYaoPingZiLiaoAt(int row, const QString& sField, const QString& sTxt) {
+    if (DocGrid* g = grid()) g->setRow(row);
+    return FindYaoPingZiLiao(sField, sTxt);
+}
 
 ActiveDocument* activeDocument() { return frmActive ? frmActiveDoc : nullptr; }
 

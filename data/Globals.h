@@ -33,6 +33,25 @@ public:
     virtual void DoClear() = 0;
     virtual void DoSplash() = 0;
     virtual QString caption() const = 0;
+
+    // Members with a default for windows that lack them (documents/template
+    // implements all of them for every stock-document window).
+    virtual void setEditing(bool on) { (void)on; }  // bEdit := on (the pick dialogs)
+    // Looks goods up by the catalogue index sField ("编号" or "名称") into the
+    // grid's current row: found fills the line (unit and prices only where
+    // empty) and gives true; not found blanks the row from column 1 on. The
+    // sales window reads its current row's stock instead (empty arguments).
+    virtual bool FindYaoPingZiLiao(const QString& sField = {}, const QString& sTxt = {}) {
+        (void)sField, (void)sTxt;
+        return false;
+    }
+    // The same on row `row` (made the grid's current row first).
+    bool FindYaoPingZiLiaoAt(int row, const QString& sField, const QString& sTxt);
+    virtual void CeckMoney() {}                               // recomputes the totals
+    virtual void CltVisible(bool bVisible = false) { (void)bVisible; }  // hides the floating editors
+    virtual QString documentTable() const { return {}; }      // header table: the document kind
+    virtual QString partyText() const { return {}; }          // text of the party combo (cboGYS, cboGHS)
+    virtual QString returnType() const { return {}; }         // the return window's cboLeiXing text
 };
 
 using RecordsetPtr = std::unique_ptr<Recordset>;

@@ -1,0 +1,252 @@
+#include "documents/purchasing/fCHyprkModel.h"
+
+#include "data/ErrorReporter.h"
+#include "data/Globals.h"
+#include "data/GridCheck.h"
+#include "data/StockLedger.h"
+#include "platform/Database.h"
+#include "platform/Prompter.h"
+#include "platform/Recordset.h"
+
+namespace jxc {
+
+const QString fCHyprkModel::kNewSupplierItem = QStringLiteral("<新增供应商>");
+const QString fCHyprkModel::kNoBatch = QStringLiteral(" ");
+const QDate fCHyprkModel::kNoBatchExpiry = QDate(2050, 1, 1);
+
+namespace {
+
+DocConfig makeReceiptConfig() {
+    DocConfig c;
+    c.windowClass = QStringLiteral("fCHyprk");
+    c.caption = QStringLiteral("货品入库");
+    c.title = QStringLiteral(" 货 品 入 库 单 ");
+    c.sizeTwips = QSize(12000, 7860);
+    c.right = QStringLiteral("入库单");
+    c.headerTable = QStringLiteral("入库资料");
+    c.lineTable = QStringLiteral("入库货品");
+    c.prefix = QStringLiteral("RK");
+    auto box = [](const char* control, const char* field, const char* label, HeaderRole role, bool required = false,
+                  bool op = false) {
+        HeaderBox b;
+        b.control = QString::fromUtf8(control);
+        b.field = QString::fromUtf8(field);
+        b.label = QString::fromUtf8(label);
+        b.role = role;
+        b.required = required;
+        b.defaultOperator = op;
+        return b;
+    };
+    c.header = {box("txtDanHao", "单号", "单 号", HeaderRole::Number, true),
+                box("dtpDate", "日期", "日 期", HeaderRole::Date),
+                box("cboKF", "库房", "入库库房", HeaderRole::Warehouse, true),
+                box("cboGHS", "供货商", "供货商", HeaderRole::Party, true),
+                box("txtYaoPingKaiJi", "货品会计", "货品会计:", HeaderRole::Signature, false, true),
+                box("txtCangGuanYuan", "仓管员", "仓管员:", HeaderRole::Signature, false, true),
+                box("txtCaiGouYuan", "采购员", "采购员:", HeaderRole::Signature),
+                box("txtBeiZhu", "备注", "备 注:", HeaderRole::Remark)};
+    c.gridTag = QStringLiteral("RuKu");
+    c.gridKind = 2;
+    c.formatString = QStringLiteral(
+        "^|^ 编码 |^  名  称   |^ 规 格  |^  产地  |^ 单位 |^ 数量 |^  进价 |^ 金额 |^  售价 |^ 售价2 |^零售价 "
+        "|^  货号  |^  效期 |^   批文 |^  生产企业|^ 分类|包装规格;序号|1|2|3");
+    using E = CellEditor;
+    using F = CellForm;
+    auto col = [](const char* caption, const char* field, E e, F f) {
+        return DocColumn{QString::fromUtf8(caption), QString::fromUtf8(field), e, f};
+    };
+    c.columns = {col("序号", "", E::None, F::Text),          col("编码", "编号", E::Code, F::Text),
+                 col("名称", "名称", E::Name, F::Text),       col("规格", "规格", E::Text, F::Text),
+                 col("产地", "产地", E::None, F::Text),       col("单位", "单位", E::Unit, F::Text),
+                 col("数量", "数量", E::Number, F::Quantity), col("进价", "进价", E::Number, F::Price),
+                 col("金额", "进价合计", E::None, F::Money),  col("售价", "售价", E::Number, F::Price),
+                 col("售价2", "售价2", E::Number, F::Price),  col("零售价", "零售价", E::Number, F::Money),
+                 col("货号", "货号", E::Text, F::Text),       col("效期", "效期", E::Text, F::Expiry),
+                 col("批文", "批文", E::Text, F::Text),       col("生产企业", "生产企业", E::Text, F::Text),
+                 col("分类", "分类", E::None, F::Text),       col("包装规格", "包装规格", E::Text, F::Text)};
+    c.colUnit = rk::Unit;
+    c.colQty = rk::Qty;
+    c.colInPrice = rk::InPrice;
+    c.colOutPrice = rk::OutPrice;
+    c.colBatch = rk::Batch;
+    c.commands = defaultCommandTexts();
+    c.reversal = true;
+    c.reversalFailText = QStringLiteral("由于货号货品的库存数据已删除，此单不能作废！");
+    c.reversalFailIcon = Icon::Exclamation;
+    c.listTitle = QStringLiteral("入库资料");
+    c.detailTitle = QStringLiteral("入库货品明细表");
+    c.incompleteNotice = QStringLiteral("该入库单数据不完整!");
+    c.printSection = QStringLiteral("PrintRuKuDan");
+    c.printTitle = QStringLiteral("货品入库单");
+    c.layoutCode1 = 1;
+    c.layoutCode2 = 2;
+    return c;
+}
+
+const QString kSupplierNotFound = QStringLiteral("找不到供应商 '%1'不能更新供应商应付金额！ ");
+
+// The loose-unit ratio of a line: 1 in the loose unit, else 整散比 (held as
+// single precision, as the catalogue stores it).
+double lineRatio(const Recordset& goods, const QString& unit) {
+    if (unit == goods.text(QStringLiteral("散量单位"))) return 1.0;
+    return double(float(goods.number(QStringLiteral("整散比"))));
+}
+
+// Prices are compared as the grid shows them: three decimals per line unit.
+bool samePrice(double catalogueLoose, double ratio, double linePrice) {
+    const QString f = QStringLiteral("0.000");
+    return Format(catalogueLoose * ratio, f) == Format(linePrice, f);
+}
+
+}  // namespace
+
+const DocConfig& receiptConfig() {
+    static const DocConfig c = makeReceiptConfig();
+    return c;
+}
+
+fCHyprkModel::fCHyprkModel() : DocModel(receiptConfig()) {}
+
+bool fCHyprkModel::checkChain() {
+    if (roleText(HeaderRole::Party) == kNewSupplierItem) {
+        field(cfg_.box(HeaderRole::Party)->control).setFocus();
+        return false;
+    }
+    return true;
+}
+
+void fCHyprkModel::fillFromGoods(int r) {
+    DocGrid& g = grid();
+    const Recordset& yp = *g_rsYP;
+    const double ratio = yp.number(QStringLiteral("整散比"));
+    auto setIfEmpty = [&](int c, const QString& t) {
+        if (g.textMatrix(r, c).isEmpty()) g.setTextMatrix(r, c, t);
+    };
+    auto setIfValue = [&](int c, const char* name) {
+        const QVariant v = yp.value(QString::fromUtf8(name));
+        if (!v.isNull()) g.setTextMatrix(r, c, v.toString());
+    };
+    const QString p3 = QStringLiteral("0.000");
+    setIfValue(rk::Origin, "产地");
+    setIfEmpty(rk::Unit, yp.text(QStringLiteral("整量单位")));
+    setIfEmpty(rk::InPrice, Format(yp.number(QStringLiteral("进价")) * ratio, p3));
+    g.setTextMatrix(r, rk::Amount, Format(cellNumber(r, rk::InPrice) * cellNumber(r, rk::Qty), QString()));
+    setIfEmpty(rk::OutPrice, Format(yp.number(QStringLiteral("售价")) * ratio, p3));
+    setIfEmpty(rk::OutPrice2, Format(yp.number(QStringLiteral("售价2")) * ratio, p3));
+    setIfEmpty(rk::Retail, Format(yp.number(QStringLiteral("零售价")) * ratio, p3));
+    setIfValue(rk::Approval, "批文");
+    setIfValue(rk::Maker, "生产企业");
+    const QString code = yp.text(QStringLiteral("编号"));
+    const QVariant category =
+        g_db->scalar(QStringLiteral("SELECT \"名称\" FROM \"Prod_Type\" WHERE \"Dept_No\" = ? AND \"编号\" = ?"),
+                     {code.left(1), code.mid(1, 1)});
+    if (category.isNull()) throw DbError(err::NoCurrentRecord, QStringLiteral("没有当前记录!"));
+    g.setTextMatrix(r, rk::Category, category.toString());
+}
+
+void fCHyprkModel::completeLine(int row, QVariantMap& line) const {
+    const double q = cellNumber(row, rk::Qty);
+    const double in = Currency::fromDouble(cellNumber(row, rk::InPrice) * q).toDouble();
+    const double out = Currency::fromDouble(cellNumber(row, rk::OutPrice) * q).toDouble();
+    line.insert(QStringLiteral("进价合计"), in);
+    line.insert(QStringLiteral("售价合计"), out);
+    line.insert(QStringLiteral("进销差价"), out - in);
+    if (line.value(QStringLiteral("货号")).toString() == kNoBatch && line.value(QStringLiteral("效期")).isNull())
+        line.insert(QStringLiteral("效期"), kNoBatchExpiry);
+}
+
+bool fCHyprkModel::beforeTransaction(bool) {
+    priceWrites_.clear();
+    // Prices as the questions leave them, so that a goods on two lines is
+    // compared the second time with the first answer.
+    QMap<QString, QMap<QString, double>> current;
+    const DocGrid& g = grid();
+    for (int r = 1; r < g.rows(); ++r) {
+        if (!isFilled(r)) continue;
+        const QString code = g.textMatrix(r, rk::Code);
+        g_rsYP->setIndex(QStringLiteral("编号"));
+        if (!g_rsYP->seek(QStringLiteral("="), {code})) continue;
+        const double ratio = lineRatio(*g_rsYP, g.textMatrix(r, rk::Unit));
+        if (ratio == 0) continue;
+        const QString name = g_rsYP->text(QStringLiteral("名称"));
+        struct Ask {
+            const char* field;
+            int col;
+            const char* question;
+        };
+        for (const Ask& a : {Ask{"进价", rk::InPrice, "入库进价已改变，是否更改货品'%1'的缺省入库进价?"},
+                             Ask{"售价", rk::OutPrice, "销售出库价格已改变，是否更改货品'%1'的缺省销售价格?"}}) {
+            const QString f = QString::fromUtf8(a.field);
+            QVariant stored = current.value(code).contains(f) ? QVariant(current[code][f]) : g_rsYP->value(f);
+            if (stored.isNull()) continue;
+            const double price = cellNumber(r, a.col);
+            if (samePrice(stored.toDouble(), ratio, price)) continue;
+            if (prompter().msgBox(QString::fromUtf8(a.question).arg(name), Buttons::YesNo, Icon::Question) ==
+                Answer::Yes) {
+                current[code][f] = price / ratio;
+                priceWrites_[code][f] = price / ratio;
+            }
+        }
+    }
+    return true;
+}
+
+void fCHyprkModel::EditGYS(SaveContext& ctx, bool bAdd, const QString& sGYS, double dblValue) {
+    ctx.model.fault("party");
+    const int changed = ctx.db.execute(
+        QStringLiteral("UPDATE \"供货单位\" SET \"发生金额\" = IFNULL(\"发生金额\", 0) + ? WHERE \"名称\" = ?"),
+        {bAdd ? dblValue : -dblValue, sGYS});
+    if (changed == 0) ctx.notices << kSupplierNotFound.arg(sGYS);
+}
+
+void fCHyprkModel::postLines(SaveContext& ctx) {
+    for (auto it = priceWrites_.begin(); it != priceWrites_.end(); ++it)
+        for (auto f = it.value().begin(); f != it.value().end(); ++f)
+            ctx.db.execute(QStringLiteral("UPDATE \"货品名录\" SET %1 = ? WHERE \"编号\" = ?").arg(Database::quoteId(f.key())),
+                           {f.value(), it.key()});
+    const DocGrid& g = grid();
+    const QString kf = roleText(HeaderRole::Warehouse);
+    const QDate day = date() == emptyDate() ? todayDate() : date();
+    for (int r = 1; r < g.rows(); ++r) {
+        if (!isFilled(r)) continue;
+        const QString code = g.textMatrix(r, rk::Code);
+        const QString batch = g.textMatrix(r, rk::Batch);
+        QString loose;
+        // A goods item missing from the catalogue fails the save here.
+        const double q = ToSanLiangOrThrow(code, g.textMatrix(r, rk::Unit), cellNumber(r, rk::Qty), loose);
+        writeLineRow(ctx, r);
+        // A new batch row is made from this one line (the expiry of goods
+        // without batch number filled in).
+        MemoryGrid one(2, rk::ColumnCount);
+        for (int c = 0; c < rk::ColumnCount; ++c) one.setTextMatrix(1, c, g.textMatrix(r, c));
+        if (batch == kNoBatch && one.textMatrix(1, rk::Expiry).trimmed().isEmpty())
+            one.setTextMatrix(1, rk::Expiry, kNoBatchExpiry.toString(Qt::ISODate));
+        fault("stock");
+        UpdateKcOrThrow(kcmode::Add, kf, code, batch, q, true, one, day, 1, 0);
+    }
+    EditGYS(ctx, true, roleText(HeaderRole::Party), sumIn().toDouble());
+}
+
+void fCHyprkModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {
+    const QString kf = stored.header.value(QStringLiteral("库房")).toString();
+    for (const QVariantMap& line : stored.lines) {
+        const QString code = line.value(QStringLiteral("编号")).toString();
+        try {
+            QString loose;
+            const double q = ToSanLiangOrThrow(code, line.value(QStringLiteral("单位")).toString(),
+                                               line.value(QStringLiteral("数量")).toDouble(), loose);
+            fault("stock");
+            UpdateKcOrThrow(kcmode::Subtract, kf, code, line.value(QStringLiteral("货号")).toString(), q);
+        } catch (const StockError& e) {
+            if (ctx.reversing) throw;
+            throw DocStepError({{e.description(), Icon::Exclamation},
+                                {QStringLiteral("更新库房 '%1 '中的货品 ' %2 '库存失败")
+                                     .arg(kf, line.value(QStringLiteral("名称")).toString()),
+                                 Icon::Exclamation}});
+        }
+    }
+    EditGYS(ctx, false, stored.header.value(QStringLiteral("供货商")).toString(),
+            stored.header.value(QStringLiteral("进价合计")).toDouble());
+}
+
+}  // namespace jxc

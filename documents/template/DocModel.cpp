@@ -1,0 +1,601 @@
+#include "documents/template/DocModel.h"
+
+#include "data/ErrorReporter.h"
+#include "data/Globals.h"
+#include "data/GridCheck.h"
+#include "data/Numbering.h"
+#include "data/StockLedger.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/Prompter.h"
+#include "platform/Recordset.h"
+
+#include <cmath>
+
+namespace jxc {
+
+// ---- Config look-ups -------------------------------------------------------
+
+const HeaderBox* DocConfig::box(HeaderRole role) const {
+    for (const HeaderBox& b : header)
+        if (b.role == role) return &b;
+    return nullptr;
+}
+
+const HeaderBox* DocConfig::boxByControl(const QString& control) const {
+    for (const HeaderBox& b : header)
+        if (b.control == control) return &b;
+    return nullptr;
+}
+
+int DocConfig::columnOfField(const QString& field) const {
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].field == field) return c;
+    return -1;
+}
+
+std::array<DocCommandText, kDocCommandCount> defaultCommandTexts() {
+    auto t = [](const char16_t* c, const char16_t* tip) {
+        return DocCommandText{QString::fromUtf16(c), QString::fromUtf16(tip)};
+    };
+    return {t(u"新增 &N", u"新增或继续下一张单据录入"),
+            t(u"取消 &C", u"中止新增单据的操作"),
+            t(u"修改 &E", u"修改当前单据"),
+            t(u"删除 &D", u"删除当前单据"),
+            t(u"冲销 &I", u"删除当前单据，并使单据产生库存数无效"),
+            t(u"定位 &S", u"按编号查找定位单据"),
+            t(u"过滤 &F", u"按一定的条件在所有入库单资料中查找合条件的记录"),
+            t(u"全部 &A", u"加载所有全部单据，点‘状态’按扭可以逐条记录浏览"),
+            t(u"列表 &V", u"列表方式显示当前已加载的单据"),
+            t(u"明细 &M", u"所有单据的明细货品记录"),
+            t(u"打印 &P", u"打印单据"),
+            t(u"预览 &V", u"打印前预览")};
+}
+
+// ---- State table -----------------------------------------------------------
+
+CommandStates commandStates(const DocConfig& cfg, DocMode mode, bool hasRows) {
+    static const QString kConfirm = QStringLiteral("确定 &O");
+    CommandStates s;
+    for (int i = 0; i < kDocCommandCount; ++i) s[size_t(i)].caption = cfg.commands[size_t(i)].caption;
+    auto at = [&](DocCommand c) -> CommandState& { return s[size_t(c)]; };
+    switch (mode) {
+    case DocMode::Adding:
+        at(DocCommand::New) = {true, kConfirm};
+        at(DocCommand::Cancel).enabled = true;
+        break;
+    case DocMode::Editing:
+        at(DocCommand::Edit) = {true, kConfirm};
+        break;
+    case DocMode::Browse:
+        at(DocCommand::New).enabled = true;
+        at(DocCommand::All).enabled = true;
+        for (DocCommand c : {DocCommand::Edit, DocCommand::Find, DocCommand::List, DocCommand::PrintSet,
+                             DocCommand::Print, DocCommand::Preview})
+            at(c).enabled = hasRows;
+        at(cfg.reversal ? DocCommand::ChongXiao : DocCommand::Delete).enabled = hasRows;
+        break;
+    }
+    at(DocCommand::FindBanHao).enabled = at(DocCommand::Find).enabled;
+    return s;
+}
+
+// ---- Cell forms ------------------------------------------------------------
+
+QString cellText(CellForm form, const QVariant& value) {
+    if (value.isNull()) return {};
+    switch (form) {
+    case CellForm::Quantity: return Format(value.toDouble(), QString());
+    case CellForm::Price: return Format(value.toDouble(), QStringLiteral("0.000"));
+    case CellForm::Money: return Format(value.toDouble(), QStringLiteral("0.00"));
+    case CellForm::Expiry: {
+        const QDateTime d = fromDbDateTime(value.toString());
+        return d.isValid() ? d.date().toString(QStringLiteral("yyyy-MM-dd")) : value.toString();
+    }
+    case CellForm::Text: break;
+    }
+    return value.toString();
+}
+
+QVariant storedValue(CellForm form, const QString& text) {
+    switch (form) {
+    case CellForm::Quantity:
+    case CellForm::Price:
+    case CellForm::Money: return Val(text);
+    case CellForm::Expiry: {
+        if (text.trimmed().isEmpty()) return QVariant();
+        const QDate d = ExpiryDate(text);
+        if (!d.isValid()) throw DbError(err::Conversion, QStringLiteral("'%1'不是有效的日期。").arg(text));
+        return d;
+    }
+    case CellForm::Text: break;
+    }
+    return text;
+}
+
+DocStepError::DocStepError(QList<Message> messages)
+    : DbError(err::Generic, messages.isEmpty() ? QString() : messages.first().text), messages_(std::move(messages)) {}
+
+// ---- Model -----------------------------------------------------------------
+
+DocModel::DocModel(DocConfig cfg) : cfg_(std::move(cfg)) {
+    ownGrid_ = std::make_unique<MemoryGrid>(std::max(iGridRows, 2), int(cfg_.columns.size()), cfg_.gridTag);
+    grid_ = ownGrid_.get();
+}
+
+DocModel::~DocModel() = default;
+
+void DocModel::setGrid(DocGrid* grid) { grid_ = grid ? grid : ownGrid_.get(); }
+
+std::function<void(const char*)>& DocModel::faultHook() {
+    static std::function<void(const char*)> hook;
+    return hook;
+}
+
+void DocModel::fault(const char* step) const {
+    if (faultHook()) faultHook()(step);
+}
+
+QDate DocModel::todayDate() const { return todayFn ? todayFn() : today(); }
+
+void DocModel::bindField(const QString& control, EntryField* field) {
+    if (field) fields_[control] = field;
+    else fields_.remove(control);
+}
+
+EntryField& DocModel::field(const QString& control) {
+    if (EntryField* f = fields_.value(control)) return *f;
+    auto& own = ownFields_[control];
+    if (!own) own = std::make_unique<MemoryField>();
+    fields_[control] = own.get();
+    return *own;
+}
+
+QString DocModel::text(const QString& control) const {
+    EntryField* f = fields_.value(control);
+    return f ? f->text() : QString();
+}
+
+void DocModel::setText(const QString& control, const QString& text) { field(control).setText(text); }
+
+QString DocModel::roleText(HeaderRole role) const {
+    const HeaderBox* b = cfg_.box(role);
+    return b ? text(b->control) : QString();
+}
+
+void DocModel::setRoleText(HeaderRole role, const QString& t) {
+    if (const HeaderBox* b = cfg_.box(role)) setText(b->control, t);
+}
+
+QDate DocModel::date() const {
+    const QDate d = QDate::fromString(roleText(HeaderRole::Date), Qt::ISODate);
+    return d.isValid() ? d : emptyDate();
+}
+
+void DocModel::setDate(const QDate& d) { setRoleText(HeaderRole::Date, d.toString(Qt::ISODate)); }
+
+void DocModel::setMode(DocMode m) {
+    mode_ = m;
+    bEdit = m != DocMode::Browse;
+    if (m == DocMode::Browse) {
+        for (const HeaderBox& b : cfg_.header)
+            if (b.role == HeaderRole::Signature || b.role == HeaderRole::Warehouse) field(b.control).setTag({});
+        if (onHideEditors) onHideEditors();
+    }
+}
+
+// ---- Lines and totals ------------------------------------------------------
+
+bool DocModel::isFilled(int row) const { return !grid_->textMatrix(row, 1).isEmpty(); }
+
+int DocModel::filledLines() const {
+    int n = 0;
+    for (int r = 1; r < grid_->rows(); ++r) n += isFilled(r) ? 1 : 0;
+    return n;
+}
+
+double DocModel::cellNumber(int row, int col) const {
+    const QString t = grid_->textMatrix(row, col);
+    auto it = shown_.find({row, col});
+    if (it != shown_.end() && it->second.text == t && it->second.code == grid_->textMatrix(row, 1))
+        return it->second.value;
+    return Val(t);
+}
+
+void DocModel::setTotalTexts(const QString& in, const QString& out, const QString& diff) {
+    totals_ = {in, out, diff};
+    if (onTotals) onTotals();
+}
+
+void DocModel::CeckMoney(bool filledOnly) {
+    Currency in, out;
+    for (int r = 1; r < grid_->rows(); ++r) {
+        if (filledOnly && !isFilled(r)) continue;
+        const double q = cellNumber(r, cfg_.colQty);
+        in += Currency::fromDouble(q * cellNumber(r, cfg_.colInPrice));
+        out += Currency::fromDouble(q * cellNumber(r, cfg_.colOutPrice));
+    }
+    sumIn_ = in;
+    sumOut_ = out;
+    const QString f = QStringLiteral("0.00");
+    setTotalTexts(Format(in.toDouble(), f), Format(out.toDouble(), f), Format((out - in).toDouble(), f));
+}
+
+// ---- Clearing and numbering --------------------------------------------------
+
+void DocModel::ClearForm() {
+    setDate(emptyDate());
+    for (const HeaderBox& b : cfg_.header)
+        if (b.role != HeaderRole::Date && b.role != HeaderRole::Remark && b.clearedByClearForm) setText(b.control, {});
+    sumIn_ = sumOut_ = Currency();
+    setTotalTexts({}, {}, {});
+    storedDanHao_.clear();
+    DoClear();
+    grid_->setRows(std::max(iGridRows, 2));
+    for (int r = 1; r < grid_->rows(); ++r) grid_->setTextMatrix(r, 0, QString::number(r));
+}
+
+void DocModel::DoClear() {
+    shown_.clear();
+    const int rows = grid_->rows();
+    grid_->setRows(1);
+    grid_->setRows(std::max(rows, 2));
+    for (int c = 0; c < cfg_.columns.size(); ++c) grid_->setTextMatrix(0, c, cfg_.columns[c].caption);
+    SetFistColNum();
+}
+
+void DocModel::SetFistColNum() {
+    if (grid_->rows() < iGridRows) grid_->setRows(iGridRows);
+    for (int r = 1; r < grid_->rows(); ++r) grid_->setTextMatrix(r, 0, QString::number(r));
+    if (onHideEditors) onHideEditors();
+}
+
+void DocModel::StartNew() {
+    CheckAutoNumOnNew();
+    setMode(DocMode::Adding);
+    ClearForm();
+    setRoleText(HeaderRole::Warehouse, sDefaultKF);
+    setRoleText(HeaderRole::Number, cfg_.prefix + todayDate().toString(QStringLiteral("yyyyMMdd")) +
+                                        QString::number(autoNumCounter(*g_db, cfg_.counterField())));
+}
+
+// ---- Display -----------------------------------------------------------------
+
+StoredDoc DocModel::readStored(Database& db, const QString& sDanHao) const {
+    StoredDoc doc;
+    auto readRows = [&](const QString& sql, auto&& each) {
+        Statement st = db.prepare(sql);
+        st.bind(1, sDanHao);
+        while (st.next()) {
+            QVariantMap row;
+            for (int i = 0; i < st.columnCount(); ++i) row.insert(st.columnName(i), st.value(i));
+            each(std::move(row));
+        }
+    };
+    readRows(QStringLiteral("SELECT * FROM %1 WHERE \"单号\" = ?").arg(Database::quoteId(cfg_.headerTable)),
+             [&](QVariantMap r) { doc.header = std::move(r); });
+    if (doc.exists())
+        readRows(QStringLiteral("SELECT * FROM %1 WHERE \"单号\" = ? ORDER BY \"Dindex\", rowid")
+                     .arg(Database::quoteId(cfg_.lineTable)),
+                 [&](QVariantMap r) { doc.lines.push_back(std::move(r)); });
+    return doc;
+}
+
+bool DocModel::ShowStored(const QString& sDanHao) {
+    ClearForm();
+    StoredDoc doc;
+    try {
+        doc = readStored(*g_db, sDanHao);
+    } catch (const std::exception& e) {
+        ShowErr(e, false);
+        return false;
+    }
+    if (!doc.exists()) return false;
+    if (doc.lines.empty()) {
+        prompter().msgBox(QStringLiteral("找不到该单货品名录!"), Buttons::OK, Icon::Critical);
+        return false;
+    }
+    if (!cfg_.incompleteNotice.isEmpty() && doc.header.value(QStringLiteral("行数")).toInt() != int(doc.lines.size()))
+        prompter().msgBox(cfg_.incompleteNotice, Buttons::OK, Icon::Critical);
+
+    for (const HeaderBox& b : cfg_.header) {
+        if (b.field.isEmpty()) continue;
+        const QVariant v = doc.header.value(b.field);
+        if (b.role == HeaderRole::Date) {
+            const QDateTime d = fromDbDateTime(v.toString());
+            setDate(d.isValid() ? d.date() : emptyDate());
+        } else {
+            setText(b.control, v.toString());
+        }
+    }
+    const QString f = QStringLiteral("0.00");
+    auto total = [&](const char* name) { return doc.header.value(QString::fromUtf8(name)).toDouble(); };
+    sumIn_ = Currency::fromDouble(total("进价合计"));
+    sumOut_ = Currency::fromDouble(total("售价合计"));
+    setTotalTexts(Format(total("进价合计"), f), Format(total("售价合计"), f), Format(total("差价合计"), f));
+
+    const int n = int(doc.lines.size());
+    grid_->setRows(std::max(n, iGridRows) + 1);
+    for (int r = 1; r < grid_->rows(); ++r) grid_->setTextMatrix(r, 0, QString::number(r));
+    for (int i = 0; i < n; ++i) {
+        const int r = i + 1;
+        const QVariantMap& line = doc.lines[size_t(i)];
+        const QString code = line.value(QStringLiteral("编号")).toString();
+        for (int c = 1; c < cfg_.columns.size(); ++c) {
+            const DocColumn& col = cfg_.columns[c];
+            if (col.field.isEmpty()) continue;
+            const QVariant v = line.value(col.field);
+            const QString t = cellText(col.form, v);
+            grid_->setTextMatrix(r, c, t);
+            if (col.form == CellForm::Quantity || col.form == CellForm::Price || col.form == CellForm::Money)
+                shown_[{r, c}] = Shown{code, t, v.toDouble()};
+        }
+    }
+    storedDanHao_ = doc.header.value(QStringLiteral("单号")).toString();
+    return true;
+}
+
+// ---- Goods look-up -----------------------------------------------------------
+
+bool DocModel::FindYaoPingZiLiao(const QString& sField, const QString& sTxt) {
+    const int r = grid_->row();
+    bool found = false;
+    try {
+        g_rsYP->setIndex(sField);
+        found = g_rsYP->seek(QStringLiteral("="), {sTxt});
+    } catch (const std::exception& e) {
+        ShowErr(e, false);
+    }
+    if (!found) {
+        GrdClearRow(*grid_);
+        return false;
+    }
+    grid_->setTextMatrix(r, 1, g_rsYP->text(QStringLiteral("编号")));
+    grid_->setTextMatrix(r, 2, g_rsYP->text(QStringLiteral("名称")));
+    if (!g_rsYP->value(QStringLiteral("规格")).isNull()) grid_->setTextMatrix(r, 3, g_rsYP->text(QStringLiteral("规格")));
+    const QStringList units = {g_rsYP->text(QStringLiteral("整量单位")), g_rsYP->text(QStringLiteral("散量单位"))};
+    try {
+        fillFromGoods(r);
+    } catch (const std::exception& e) {
+        ShowErr(e, false);
+    }
+    if (onUnits) onUnits(units);
+    return true;
+}
+
+void DocModel::fillFromGoods(int r) {
+    const double ratio = g_rsYP->number(QStringLiteral("整散比"));
+    auto setIfEmpty = [&](int c, const QString& t) {
+        if (c >= 0 && grid_->textMatrix(r, c).isEmpty()) grid_->setTextMatrix(r, c, t);
+    };
+    const QString p3 = QStringLiteral("0.000");
+    setIfEmpty(cfg_.colUnit, g_rsYP->text(QStringLiteral("整量单位")));
+    setIfEmpty(cfg_.colInPrice, Format(ratio * g_rsYP->number(QStringLiteral("进价")), p3));
+    setIfEmpty(cfg_.colOutPrice, Format(ratio * g_rsYP->number(QStringLiteral("售价")), p3));
+    const double q = cellNumber(r, cfg_.colQty), in = cellNumber(r, cfg_.colInPrice),
+                 out = cellNumber(r, cfg_.colOutPrice);
+    const QString p2 = QStringLiteral("0.00");
+    if (grid_->cols() > 10) {
+        grid_->setTextMatrix(r, 8, Format(q * in, p2));
+        grid_->setTextMatrix(r, 9, Format(q * out, p2));
+        grid_->setTextMatrix(r, 10, Format((out - in) * q, p2));
+    }
+}
+
+// ---- Check -------------------------------------------------------------------
+
+bool DocModel::CheckEnabled() {
+    try {
+        if (date() == emptyDate()) setDate(todayDate());
+        for (const HeaderBox& b : cfg_.header)
+            if (b.required && CheckEmpty(field(b.control))) return false;
+        if (!checkChain()) return false;
+        bool kcFound = false;
+        const QString kf = cfg_.gridWarehouse ? roleText(HeaderRole::Warehouse) : QString();
+        if (!CheckGrid(iRows, *grid_, kf, cfg_.gridKind, kcFound)) {
+            if (iRows > 0 || filledLines() > 0) {
+                if (onGridCheckFailed) onGridCheckFailed();
+            }
+            return false;
+        }
+        if (mode_ == DocMode::Adding) {
+            for (const HeaderBox& b : cfg_.header) {
+                if (b.role != HeaderRole::Signature) continue;
+                if (ConfirmOnce(field(b.control), b.defaultOperator ? sCzyName : QString())) return false;
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        ShowErr(e, false);
+        return false;
+    }
+}
+
+// ---- Save --------------------------------------------------------------------
+
+QVariantMap DocModel::headerRow(const SaveContext& ctx) const {
+    QVariantMap row;
+    for (const HeaderBox& b : cfg_.header) {
+        if (b.field.isEmpty()) continue;
+        if (b.role == HeaderRole::Number) row.insert(b.field, ctx.danHao);
+        else if (b.role == HeaderRole::Date) row.insert(b.field, date() == emptyDate() ? todayDate() : date());
+        else row.insert(b.field, text(b.control));
+    }
+    row.insert(QStringLiteral("行数"), filledLines());
+    row.insert(QStringLiteral("进价合计"), sumIn_.toDouble());
+    row.insert(QStringLiteral("售价合计"), sumOut_.toDouble());
+    row.insert(QStringLiteral("差价合计"), (sumOut_ - sumIn_).toDouble());
+    return row;
+}
+
+namespace {
+
+// INSERT of a map's fields (names from the config and the schema, quoted).
+void insertRow(Database& db, const QString& table, const QVariantMap& row) {
+    QStringList names, marks;
+    QVariantList values;
+    for (auto it = row.begin(); it != row.end(); ++it) {
+        names << Database::quoteId(it.key());
+        marks << QStringLiteral("?");
+        values << it.value();
+    }
+    db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(Database::quoteId(table), names.join(','), marks.join(',')),
+               values);
+}
+
+}  // namespace
+
+void DocModel::insertHeader(SaveContext& ctx) {
+    RetryState retry;  // afresh for every save
+    for (;;) {
+        try {
+            fault("header");
+            insertRow(ctx.db, cfg_.headerTable, headerRow(ctx));
+            return;
+        } catch (const DbError& e) {
+            const QString renumbered = RetryDanHao(ctx.db, cfg_.headerTable, ctx.danHao, e, retry);
+            if (renumbered.isEmpty()) throw;
+            ctx.danHao = renumbered;
+        }
+    }
+}
+
+QVariantMap DocModel::lineRow(int row, const QString& sDanHao) const {
+    QVariantMap line;
+    line.insert(QStringLiteral("单号"), sDanHao);
+    for (int c = 1; c < cfg_.columns.size(); ++c) {
+        const DocColumn& col = cfg_.columns[c];
+        if (col.field.isEmpty()) continue;
+        const QString t = grid_->textMatrix(row, c);
+        if (col.form == CellForm::Text || col.form == CellForm::Expiry) line.insert(col.field, storedValue(col.form, t));
+        else line.insert(col.field, cellNumber(row, c));
+    }
+    line.insert(QStringLiteral("Dindex"), row);
+    completeLine(row, line);
+    return line;
+}
+
+void DocModel::writeLineRow(SaveContext& ctx, int row) {
+    fault("line");
+    insertRow(ctx.db, cfg_.lineTable, lineRow(row, ctx.danHao));
+}
+
+void DocModel::writeLineRows(SaveContext& ctx) {
+    for (int r = 1; r < grid_->rows(); ++r)
+        if (isFilled(r)) writeLineRow(ctx, r);
+}
+
+void DocModel::reportFailure(const std::exception& e) const {
+    if (auto* step = dynamic_cast<const DocStepError*>(&e)) {
+        for (const DocStepError::Message& m : step->messages()) prompter().msgBox(m.text, Buttons::OK, m.icon);
+        return;
+    }
+    ReportStockError(e);
+}
+
+void DocModel::showNotices(const QStringList& notices) const {
+    for (const QString& n : notices) prompter().msgBox(n, Buttons::OK, Icon::None);
+}
+
+namespace {
+
+// One transaction on db: body, then commit; any failure rolls back and is rethrown.
+template <typename Body>
+void inTransaction(Database& db, const DocModel& model, Body&& body) {
+    db.beginTrans();
+    try {
+        body();
+        model.fault("commit");
+        db.commitTrans();
+    } catch (...) {
+        try {
+            if (db.transactionDepth() > 0) db.rollback();
+        } catch (...) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
+bool DocModel::SaveDoc(bool bReplace) {
+    if (bReplace && storedDanHao_.isEmpty()) return false;
+    CeckMoney(true);
+    if (!beforeTransaction(bReplace)) return false;
+    SaveContext ctx{*g_db, *this};
+    ctx.adding = !bReplace;
+    ctx.danHao = danHao();
+    try {
+        inTransaction(ctx.db, *this, [&] {
+            if (bReplace) {
+                const StoredDoc stored = readStored(ctx.db, storedDanHao_);
+                if (!stored.exists())
+                    throw DbError(err::NoCurrentRecord, QStringLiteral("没有找到单号'%1'").arg(storedDanHao_));
+                fault("takeoff");
+                takeOffStored(ctx, stored);
+                ctx.db.execute(QStringLiteral("DELETE FROM %1 WHERE \"单号\" = ?").arg(Database::quoteId(cfg_.headerTable)),
+                               {storedDanHao_});
+            }
+            insertHeader(ctx);
+            postLines(ctx);
+            if (!bReplace) {
+                fault("counter");
+                AddAutoNum(ctx.db, cfg_.counterField());
+            }
+        });
+    } catch (const std::exception& e) {
+        reportFailure(e);
+        return false;
+    }
+    setRoleText(HeaderRole::Number, ctx.danHao);
+    storedDanHao_ = ctx.danHao;
+    iRows = filledLines();
+    showNotices(ctx.notices);
+    return true;
+}
+
+bool DocModel::Reverse() {
+    if (storedDanHao_.isEmpty()) return false;
+    SaveContext ctx{*g_db, *this};
+    ctx.reversing = true;
+    ctx.danHao = storedDanHao_;
+    try {
+        inTransaction(ctx.db, *this, [&] {
+            const StoredDoc stored = readStored(ctx.db, storedDanHao_);
+            if (!stored.exists())
+                throw DbError(err::NoCurrentRecord, QStringLiteral("没有找到单号'%1'").arg(storedDanHao_));
+            takeOffStored(ctx, stored);
+            ctx.db.execute(QStringLiteral("DELETE FROM %1 WHERE \"单号\" = ?").arg(Database::quoteId(cfg_.headerTable)),
+                           {storedDanHao_});
+        });
+    } catch (const StockError& e) {
+        ReportStockError(e);
+        if (!cfg_.reversalFailText.isEmpty()) prompter().msgBox(cfg_.reversalFailText, Buttons::OK, cfg_.reversalFailIcon);
+        return false;
+    } catch (const std::exception& e) {
+        reportFailure(e);
+        return false;
+    }
+    storedDanHao_.clear();
+    showNotices(ctx.notices);
+    return true;
+}
+
+bool DocModel::DeleteStored() {
+    if (storedDanHao_.isEmpty()) return false;
+    try {
+        inTransaction(*g_db, *this, [&] {
+            g_db->execute(QStringLiteral("DELETE FROM %1 WHERE \"单号\" = ?").arg(Database::quoteId(cfg_.headerTable)),
+                          {storedDanHao_});
+        });
+    } catch (const std::exception& e) {
+        ShowErr(e, false);
+        return false;
+    }
+    storedDanHao_.clear();
+    return true;
+}
+
+}  // namespace jxc

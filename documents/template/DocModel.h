@@ -1,0 +1,249 @@
+#pragma once
+// The stock document apart from its window: the header boxes as entry
+// fields, the lines as grid-cell texts, the totals, the state and the
+// commands it enables, the check before a save, the display of a stored
+// document and the save, edit and reversal transactions.
+//
+// The window binds its widgets to the header fields (bindField) and its grid
+// widget to the model (setGrid); tests and helper programs run the same
+// model over MemoryFields and a MemoryGrid without any window.
+//
+// Rules of the lines: a line is filled when its code cell (column 1) is not
+// empty; numbers are the cells' leading numbers (Val); prices are shown
+// "0.000", amounts "0.00"; totals are summed in Currency.
+//
+// Saving (SaveDoc) runs ONE transaction: an edit first takes the stored
+// document's effects off, read back from the stored rows, and deletes it;
+// then the header row (renumbered only when its 单号 is taken), the lines and
+// their effects, and for a new document the day counter. No message is shown
+// while the transaction is open: questions come first (beforeTransaction),
+// failures and notices are reported after the commit or the rollback. A
+// failed save leaves the model exactly as typed.
+#include "data/DocGrid.h"
+#include "data/Validators.h"
+#include "documents/template/DocConfig.h"
+#include "platform/DbError.h"
+#include "platform/Value.h"
+
+#include <QDate>
+#include <QHash>
+#include <QVariantMap>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace jxc {
+
+class Database;
+
+enum class DocMode { Browse = 0, Adding = 1, Editing = 2 };
+
+// A header field held in memory (tests, helper programs, the benchmark).
+class MemoryField : public EntryField {
+public:
+    QString text() const override { return text_; }
+    void setText(const QString& t) override { text_ = t; }
+    void selectAll() override { selected_ = true; }
+    void setFocus() override { ++focusCount_; }
+    QString tag() const override { return tag_; }
+    void setTag(const QString& t) override { tag_ = t; }
+    int focusCount() const { return focusCount_; }
+
+private:
+    QString text_, tag_;
+    bool selected_ = false;
+    int focusCount_ = 0;
+};
+
+struct CommandState {
+    bool enabled = false;
+    QString caption;
+};
+using CommandStates = std::array<CommandState, kDocCommandCount>;
+
+// The buttons of a state (the state table of the document windows).
+CommandStates commandStates(const DocConfig& cfg, DocMode mode, bool hasRows);
+
+// A stored document read back from the file.
+struct StoredDoc {
+    QVariantMap header;
+    std::vector<QVariantMap> lines;  // in Dindex order
+    bool exists() const { return !header.isEmpty(); }
+};
+
+// A failure of a document step with the messages to show after the rollback.
+class DocStepError : public DbError {
+public:
+    struct Message {
+        QString text;
+        int icon;
+    };
+    DocStepError(QList<Message> messages);
+    const QList<Message>& messages() const { return messages_; }
+
+private:
+    QList<Message> messages_;
+};
+
+class DocModel;
+
+// What the steps of one save, edit or reversal share.
+struct SaveContext {
+    Database& db;
+    DocModel& model;
+    bool adding = false;       // a new document
+    bool reversing = false;    // 冲销
+    QString danHao;            // the number being written (renumbered on a duplicate)
+    QStringList notices;       // shown after the commit (OK, no icon)
+};
+
+class DocModel {
+public:
+    explicit DocModel(DocConfig cfg);
+    virtual ~DocModel();
+    DocModel(const DocModel&) = delete;
+    DocModel& operator=(const DocModel&) = delete;
+
+    const DocConfig& config() const { return cfg_; }
+
+    // ---- Grid: the window's grid widget, or the model's own MemoryGrid.
+    DocGrid& grid() { return *grid_; }
+    const DocGrid& grid() const { return *grid_; }
+    void setGrid(DocGrid* grid);  // nullptr: back to the own grid
+
+    // ---- Header fields, by control name (config().header). Unbound
+    // controls are held in memory.
+    void bindField(const QString& control, EntryField* field);
+    EntryField& field(const QString& control);
+    QString text(const QString& control) const;
+    void setText(const QString& control, const QString& text);
+    // The box of a role ("" when the window has none).
+    QString roleText(HeaderRole role) const;
+    void setRoleText(HeaderRole role, const QString& text);
+    QString danHao() const { return roleText(HeaderRole::Number); }
+    // The document date; 2000-01-01 is the empty-date marker.
+    QDate date() const;
+    void setDate(const QDate& d);
+    static QDate emptyDate() { return QDate(2000, 1, 1); }
+
+    // ---- Lines
+    bool isFilled(int row) const;
+    int filledLines() const;
+    // The number of a cell: the stored value while the cell still shows what
+    // DoSplash wrote for it (no rounding through the display), else Val.
+    double cellNumber(int row, int col) const;
+    QString cell(int row, int col) const { return grid_->textMatrix(row, col); }
+
+    // ---- Totals: purchase value, sale value, their difference.
+    Currency sumIn() const { return sumIn_; }
+    Currency sumOut() const { return sumOut_; }
+    // "0.00" texts of the three total labels ("" after ClearForm).
+    QString totalText(int i) const { return totals_[size_t(i)]; }
+    void setTotalTexts(const QString& in, const QString& out, const QString& diff);
+    // Recomputes the totals from quantity × price of every row (filledOnly:
+    // only the lines a save writes).
+    virtual void CeckMoney(bool filledOnly = false);
+
+    // ---- State
+    DocMode mode() const { return mode_; }
+    void setMode(DocMode m);
+    bool bEdit = false;  // true while adding or editing; the pick dialogs clear and set it
+    CommandStates commands(bool hasRows) const { return commandStates(cfg_, mode_, hasRows); }
+    // The 单号 of the stored document on show ("" none).
+    const QString& storedDanHao() const { return storedDanHao_; }
+    int iRows = 0;  // lines counted by the grid check
+
+    // ---- Template operations
+    void ClearForm();
+    void DoClear();
+    void SetFistColNum();
+    // 新增: blank form, default warehouse, the proposed number; adding state.
+    void StartNew();
+    // Shows the stored document numbered sDanHao (DoSplash). Reports a
+    // document without lines and an incomplete one. False when nothing shown.
+    bool ShowStored(const QString& sDanHao);
+    // The goods look-up into the grid's current row.
+    virtual bool FindYaoPingZiLiao(const QString& sField, const QString& sTxt);
+    // The checks before a save; false stops it (the operator was told).
+    bool CheckEnabled();
+    // Saves a new (bReplace false) or edited document. True: committed, the
+    // number box shows the stored number and the model shows the document.
+    bool SaveDoc(bool bReplace);
+    // 冲销 of the shown document in one transaction. True when reversed.
+    bool Reverse();
+    // Deletes the shown document without touching stock (the plan's 删除).
+    bool DeleteStored();
+    // Reads a stored document (header and lines), outside or inside a transaction.
+    StoredDoc readStored(Database& db, const QString& sDanHao) const;
+
+    // ---- Hooks to the window (all optional)
+    std::function<void()> onTotals;           // the total labels changed
+    std::function<void()> onHideEditors;      // hide the floating editors and the marker
+    std::function<void()> onGridCheckFailed;  // EnterCell on the failing cell
+    std::function<QDate()> todayFn;           // default: the program clock
+    // After a look-up found goods: its whole and loose units (the unit combo).
+    std::function<void(const QStringList& units)> onUnits;
+
+    // A test hook called at each named step of a save or reversal
+    // ("header", "line", "stock", "party", "counter", "commit", "takeoff"):
+    // an exception thrown from it fails that step.
+    static std::function<void(const char* step)>& faultHook();
+    void fault(const char* step) const;
+
+protected:
+    // ---- Steps a document overrides
+    // The window's own header checks after CheckEmpty (true passes).
+    virtual bool checkChain() { return true; }
+    // Questions before the transaction; false cancels the save.
+    virtual bool beforeTransaction(bool bReplace) { return true; }
+    // Line rows and their effects, inside the transaction.
+    virtual void postLines(SaveContext& ctx) { writeLineRows(ctx); }
+    // Takes a stored document's effects off (edit, reversal).
+    virtual void takeOffStored(SaveContext& ctx, const StoredDoc& stored) {}
+    // The header row to write.
+    virtual QVariantMap headerRow(const SaveContext& ctx) const;
+    // Fields of line row `row` beyond the column table (computed amounts).
+    virtual void completeLine(int row, QVariantMap& line) const {}
+    // Fills row r from the goods g_rsYP stands on, after 编号, 名称 and 规格
+    // (default: the plan's layout: whole unit, prices per whole unit, the
+    // three amounts of columns 8 to 10).
+    virtual void fillFromGoods(int r);
+    // ---- Template helpers
+    // Writes every filled line as a row of the line table (Dindex = grid row).
+    void writeLineRows(SaveContext& ctx);
+    void writeLineRow(SaveContext& ctx, int row);
+    QVariantMap lineRow(int row, const QString& sDanHao) const;
+    // Reports a failure caught after the rollback.
+    void reportFailure(const std::exception& e) const;
+    QDate todayDate() const;
+
+    DocConfig cfg_;
+
+private:
+    struct Shown {
+        QString code;
+        QString text;
+        double value;
+    };
+    void insertHeader(SaveContext& ctx);
+    void showNotices(const QStringList& notices) const;
+
+    std::unique_ptr<DocGrid> ownGrid_;
+    DocGrid* grid_ = nullptr;
+    std::map<QString, std::unique_ptr<MemoryField>> ownFields_;
+    QHash<QString, EntryField*> fields_;
+    Currency sumIn_, sumOut_;
+    std::array<QString, 3> totals_;
+    DocMode mode_ = DocMode::Browse;
+    QString storedDanHao_;
+    std::map<std::pair<int, int>, Shown> shown_;
+};
+
+// The display text of a stored value in a column's form.
+QString cellText(CellForm form, const QVariant& value);
+// The stored value of a cell text in a column's form (the expiry may be null).
+QVariant storedValue(CellForm form, const QString& text);
+
+}  // namespace jxc
