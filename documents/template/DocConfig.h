@@ -126,6 +126,12 @@ struct DocConfig {
 
     // Display.
     QString incompleteNotice;      // line count differs from 行数; empty: no check
+    // Header fields of the line count and of the three totals (purchase value,
+    // sale value, difference), and the form a stored document's totals show in.
+    QString rowCountField = QStringLiteral("行数");
+    std::array<QString, 3> totalFields = {QStringLiteral("进价合计"), QStringLiteral("售价合计"),
+                                          QStringLiteral("差价合计")};
+    QString storedTotalsFormat = QStringLiteral("0.00");
 
     // Printing.
     QString printSection;          // PrintRuKuDan

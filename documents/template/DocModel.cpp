@@ -295,7 +295,7 @@ bool DocModel::ShowStored(const QString& sDanHao) {
         prompter().msgBox(QStringLiteral("找不到该单货品名录!"), Buttons::OK, Icon::Critical);
         return false;
     }
-    if (!cfg_.incompleteNotice.isEmpty() && doc.header.value(QStringLiteral("行数")).toInt() != int(doc.lines.size()))
+    if (!cfg_.incompleteNotice.isEmpty() && doc.header.value(cfg_.rowCountField).toInt() != int(doc.lines.size()))
         prompter().msgBox(cfg_.incompleteNotice, Buttons::OK, Icon::Critical);
 
     for (const HeaderBox& b : cfg_.header) {
@@ -308,11 +308,11 @@ bool DocModel::ShowStored(const QString& sDanHao) {
             setText(b.control, v.toString());
         }
     }
-    const QString f = QStringLiteral("0.00");
-    auto total = [&](const char* name) { return doc.header.value(QString::fromUtf8(name)).toDouble(); };
-    sumIn_ = Currency::fromDouble(total("进价合计"));
-    sumOut_ = Currency::fromDouble(total("售价合计"));
-    setTotalTexts(Format(total("进价合计"), f), Format(total("售价合计"), f), Format(total("差价合计"), f));
+    const QString& f = cfg_.storedTotalsFormat;
+    auto total = [&](int i) { return doc.header.value(cfg_.totalFields[size_t(i)]).toDouble(); };
+    sumIn_ = Currency::fromDouble(total(0));
+    sumOut_ = Currency::fromDouble(total(1));
+    setTotalTexts(Format(total(0), f), Format(total(1), f), Format(total(2), f));
 
     const int n = int(doc.lines.size());
     grid_->setRows(std::max(n, iGridRows) + 1);
@@ -421,10 +421,10 @@ QVariantMap DocModel::headerRow(const SaveContext& ctx) const {
         else if (b.role == HeaderRole::Date) row.insert(b.field, date() == emptyDate() ? todayDate() : date());
         else row.insert(b.field, text(b.control));
     }
-    row.insert(QStringLiteral("行数"), filledLines());
-    row.insert(QStringLiteral("进价合计"), sumIn_.toDouble());
-    row.insert(QStringLiteral("售价合计"), sumOut_.toDouble());
-    row.insert(QStringLiteral("差价合计"), (sumOut_ - sumIn_).toDouble());
+    row.insert(cfg_.rowCountField, filledLines());
+    row.insert(cfg_.totalFields[0], sumIn_.toDouble());
+    row.insert(cfg_.totalFields[1], sumOut_.toDouble());
+    row.insert(cfg_.totalFields[2], (sumOut_ - sumIn_).toDouble());
     return row;
 }
 

@@ -218,6 +218,11 @@ protected:
     // Reports a failure caught after the rollback.
     void reportFailure(const std::exception& e) const;
     QDate todayDate() const;
+    // The purchase and sale values a save writes (a CeckMoney of its own).
+    void setSums(Currency in, Currency out) {
+        sumIn_ = in;
+        sumOut_ = out;
+    }
 
     DocConfig cfg_;
 
