@@ -80,6 +80,22 @@ struct HeaderBox {
     bool lockedInEdit = false;       // disabled again while editing (the return's type)
 };
 
+// A header box and a grid column in one call (configuration tables).
+inline HeaderBox headerBox(const char16_t* control, const char16_t* field, const char16_t* label, HeaderRole role,
+                           bool required = false, bool defaultOperator = false) {
+    HeaderBox b;
+    b.control = QString::fromUtf16(control);
+    b.field = QString::fromUtf16(field);
+    b.label = QString::fromUtf16(label);
+    b.role = role;
+    b.required = required;
+    b.defaultOperator = defaultOperator;
+    return b;
+}
+inline DocColumn docColumn(const char16_t* caption, const char16_t* field, CellEditor editor, CellForm form) {
+    return DocColumn{QString::fromUtf16(caption), QString::fromUtf16(field), editor, form};
+}
+
 struct DocCommandText {
     QString caption;
     QString tooltip;

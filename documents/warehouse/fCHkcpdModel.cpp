@@ -1,0 +1,162 @@
+#include "documents/warehouse/fCHkcpdModel.h"
+
+#include "data/ErrorReporter.h"
+#include "data/Globals.h"
+#include "data/GridCheck.h"
+#include "data/StockLedger.h"
+#include "documents/warehouse/fCHkctbModel.h"
+#include "platform/Prompter.h"
+#include "platform/Recordset.h"
+
+namespace jxc {
+
+const QString fCHkcpdModel::kDuplicateBatch =
+    QStringLiteral("第%1行与第%2行是同一货号的货品，同一货号在一张盘点单中只能盘点一次！");
+
+namespace {
+
+DocConfig makeStockTakeConfig() {
+    DocConfig c = transferConfig();
+    c.windowClass = QStringLiteral("fCHkcpd");
+    c.caption = QStringLiteral("库存盘点");
+    c.title = QStringLiteral(" 库 存 盘 点 单 ");
+    c.right = QStringLiteral("盘点单");
+    c.headerTable = QStringLiteral("库存盘点");
+    c.lineTable = QStringLiteral("盘点明细");
+    c.prefix = QStringLiteral("PD");
+    using R = HeaderRole;
+    c.header = {headerBox(u"txtDanHao", u"单号", u"盘点单号", R::Number, true),
+                headerBox(u"dtpDate", u"日期", u"盘点日期", R::Date),
+                headerBox(u"cboKF", u"盘点库房", u"盘点库房", R::Warehouse, true),
+                headerBox(u"txtYaoPingKaiJi", u"货品会计", u"货品会计:", R::Signature, false, true),
+                headerBox(u"txtCangGuanYuan", u"仓管员", u"仓管员:", R::Signature, false, true),
+                headerBox(u"txtQingLingRen", u"负责人", u"负责人:", R::Signature),
+                headerBox(u"txtBeiZhu", u"备注", u"备 注:", R::Remark)};
+    c.gridTag = QStringLiteral("PanDian");
+    c.gridKind = GridKind::StockTake;
+    c.formatString = QStringLiteral(
+        "^|^  编码  |^      名     称      |^  规 格    |^ 单位 |^ 盘点前库存|^ 盘点后库存|^ 盘点损益 |^  进价 |^ 损益金额|^  货号 "
+        ";序号|1|2|3");
+    using E = CellEditor;
+    using F = CellForm;
+    c.columns = {docColumn(u"序号", u"", E::None, F::Text),
+                 docColumn(u"编码", u"编号", E::Code, F::Text),
+                 docColumn(u"名称", u"名称", E::Name, F::Text),
+                 docColumn(u"规格", u"规格", E::None, F::Text),
+                 docColumn(u"单位", u"单位", E::Unit, F::Text),
+                 docColumn(u"盘点前库存", u"盘点前库存数", E::Number, F::Quantity),
+                 docColumn(u"盘点后库存", u"盘点后库存数", E::Number, F::Quantity),
+                 docColumn(u"盘点损益", u"盘点库存损益", E::None, F::Money),
+                 docColumn(u"进价", u"进价", E::Number, F::Price),
+                 docColumn(u"损益金额", u"盘点损益金额", E::None, F::Money),
+                 docColumn(u"货号", u"货号", E::Text, F::Text)};
+    c.colUnit = pdcol::Unit;
+    c.colQty = pdcol::Before;
+    c.colInPrice = pdcol::InPrice;
+    c.colOutPrice = pdcol::InPrice;
+    c.colBatch = pdcol::Batch;
+    c.commands = defaultCommandTexts();
+    c.commands[size_t(DocCommand::Find)].tooltip = QStringLiteral("按一定的条件在所有盘点单资料中查找合条件的记录");
+    c.commands[size_t(DocCommand::All)].tooltip = QStringLiteral("加载所有盘点单全部单据，点‘状态’按扭可以逐条记录浏览");
+    c.listTitle = QStringLiteral("库存盘点");
+    c.detailTitle = QStringLiteral("盘点明细明细表");
+    c.incompleteNotice = QStringLiteral("该单数据不完整!");
+    c.rowCountField = QStringLiteral("盘点行数");
+    c.totalFields = {QStringLiteral("盘点前货值"), QStringLiteral("盘点后货值"), QStringLiteral("损益合计")};
+    c.storedTotalsFormat = QStringLiteral("0.00");
+    c.printSection = QStringLiteral("PrintPanDian");
+    c.printTitle = QStringLiteral("库存盘点单");
+    c.layoutCode1 = 130;
+    c.layoutCode2 = 131;
+    return c;
+}
+
+QString plain(double v) { return Format(v, QString()); }
+
+}  // namespace
+
+const DocConfig& stockTakeConfig() {
+    static const DocConfig c = makeStockTakeConfig();
+    return c;
+}
+
+fCHkcpdModel::fCHkcpdModel() : DocModel(stockTakeConfig()) {}
+
+void fCHkcpdModel::CeckMoney(bool) {
+    Currency before, after;
+    for (int r = 1; r < grid().rows(); ++r) {
+        if (!isFilled(r)) continue;
+        const double price = cellNumber(r, pdcol::InPrice);
+        before += Currency::fromDouble(cellNumber(r, pdcol::Before) * price);
+        after += Currency::fromDouble(cellNumber(r, pdcol::After) * price);
+    }
+    setSums(before, after);
+    const QString f = QStringLiteral("0.00");
+    setTotalTexts(Format(before.toDouble(), f), Format(after.toDouble(), f), Format((after - before).toDouble(), f));
+}
+
+void fCHkcpdModel::CalcRow(int r) {
+    DocGrid& g = grid();
+    const double diff = Val(g.textMatrix(r, pdcol::After)) - Val(g.textMatrix(r, pdcol::Before));
+    g.setTextMatrix(r, pdcol::Diff, plain(diff));
+    g.setTextMatrix(r, pdcol::Amount, Format(Val(g.textMatrix(r, pdcol::InPrice)) * diff, QStringLiteral("0.00")));
+}
+
+void fCHkcpdModel::BookStockChanged(int r) {
+    DocGrid& g = grid();
+    const QString code = g.textMatrix(r, pdcol::Code);
+    const QString batch = g.textMatrix(r, pdcol::Batch);
+    if (code.isEmpty() || batch.isEmpty()) return;
+    std::optional<double> book;
+    try {
+        book = GetBatchKcShu(roleText(HeaderRole::Warehouse), code, batch, g.textMatrix(r, pdcol::Unit));
+    } catch (const std::exception&) {
+        return;  // the line check names a goods or batch that is not there
+    }
+    if (!book) return;
+    const QString oldBook = g.textMatrix(r, pdcol::Before);
+    const QString count = g.textMatrix(r, pdcol::After);
+    g.setTextMatrix(r, pdcol::Before, plain(*book));
+    if (count.isEmpty() || Val(count) == Val(oldBook)) g.setTextMatrix(r, pdcol::After, plain(*book));
+    CalcRow(r);
+}
+
+void fCHkcpdModel::fillFromGoods(int r) {
+    DocGrid& g = grid();
+    if (g.textMatrix(r, pdcol::Unit).isEmpty()) g.setTextMatrix(r, pdcol::Unit, g_rsYP->text(QStringLiteral("散量单位")));
+    // The book stock is that of the line's batch; without a batch it waits
+    // for the batch number (BookStockChanged).
+    if (g.textMatrix(r, pdcol::Before).isEmpty()) BookStockChanged(r);
+    if (Val(g.textMatrix(r, pdcol::InPrice)) == 0)
+        g.setTextMatrix(r, pdcol::InPrice, Format(g_rsYP->number(QStringLiteral("进价")), QStringLiteral("0.000")));
+    const double diff = Val(g.textMatrix(r, pdcol::After)) - Val(g.textMatrix(r, pdcol::Before));
+    g.setTextMatrix(r, pdcol::Diff, Format(diff, QStringLiteral("0.00")));
+    g.setTextMatrix(r, pdcol::Amount, Format(Val(g.textMatrix(r, pdcol::InPrice)) * Val(g.textMatrix(r, pdcol::Diff)),
+                                             QStringLiteral("0.00")));
+}
+
+bool fCHkcpdModel::checkChain() {
+    const auto [first, second] = duplicateBatch(grid(), pdcol::Batch);
+    if (second == 0) return true;
+    prompter().msgBox(kDuplicateBatch.arg(first).arg(second), Buttons::OK, Icon::Exclamation);
+    grid().setRow(second);
+    grid().setCol(pdcol::Batch);
+    if (onGridCheckFailed) onGridCheckFailed();
+    return false;
+}
+
+void fCHkcpdModel::postLines(SaveContext& ctx) {
+    writeLineRows(ctx);
+    fault("stock");
+    postStockTake(grid(), roleText(HeaderRole::Warehouse));
+}
+
+void fCHkcpdModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {
+    try {
+        takeOffStockTake(stored.header.value(QStringLiteral("盘点库房")).toString(), stored.lines);
+    } catch (const LineStockError& e) {
+        rethrowTakeOff(e, ctx);
+    }
+}
+
+}  // namespace jxc

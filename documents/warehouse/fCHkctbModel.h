@@ -1,0 +1,30 @@
+#pragma once
+// The transfer as a document of the template: its configuration and its own
+// steps (source and target must differ; every line leaves the source
+// warehouse and enters the target one; an edit or a reversal gives the
+// stored lines back to the stored warehouses).
+#include "documents/template/DocModel.h"
+#include "documents/warehouse/WarehouseStock.h"
+
+namespace jxc {
+
+const DocConfig& transferConfig();
+
+class fCHkctbModel : public DocModel {
+public:
+    fCHkctbModel();
+
+    // Totals over the filled lines only, so the header always equals the stored lines.
+    void CeckMoney(bool filledOnly = true) override;
+
+protected:
+    bool checkChain() override;
+    void postLines(SaveContext& ctx) override;
+    void takeOffStored(SaveContext& ctx, const StoredDoc& stored) override;
+};
+
+// A failed give-back of an edit: the ledger's warning, then which warehouse
+// and goods it was; a reversal passes the ledger's own failure on.
+[[noreturn]] void rethrowTakeOff(const LineStockError& e, const SaveContext& ctx);
+
+}  // namespace jxc
