@@ -1,7 +1,7 @@
 // The program as a new user meets it: an empty settings folder and the
 // delivered data file beside the program, the main window's load with the
-// login, a master-data window opened from the menu and closed, and the
-// shutdown. Afterwards this computer's online-user row is gone.
+// login, a master-data window opened from the menu and closed, every menu
+// item opened once and closed, and the shutdown. Afterwards this computer's online-user row is gone.
 #include "app/Wiring.h"
 #include "data/Globals.h"
 #include "data/Secrets.h"
@@ -10,7 +10,9 @@
 #include "platform/Settings.h"
 #include "masterdata/MasterForm.h"
 #include "masterdata/MasterWindows.h"
+#include "shell/MainMenu.h"
 #include "shell/Options.h"
+#include "shell/ShellHooks.h"
 #include "shell/fEnter.h"
 #include "shell/fMain.h"
 #include "tests/support/Fixture.h"
@@ -21,6 +23,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -30,12 +34,65 @@ using namespace jxc;
 
 namespace {
 
+// The commands the main window carries out itself, without a window of another part.
+const QStringList kOwnCommands = {"mnuSysExit",   "mnuNetUser",       "mnuSysPrintSetup",        "mnuViewCalc",
+                                  "mnuHlpIndex",  "mnuAbout",         "mnuDaoHang",              "mnuStatusBar",
+                                  "mnuZLView",    "mnuToolsFindYP",   "mnuWindowCascade",        "mnuWindowTileHorizontal",
+                                  "mnuWindowTileVertical", "mnuWindowArrangeIcons"};
+
+// Items whose windows are not built yet; the README says so.
+const QStringList kNotBuiltYet = {"mnuCHjiHua", "mnuCHruKu", "mnuCHqingLing", "mnuCHsunHao", "mnuCH",
+                                  "mnuCHTZ",    "mnuKcpd",   "mnuSale1",      "mnuSale2"};
+
+// Runs every enabled menu item once and closes what it opened: dialogs shown
+// modally are dismissed as they come up, windows and MDI children closed after.
+// Returns the items that neither have a handler nor are the main window's own.
+QStringList openEveryMenuItem(fMain& main, test::ScriptedPrompter& prompts) {
+    QStringList silent;
+    QTimer dismiss;
+    bool modalSeen = false;
+    QObject::connect(&dismiss, &QTimer::timeout, [&modalSeen] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modalSeen = true;
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            else modal->close();
+        }
+    });
+    dismiss.start(30);
+    for (const MenuDef& menu : mainMenus()) {
+        for (const MenuItemDef& item : menu.items) {
+            if (item.isSeparator() || item.name == "mnuSysExit" || item.startsDisabled) continue;
+            if (!kOwnCommands.contains(item.name) && !fMain::hasHandler(item.name)) {
+                silent << item.name;
+                continue;
+            }
+            const QWidgetList before = QApplication::topLevelWidgets();
+            prompts.clear();
+            modalSeen = false;
+            main.run(item.name);
+            QApplication::processEvents();
+            bool shown = modalSeen || prompts.count() > 0 || !main.mdiArea()->subWindowList().isEmpty();
+            if (item.checkable) main.run(item.name);  // a view item: shown, then hidden again
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !before.contains(w) && w != &main) {
+                    shown = true;
+                    w->close();
+                }
+            // Each window of another part shows itself, a dialog or a message.
+            if (!kOwnCommands.contains(item.name)) EXPECT_TRUE(shown) << item.name.toStdString();
+            main.mdiArea()->closeAllSubWindows();
+            QApplication::processEvents();
+        }
+    }
+    return silent;
+}
+
 int onlineUsers(const QString& path) {
     auto db = Database::open(path, dbPassword1());
     return db->scalar("SELECT count(*) FROM NetUser").toInt();
 }
 
-TEST(RunAsNewUser, LogsInOpensAWindowAndLeavesNoOnlineUserBehind) {
+TEST(RunAsNewUser, LogsInOpensEveryMenuItemAndLeavesNoOnlineUserBehind) {
     test::TempDir settings;
     ScopedSettingsFolder scopedSettings(settings.path());
     test::ScriptedPrompter prompts;  // every question takes its default, but the exit question
@@ -73,6 +130,17 @@ TEST(RunAsNewUser, LogsInOpensAWindowAndLeavesNoOnlineUserBehind) {
     ASSERT_NE(warehouses, nullptr);
     EXPECT_TRUE(warehouses->isVisible());
     warehouses->close();
+
+    // Every menu item opens something once and is closed again; none is silent.
+    QStringList started;
+    hookStartProgram = [&](const QString& program, const QStringList&) {
+        started << program;
+        return true;
+    };
+    EXPECT_EQ(openEveryMenuItem(*main, prompts), kNotBuiltYet);
+    hookStartProgram = nullptr;
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(sCzyName, "admin");
 
     prompts.answer(Answer::Yes);  // 退出系统吗
     EXPECT_TRUE(main->close());

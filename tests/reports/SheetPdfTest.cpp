@@ -8,12 +8,12 @@
 #include "printing/Primitives.h"
 #include "reports/fTongJi.h"
 #include "tests/reports/ReportFixture.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
 
 #include <QDateTimeEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -22,13 +22,6 @@ using namespace jxc;
 using jxc::test::at;
 
 namespace {
-
-QString pdfText(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class SheetPdf : public ::testing::Test {
 protected:
@@ -52,7 +45,7 @@ protected:
         w.cmdFind->click();
         w.cmdPrint->click();
         EXPECT_EQ(p.count(), 0) << p.lastText().toStdString();
-        return pdfText(pdf.outputFileName());
+        return test::pdfText(pdf.outputFileName());
     }
     test::TempDir dir;
     ScopedSettingsFolder settings{dir.path()};
