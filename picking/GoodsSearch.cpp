@@ -40,7 +40,13 @@ Built conditionFor(SearchKind kind, const QString& text) {
 
 std::vector<GoodsCandidate> run(SearchKind kind, const GoodsQuery& q) {
     Built b = conditionFor(kind, q.text);
-    QString sql = QStringLiteral("SELECT \"编号\", \"名称\", \"产地\" FROM %1 AS g WHERE %2").arg(kGoods, b.where);
+    QString where = b.where;
+    // A name searched inside the text cannot use the index's order, but it
+    // can read the index alone (名称 and the row id), which is a small part of
+    // the table's pages: the rows themselves are read only for the matches.
+    if (kind == SearchKind::NameContains)
+        where = QStringLiteral("g.rowid IN (SELECT rowid FROM %1 WHERE %2)").arg(kGoods, b.where);
+    QString sql = QStringLiteral("SELECT \"编号\", \"名称\", \"产地\" FROM %1 AS g WHERE %2").arg(kGoods, where);
     if (q.stockOnly) {
         sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM \"FCKC\" AS k WHERE k.\"库房\" = ? AND k.\"编号\" = g.\"编号\""
                               " AND k.\"数量\" <> 0)");

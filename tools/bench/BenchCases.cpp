@@ -1,5 +1,6 @@
 #include "tools/bench/BenchCases.h"
 #include "tools/bench/ReportBench.h"
+#include "tools/bench/PickBench.h"
 
 #include "data/Globals.h"
 #include "data/Hooks.h"
@@ -381,6 +382,7 @@ std::vector<ResultRow> runBenchmarks(const BenchPlan& plan) {
     if (wanted("FenLeiTongJi")) rows.push_back(benchFenLeiTongJi(plan));
     if (wanted("GetPyCode")) rows.push_back(benchGetPyCode(plan));
     appendReportBenchmarks(plan, rows);
+    if (wanted("PickSearch")) rows.push_back(benchPickSearch(plan));
     return rows;
 }
 
