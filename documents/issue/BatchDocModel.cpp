@@ -2,6 +2,7 @@
 
 #include "data/Globals.h"
 #include "data/StockLedger.h"
+#include "platform/Prompter.h"
 #include "platform/Recordset.h"
 
 namespace jxc {
@@ -73,7 +74,7 @@ void BatchDocModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {
             UpdateKcOrThrow(mode, kf, code, line.value(QStringLiteral("货号")).toString(), q);
         } catch (const StockError& e) {
             if (ctx.reversing || e.kind() != StockError::Kind::RowMissing) throw;
-            ctx.notices << giveBackFailedText(kf, line.value(QStringLiteral("名称")).toString());
+            ctx.warnings.append({giveBackFailedText(kf, line.value(QStringLiteral("名称")).toString()), Icon::Exclamation});
         }
     }
 }

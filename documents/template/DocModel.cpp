@@ -552,6 +552,7 @@ bool DocModel::SaveDoc(bool bReplace) {
     setRoleText(HeaderRole::Number, ctx.danHao);
     storedDanHao_ = ctx.danHao;
     iRows = filledLines();
+    for (const DocStepError::Message& m : ctx.warnings) prompter().msgBox(m.text, Buttons::OK, m.icon);
     showNotices(ctx.notices);
     return true;
 }
@@ -579,6 +580,7 @@ bool DocModel::Reverse() {
         return false;
     }
     storedDanHao_.clear();
+    for (const DocStepError::Message& m : ctx.warnings) prompter().msgBox(m.text, Buttons::OK, m.icon);
     showNotices(ctx.notices);
     return true;
 }

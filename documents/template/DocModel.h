@@ -97,6 +97,7 @@ struct SaveContext {
     bool reversing = false;    // 冲销
     QString danHao;            // the number being written (renumbered on a duplicate)
     QStringList notices;       // shown after the commit (OK, no icon)
+    QList<DocStepError::Message> warnings;  // shown after the commit, before the notices, with their icons
 };
 
 class DocModel {

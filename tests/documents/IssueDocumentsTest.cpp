@@ -195,7 +195,9 @@ TEST_P(IssueDocumentsTest, EditWarnsOfAStoredBatchThatIsGoneAndGoesOn) {
     p.clear();
     ASSERT_TRUE(m->SaveDoc(true));
     EXPECT_EQ(stock("01", "A1000001", "B1"), 80) << "20 given back, 20 taken again";
-    EXPECT_TRUE(p.messages().contains("更新库房 '01 '中的货品 ' 维生素C '库存失败"));
+    ASSERT_EQ(p.count(), 1);
+    EXPECT_EQ(p.last().text, "更新库房 '01 '中的货品 ' 维生素C '库存失败");
+    EXPECT_EQ(p.last().icon, Icon::Exclamation);
     EXPECT_EQ(count(GetParam().config().lineTable), 1);
 }
 
