@@ -22,10 +22,11 @@ namespace jxc {
 
 using namespace reports;
 
-fJiLu::fJiLu(RecordKind kind, QWidget* parent) : QWidget(parent, Qt::Window), kind_(kind) {
+fJiLu::fJiLu(RecordKind kind, QWidget* parent) : QDialog(parent), kind_(kind) {
     const RecordWindowDef& def = recordWindowDef(kind);
     setObjectName(kind == RecordKind::Receipts ? QStringLiteral("fCHKCJiLu") : QStringLiteral("fCHKCSaleJiLu"));
     setWindowTitle(def.caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(rectFromTwips(0, 0, 7695, 5025).size());
 
     auto* goods = placeTwips(new QGroupBox(def.goodsFrame), this, QStringLiteral("FraYP"), 120, 120, 3600, 1300);
@@ -87,7 +88,7 @@ bool fJiLu::eventFilter(QObject* watched, QEvent* event) {
             cboYiaoPing->setFocus();
         });
     }
-    return QWidget::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 RecordConditions fJiLu::conditions() const {

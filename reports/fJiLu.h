@@ -5,7 +5,7 @@
 // list window.
 #include "reports/ReportQueries.h"
 
-#include <QWidget>
+#include <QDialog>
 
 class QComboBox;
 class QDateTimeEdit;
@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace jxc {
 
-class fJiLu : public QWidget {
+class fJiLu : public QDialog {  // modeless; Enter anywhere runs the query
     Q_OBJECT
 public:
     explicit fJiLu(reports::RecordKind kind, QWidget* parent = nullptr);

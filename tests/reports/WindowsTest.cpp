@@ -127,7 +127,9 @@ TEST_F(ReportWindows, RecordQueryListsLinesUnderItsTitle) {
     choose(w.cboKF, "01—总库");
     w.cboCaiGou->setEditText("王五");
     w.cboOrderBy->setCurrentText("金额");
-    w.cmdFind->click();
+    w.show();
+    w.cboCaiGou->setFocus();
+    QTest::keyClick(w.cboCaiGou, Qt::Key_Return);  // Enter anywhere runs the query
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].title, "货品销售记录");
     EXPECT_EQ(listed[0].numbers, (QStringList{"XS3", "XS1"}));
