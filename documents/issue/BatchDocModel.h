@@ -31,6 +31,10 @@ public:
     virtual int saveDirection(const QVariantMap& header) const;
 
 protected:
+    // A line check that fails before any line passed, while row 1 holds a
+    // line, asks "要取消修改吗？"; Yes cancels (in the editing state too,
+    // where nothing has been taken off yet).
+    void gridCheckFailed(bool kcFound) override;
     void fillFromGoods(int r) override;
     void postLines(SaveContext& ctx) override;
     void takeOffStored(SaveContext& ctx, const StoredDoc& stored) override;

@@ -395,6 +395,7 @@ bool DocModel::CheckEnabled() {
         if (!CheckGrid(iRows, *grid_, kf, cfg_.gridKind, kcFound)) {
             if (iRows > 0 || filledLines() > 0) {
                 if (onGridCheckFailed) onGridCheckFailed();
+                gridCheckFailed(kcFound);
             }
             return false;
         }

@@ -183,6 +183,7 @@ public:
     std::function<void()> onTotals;           // the total labels changed
     std::function<void()> onHideEditors;      // hide the floating editors and the marker
     std::function<void()> onGridCheckFailed;  // EnterCell on the failing cell
+    std::function<void()> onCancel;           // 取消 as the window runs it (a step may ask for it)
     std::function<QDate()> todayFn;           // default: the program clock
     // After a look-up found goods: its whole and loose units (the unit combo).
     std::function<void(const QStringList& units)> onUnits;
@@ -197,6 +198,9 @@ protected:
     // ---- Steps a document overrides
     // The window's own header checks after CheckEmpty (true passes).
     virtual bool checkChain() { return true; }
+    // After the line check failed on a grid that has lines (the failing cell
+    // is current). kcFound: a line passed every check before the failure.
+    virtual void gridCheckFailed(bool kcFound) {}
     // Questions before the transaction; false cancels the save.
     virtual bool beforeTransaction(bool bReplace) { return true; }
     // Line rows and their effects, inside the transaction.

@@ -202,3 +202,35 @@ TEST_P(IssueDocumentsTest, EditWarnsOfAStoredBatchThatIsGoneAndGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The line check of the issue documents and the return: a failing first
+// line asks whether to cancel; a failure after a line passed does not ask.
+TEST_P(IssueDocumentsTest, AFailingFirstLineAsksWhetherToCancel) {
+    struct Case {
+        const char* what;
+        QString batch1, batch2;
+        bool asks;
+        int answer;
+    } cases[] = {{"first line's batch missing, Yes", "B9", "B1", true, Answer::Yes},
+                 {"first line's batch missing, No", "B9", "B1", true, Answer::No},
+                 {"second line fails", "B1", "B9", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto m = model();
+        int cancels = 0;
+        m->onCancel = [&] { ++cancels; };
+        startNew(*m, {{"cboKF", "01"}});
+        typeLine(*m, 1, "A1000001", "支", "1", c.batch1);
+        typeLine(*m, 2, "A1000001", "支", "1", c.batch2);
+        p.clear();
+        if (c.asks) p.answer(Answer::OK).answer(c.answer);  // the missing batch, then the question
+        EXPECT_FALSE(m->CheckEnabled());
+        EXPECT_EQ(p.messages().contains("要取消修改吗？"), c.asks);
+        EXPECT_EQ(cancels, c.answer == Answer::Yes ? 1 : 0);
+        EXPECT_EQ(m->grid().row(), c.asks ? 1 : 2) << "the failing line is current";
+    }
+}
+
+}  // namespace
