@@ -39,7 +39,7 @@ fHuiZong::fHuiZong(int kind, QWidget* parent) : QDialog(parent), iTag(kind) {
     label(frame, QStringLiteral("至:"), 120, 1230, 800, 300);
     dtpEnd = placeTwips(periodPicker(frame, "dtpEnd", QDateTime()), frame, QString(), 960, 1180, 3100, 330);
 
-    FraOptions = placeTwips(new QGroupBox, this, QStringLiteral("FraOptions"), 120, 2500, 4200, 800);
+    FraOptions = placeTwips(new QGroupBox, this, QStringLiteral("FraOptions"), 120, 1950, 4200, 800);
     cboOptions = placeTwips(conditionBox(FraOptions, "cboOptions", true, iTag == 5 ? Split::Code : Split::Name),
                             FraOptions, QString(), 120, 300, 3940, 330);
 

@@ -29,16 +29,16 @@ fJiLu::fJiLu(RecordKind kind, QWidget* parent) : QDialog(parent), kind_(kind) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(rectFromTwips(0, 0, 7695, 5025).size());
 
-    auto* goods = placeTwips(new QGroupBox(def.goodsFrame), this, QStringLiteral("FraYP"), 120, 120, 3600, 1300);
+    auto* goods = placeTwips(new QGroupBox(def.goodsFrame), this, QStringLiteral("FraYP"), 120, 120, 3600, 1480);
     label(goods, QStringLiteral("货品编号(或名称)"), 120, 280, 3300, 300);
     cboYiaoPing = placeTwips(conditionBox(goods, "cboYiaoPing", false, Split::None), goods, QString(), 120, 560, 3360, 330);
     cboYiaoPing->addItems({QStringLiteral("任意货品"), QStringLiteral("指定货品")});
     cboYiaoPing->setToolTip(QStringLiteral("选择指定货品时，请输入指定货品的编号或某类货品的编号"));
-    label(goods, QStringLiteral("(可指定编号或编号前若干位数查询该类货品)"), 120, 940, 3400, 300);
+    label(goods, QStringLiteral("(可指定编号或编号前若干位数查询该类货品)"), 120, 940, 3400, 480)->setWordWrap(true);
     cboYiaoPing->installEventFilter(this);
     cboYiaoPing->lineEdit()->installEventFilter(this);
 
-    auto* options = placeTwips(new QGroupBox(QStringLiteral("条件选项")), this, QStringLiteral("FraOptions"), 120, 1500, 3600, 1500);
+    auto* options = placeTwips(new QGroupBox(QStringLiteral("条件选项")), this, QStringLiteral("FraOptions"), 120, 1680, 3600, 1500);
     label(options, def.partnerLabel, 120, 300, 900, 300);
     cboGYS = placeTwips(conditionBox(options, "cboGYS", true, Split::Name), options, QString(), 1080, 250, 2400, 330);
     label(options, def.operatorLabel, 120, 700, 900, 300);
@@ -61,13 +61,13 @@ fJiLu::fJiLu(RecordKind kind, QWidget* parent) : QDialog(parent), kind_(kind) {
 
     cmdFind = placeTwips(commandButton(this, "cmdFind", def.button), this, QString(), 3840, 2460, 3700, 480);
     cmdFind->setDefault(true);
-    label(this, QStringLiteral("请注意勿忽略选择正确的日期。"), 120, 3100, 7400, 300);
+    label(this, QStringLiteral("请注意勿忽略选择正确的日期。"), 120, 3300, 7400, 300);
     auto* hint = label(this,
                        QStringLiteral("  请选择货品(选择指定货品时，请输入指定货品的编号或某类货品的编号)，时间等查询条件，"
                                       "单击‘执行查询’，然后再打印或预览。"),
-                       120, 3420, 7400, 600);
+                       120, 3620, 7400, 600);
     hint->setWordWrap(true);
-    label(this, def.monthEndNote, 120, 4100, 7400, 300);
+    label(this, def.monthEndNote, 120, 4300, 7400, 300);
 
     cboGYS->addItem(def.partnerAll);
     if (auto* rs = kind == RecordKind::Receipts ? g_rsGHS.get() : g_rsKeHu.get()) BanHaoCboFill(cboGYS, *rs);

@@ -25,11 +25,11 @@ QString read(const QString& section, const char* key) {
 fSaleSetup::fSaleSetup(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fSaleSetup"));
     setWindowTitle(QStringLiteral("设置统计单内容"));
-    setFixedSize(rectFromTwips(0, 0, 7200, 5600).size());
+    setFixedSize(rectFromTwips(0, 0, 8400, 5600).size());
 
-    Tab1 = placeTwips(new QTabBar, this, QStringLiteral("Tab1"), 120, 120, 6960, 360);
+    Tab1 = placeTwips(new QTabBar, this, QStringLiteral("Tab1"), 120, 120, 8160, 360);
     for (const QString& c : kTabCaptions) Tab1->addTab(c);
-    auto* frame = placeTwips(new QGroupBox, this, QStringLiteral("Frame1"), 120, 480, 6960, 4300);
+    auto* frame = placeTwips(new QGroupBox, this, QStringLiteral("Frame1"), 120, 480, 8160, 4300);
 
     using reports::label;
     label(frame, QStringLiteral("单据行数："), 120, 300, 1300, 300);
@@ -40,7 +40,7 @@ fSaleSetup::fSaleSetup(QWidget* parent) : QDialog(parent) {
 
     const auto editor = [&](const char* name, const QString& caption, int top) {
         label(frame, caption, 120, top + 60, 1300, 300);
-        auto* e = placeTwips(new QPlainTextEdit, frame, QLatin1String(name), 1440, top, 5400, 840);
+        auto* e = placeTwips(new QPlainTextEdit, frame, QLatin1String(name), 1440, top, 6600, 840);
         return e;
     };
     txtSaleTitle = editor("txtSaleTitle", QStringLiteral("统计单标题："), 700);
@@ -48,8 +48,8 @@ fSaleSetup::fSaleSetup(QWidget* parent) : QDialog(parent) {
     txtSaleShuoMing2 = editor("txtSaleShuoMing2", QStringLiteral("统计单说明2："), 2460);
     txtSaleShuoMing3 = editor("txtSaleShuoMing3", QStringLiteral("统计单说明3："), 3340);
 
-    cmdOk = placeTwips(commandButton(this, "cmdOk", QStringLiteral("确定 &O")), this, QString(), 4320, 4940, 1300, 420);
-    cmdCancel = placeTwips(commandButton(this, "cmdCancel", QStringLiteral("取消 &C")), this, QString(), 5780, 4940, 1300, 420);
+    cmdOk = placeTwips(commandButton(this, "cmdOk", QStringLiteral("确定 &O")), this, QString(), 5520, 4940, 1300, 420);
+    cmdCancel = placeTwips(commandButton(this, "cmdCancel", QStringLiteral("取消 &C")), this, QString(), 6980, 4940, 1300, 420);
     cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         SaveSet();
