@@ -13,6 +13,7 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/TempDir.h"
 
+#include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPrinter>
@@ -177,10 +178,21 @@ TEST_F(PrintOutput, PreviewWindowShowsTheFirstPageAndKeepsItsSettings) {
     EXPECT_EQ(pdfText(pdf.outputFileName()).count(u'\f'), 2);
     EXPECT_NEAR(g_sngZoom, 2.0 / 3 * 1.05, 1e-3);
 
+    // 套打资料 redraws the data alone: less ink on the paper, and it is kept.
+    w.cekTaoDa->click();
+    EXPECT_TRUE(g_bTaoDa);
+    const QImage taoDa = w.picP->grab().toImage();
+    int darkTaoDa = 0;
+    for (int y = 0; y < taoDa.height(); ++y)
+        for (int x = 0; x < taoDa.width(); ++x)
+            darkTaoDa += qGray(taoDa.pixel(x, y)) < 100;
+    EXPECT_GT(darkTaoDa, 100);
+    EXPECT_LT(darkTaoDa, dark / 2);
+
     // Closing stores the five settings of the layout.
     w.close();
+    EXPECT_EQ(GetSetting(kAppName, QStringLiteral("Print1"), QStringLiteral("bTaoDa")), QStringLiteral("True"));
     EXPECT_EQ(GetSetting(kAppName, QStringLiteral("Print1"), QStringLiteral("sngTop")), QStringLiteral("1"));
     EXPECT_EQ(GetSetting(kAppName, QStringLiteral("Print1"), QStringLiteral("sngLeft")), QStringLiteral("4"));
     EXPECT_EQ(GetSetting(kAppName, QStringLiteral("Print1"), QStringLiteral("sngBi")), QStringLiteral("1.05"));
-    EXPECT_EQ(GetSetting(kAppName, QStringLiteral("Print1"), QStringLiteral("bTaoDa")), QStringLiteral("False"));
 }
