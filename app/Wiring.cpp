@@ -4,6 +4,7 @@
 #include "common/fPView.h"
 #include "data/ErrorReporter.h"
 #include "data/Hooks.h"
+#include "documents/sales/SaleWindows.h"
 #include "masterdata/BatchPicker.h"
 #include "masterdata/MasterWindows.h"
 #include "picking/PickDialogs.h"
@@ -56,6 +57,7 @@ void installProgramHooks() {
     installReportCommands();
     installPickDialogs([] { return static_cast<QWidget*>(fMain::instance()); });
     fMain::setGoodsSearchHandler(&openGoodsFinder);
+    installSales(&fMain::setHandler, [] { return static_cast<QWidget*>(fMain::instance()); });
 
     hookExitBackup = [] { ExitBackup(fMain::instance()); };
     hookEndRunAfterRestore = [] {

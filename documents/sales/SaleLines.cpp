@@ -139,8 +139,6 @@ SaleTotals SaleLines::CalcMoney(bool filledOnly) {
     return t;
 }
 
-QString plainNumber(double v) { return Format(v, QString()); }
-
 Currency toMoneyEven(double v) {
     // Ten-thousandths through the 15-digit decimal text, so that 0.1 + 0.2
     // style noise does not decide a half.

@@ -5,6 +5,7 @@
 // mfg2() are two views of the same rows; changing the row count through
 // either changes both.
 #include "data/DocGrid.h"
+#include "picking/GoodsSearch.h"  // plainNumber: computed amounts as cells show them
 #include "platform/Value.h"
 
 #include <QStringList>
@@ -129,9 +130,6 @@ private:
     View wholeGrid_{*this, Kind::Whole};
 };
 
-// A number as a grid cell shows a computed amount: the shortest decimal form,
-// up to 15 significant digits, no grouping, no trailing zeros.
-QString plainNumber(double v);
 // A money amount to ten-thousandths, halves to the even neighbour.
 Currency toMoneyEven(double v);
 

@@ -42,7 +42,7 @@ const QStringList kOwnCommands = {"mnuSysExit",   "mnuNetUser",       "mnuSysPri
 
 // Items whose windows are not built yet; the README says so.
 const QStringList kNotBuiltYet = {"mnuCHjiHua", "mnuCHruKu", "mnuCHqingLing", "mnuCHsunHao", "mnuCH",
-                                  "mnuCHTZ",    "mnuKcpd",   "mnuSale1",      "mnuSale2"};
+                                  "mnuCHTZ",    "mnuKcpd"};
 
 // Runs every enabled menu item once and closes what it opened: dialogs shown
 // modally are dismissed as they come up, windows and MDI children closed after.

@@ -2,6 +2,7 @@
 // A data file with goods, batches, customers and categories for the sales
 // tests, opened as the program's connection.
 #include "data/Globals.h"
+#include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -29,7 +30,10 @@ protected:
         g_db = openCopy(dir.path());
         g_ws.setDatabase(g_db);
         sCzyName = "张三";
+        sDefaultKF = "01";
         iGridRows = 11;
+        dNumDate = QDate(2026, 12, 17);
+        g_db->execute("UPDATE AutoNum SET Date = '2026-12-17 00:00:00'");
         // Goods 2K010007: 盒 of 10 片; batches A1 (35 片) and B2 (8 片) in 01.
         insertRow("货品名录", {{"编号", "2K010007"}, {"名称", "阿莫西林胶囊"}, {"拼音码", "amxljn"},
                                {"整量单位", "盒"}, {"散量单位", "片"}, {"整散比", 10}, {"进价", 1.2},
@@ -52,8 +56,12 @@ protected:
         g_rsKeHu = Recordset::openTable(g_db, "分销客户");
         g_rsKeHu->setIndex("名称");
         g_rsKF = Recordset::open(g_db, "SELECT * FROM 库房资料", Recordset::Type::Snapshot);
+        g_rsAutoNum = Recordset::openTable(g_db, "AutoNum");
     }
-    void TearDown() override { releaseConnection(); }
+    void TearDown() override {
+        releaseConnection();
+        sDefaultKF.clear();
+    }
 
     static void addStock(const QString& kf, const QString& code, const QString& batch, double qty, double in,
                          double out, const QString& expiry) {
@@ -72,6 +80,7 @@ protected:
 
     TempDir dir;
     ScriptedPrompter prompts;
+    ScopedTestClock clock{QDateTime(QDate(2026, 12, 17), QTime(10, 0))};
 };
 
 }  // namespace jxc::test

@@ -5,9 +5,14 @@
 #include "platform/Settings.h"
 #include "printing/Layouts.h"
 #include "printing/Primitives.h"
+#include "printing/PainterSurface.h"
+#include "printing/TblPrint.h"
 #include "printing/pages/RetailPages.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
 
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 using namespace jxc;
@@ -202,4 +207,45 @@ TEST(SeedTicket, TotalLinePlacesIn64BitFen) {
     ASSERT_EQ(d.size(), 5u);
     EXPECT_EQ(d[4].ch, "-");
     EXPECT_DOUBLE_EQ(d[4].x, 80);
+}
+
+// One real PDF of each sales layout, read back as text.
+TEST(SalePdf, EachLayoutPrintsIntoAPdfFile) {
+    test::TempDir dir;
+    ScopedSettingsFolder settings{dir.path()};
+    test::ScriptedPrompter prompter;
+    sCzyName = "张三";
+    DocSnapshot doc;
+    doc.header = {{"txtDanHao", "XS202612170"}, {"dtpDate", QDate(2026, 12, 17)}, {"cboKeHu", "甲商店"},
+                  {"lblChuKuSum", "14.00"}, {"txtCangGuanYuan", "李四"}};
+    doc.lines = {saleLine(1), saleLine(2)};
+    struct Case {
+        int code;
+        int pages;
+        std::vector<const char*> texts;
+    } cases[] = {
+        {pmSale1, 1, {"XX贸易有限公司货品销售单(此标题可在选项设置)", "2K000001", "阿莫西林胶囊1、胶囊剂", "共:1页；第1页"}},
+        {pmSale2, 1, {"XX贸易有限公司货品销售单(此标题可在选项设置)", "2K000002", "岚溪市第三", "14.00"}},
+        {pmLinShu, 1, {"货品零售单(此标题可在选项设置)", "XS202612170", "P1/1", "14.00"}},
+        {pmZhongZi, 2, {"种子销售票", "甲商店", "李四", "(当日有效)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(dir.file(QStringLiteral("sale%1.pdf").arg(c.code)));
+        setCurrentPrinterSource([&pdf] { return &pdf; });
+        TblPrint p;
+        p.iPrintMode = c.code;
+        p.oGrd = doc;
+        p.doPrint();
+        finishPrinterOutput();
+        setCurrentPrinterSource({});
+        EXPECT_EQ(prompter.count(), 0) << prompter.lastText().toStdString();
+        const QString text = test::pdfText(pdf.outputFileName());
+        EXPECT_EQ(text.count(u'\f'), c.pages);
+        for (const char* s : c.texts) EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    }
+    g_Prn = nullptr;
+    g_Grd = nullptr;
 }

@@ -11,6 +11,7 @@
 #include "data/SettingKeys.h"
 #include "data/StockLedger.h"
 #include "platform/Clock.h"
+#include "tools/bench/SaleBench.h"
 
 #include <sqlite3.h>
 
@@ -383,6 +384,7 @@ std::vector<ResultRow> runBenchmarks(const BenchPlan& plan) {
     if (wanted("GetPyCode")) rows.push_back(benchGetPyCode(plan));
     appendReportBenchmarks(plan, rows);
     if (wanted("PickSearch")) rows.push_back(benchPickSearch(plan));
+    if (wanted("SaleSave")) rows.push_back(benchSaleSave(plan));
     return rows;
 }
 

@@ -1,0 +1,202 @@
+#include "documents/sales/SaleModel.h"
+
+#include "data/ErrorReporter.h"
+#include "data/Globals.h"
+#include "data/StockLedger.h"
+#include "documents/sales/SaleChecks.h"
+#include "platform/Database.h"
+#include "platform/Prompter.h"
+
+namespace jxc {
+
+namespace {
+
+DocConfig makeSaleConfig() {
+    DocConfig c;
+    c.windowClass = QStringLiteral("fCHSalePX");
+    c.caption = QStringLiteral("货品销售");
+    c.title = QStringLiteral(" 货 品 销 售 单 ");
+    c.sizeTwips = QSize(12000, 9000);
+    c.right = QStringLiteral("销售单");
+    c.headerTable = QStringLiteral("货品销售");
+    c.lineTable = QStringLiteral("销售货品");
+    c.prefix = QStringLiteral("XS");
+    auto box = [](const char* control, const char* field, const char* label, HeaderRole role, bool required = false,
+                  bool op = false) {
+        HeaderBox b;
+        b.control = QString::fromUtf8(control);
+        b.field = QString::fromUtf8(field);
+        b.label = QString::fromUtf8(label);
+        b.role = role;
+        b.required = required;
+        b.defaultOperator = op;
+        return b;
+    };
+    c.header = {box("txtDanHao", "单号", "单号", HeaderRole::Number, true),
+                box("dtpDate", "日期", "日期", HeaderRole::Date),
+                box("cboKF", "库房", "提货库房", HeaderRole::Warehouse, true),
+                box("cboKeHu", "客户", "客户", HeaderRole::Party, true),
+                box("txtYaoPingKaiJi", "制单人", "制单人:", HeaderRole::Signature, false, true),
+                box("txtCangGuanYuan", "发货人", "发货人:", HeaderRole::Signature, false, true),
+                box("txtQingLingRen", "签收人", "签收人:", HeaderRole::Signature),
+                box("txtBeiZhu", "备注", "备 注:", HeaderRole::Remark),
+                box("txtJiaoLai", "", "交来:", HeaderRole::Extra),
+                box("txtZhaoShu", "", "找赎:", HeaderRole::Extra)};
+    c.gridTag = QStringLiteral("Sale");
+    c.formatString = SaleLines::formatString();
+    using E = CellEditor;
+    using F = CellForm;
+    auto col = [](const char* caption, const char* field, E e, F f) {
+        return DocColumn{QString::fromUtf8(caption), QString::fromUtf8(field), e, f};
+    };
+    c.columns = {col("序号", "", E::None, F::Text),           col("编码", "编号", E::Code, F::Text),
+                 col("名称", "名称", E::Name, F::Text),        col("规格", "规格", E::None, F::Text),
+                 col("产地", "产地", E::None, F::Text),        col("单位", "单位", E::None, F::Text),
+                 col("数量", "数量", E::Number, F::Quantity),  col("单价", "单价", E::Number, F::Price),
+                 col("金额", "金额", E::None, F::Price),       col("货号", "货号", E::Number, F::Text),
+                 col("效期", "效期", E::None, F::Expiry),      col("批文", "批文", E::None, F::Text),
+                 col("零售价", "零售价", E::None, F::Money),   col("生产企业", "生产企业", E::None, F::Text),
+                 col("分类", "分类", E::None, F::Text),        col("包装", "包装规格", E::None, F::Text),
+                 // The cost grid's cells of the line.
+                 col("进价", "进价", E::None, F::Quantity),    col("进价合计", "进价合计", E::None, F::Money),
+                 col("差价合计", "进销差价", E::None, F::Money)};
+    c.colUnit = salecol::Unit;
+    c.colQty = salecol::Qty;
+    c.colInPrice = SaleLines::kWholeCols - 3;
+    c.colOutPrice = salecol::Price;
+    c.colBatch = salecol::Batch;
+    c.commands = defaultCommandTexts();
+    c.commands[size_t(DocCommand::Find)].tooltip = QStringLiteral("按一定的条件在所有销售单资料中查找合条件的记录");
+    c.commands[size_t(DocCommand::All)].tooltip =
+        QStringLiteral("加载所有销售单全部单据，点‘状态’按扭可以逐条记录浏览");
+    c.reversal = true;
+    c.reversalFailText = QStringLiteral("由于找不到货号货品的库存数据，此单不能作废！不能返回销售前状态!");
+    c.reversalFailIcon = Icon::Critical;
+    c.listTitle = QStringLiteral("货品销售");
+    c.detailTitle = QStringLiteral("销售货品明细表");
+    c.incompleteNotice = QStringLiteral("该销售单数据不完整!");
+    c.printSection = QStringLiteral("PrintSaleDan");
+    c.printTitle = QStringLiteral("货品销售单");
+    c.layoutCode1 = 10;
+    c.layoutCode2 = 11;
+    return c;
+}
+
+}  // namespace
+
+const DocConfig& saleConfig() {
+    static const DocConfig c = makeSaleConfig();
+    return c;
+}
+
+SaleModel::SaleModel() : DocModel(saleConfig()) {
+    lines.setRows(std::max(iGridRows, 2));
+    setGrid(&lines.whole());
+}
+
+void SaleModel::CeckMoney(bool filledOnly) {
+    const SaleTotals t = lines.CalcMoney(filledOnly);
+    setSums(t.in, t.out);
+    const QString f = QStringLiteral("0.00");
+    setTotalTexts(Format(t.in.toDouble(), f), Format(t.out.toDouble(), f), Format(t.diff.toDouble(), f));
+}
+
+bool SaleModel::FindYaoPingZiLiao(bool bAsk) {
+    return LookUpSaleLine(lines, roleText(HeaderRole::Warehouse), bAsk, onTip, [this] { CalcMoney(); });
+}
+
+void SaleModel::ClearTag() {
+    for (const char* c : {"txtYaoPingKaiJi", "txtCangGuanYuan", "txtQingLingRen", "txtJiaoLai"})
+        field(QString::fromUtf8(c)).setTag({});
+}
+
+bool SaleModel::CheckSale() {
+    try {
+        if (date() == emptyDate()) setDate(todayDate());
+        for (const HeaderBox& b : cfg_.header)
+            if (b.required && CheckEmpty(field(b.control))) return false;
+        switch (CheckSaleGrid(lines, iRows)) {
+        case SaleGridCheck::Stopped:
+            if (onGridCheckFailed) onGridCheckFailed();
+            return false;
+        case SaleGridCheck::NoLines:
+            if (onNoLines) onNoLines();
+            return false;
+        case SaleGridCheck::Passed: break;
+        }
+        if (mode() == DocMode::Adding)
+            for (const HeaderBox& b : cfg_.header)
+                if (b.role == HeaderRole::Signature &&
+                    ConfirmOnce(field(b.control), b.defaultOperator ? sCzyName : QString()))
+                    return false;
+        if (retail && ConfirmOnce(field(QStringLiteral("txtJiaoLai")), totalText(1))) return false;
+        return true;
+    } catch (const std::exception& e) {
+        ShowErr(e, false);
+        return false;
+    }
+}
+
+QVariantMap SaleModel::headerRow(const SaveContext& ctx) const {
+    QVariantMap row = DocModel::headerRow(ctx);
+    row.insert(QStringLiteral("行数"), iRows);
+    row.insert(QStringLiteral("进价合计"), Val(totalText(0)));
+    row.insert(QStringLiteral("售价合计"), Val(totalText(1)));
+    row.insert(QStringLiteral("差价合计"), Val(totalText(2)));
+    return row;
+}
+
+void SaleModel::completeLine(int row, QVariantMap& line) const {
+    line.insert(QStringLiteral("售价合计"), cellNumber(row, salecol::Amount));
+}
+
+QString SaleModel::customerMissingText(const QString& name) {
+    return "找不到销售客户 '" + name + "'不能更新应收金额！ ";
+}
+
+void SaleModel::EditGYS(SaveContext& ctx, bool bAdd, const QString& sName, double dblValue) {
+    ctx.model.fault("party");
+    const int changed = ctx.db.execute(
+        QStringLiteral("UPDATE \"分销客户\" SET \"发生金额\" = IFNULL(\"发生金额\", 0) + ? WHERE \"名称\" = ?"),
+        {bAdd ? -dblValue : dblValue, sName});
+    if (changed == 0) ctx.notices << customerMissingText(sName);
+}
+
+void SaleModel::postLines(SaveContext& ctx) {
+    const QString kf = roleText(HeaderRole::Warehouse);
+    for (int r = 1; r < lines.rows(); ++r) {
+        if (!isFilled(r)) continue;
+        const QString code = lines.cell(r, salecol::Code);
+        QString loose;
+        // A goods item missing from the catalogue fails the save here.
+        const double q = ToSanLiangOrThrow(code, lines.cell(r, salecol::Unit), cellNumber(r, salecol::Qty), loose);
+        writeLineRow(ctx, r);
+        fault("stock");
+        UpdateKcOrThrow(kcmode::Subtract, kf, code, lines.cell(r, salecol::Batch), q);
+    }
+    EditGYS(ctx, false, roleText(HeaderRole::Party), Val(totalText(1)));
+}
+
+void SaleModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {
+    const QString kf = stored.header.value(QStringLiteral("库房")).toString();
+    for (const QVariantMap& line : stored.lines) {
+        const QString code = line.value(QStringLiteral("编号")).toString();
+        try {
+            QString loose;
+            const double q = ToSanLiangOrThrow(code, line.value(QStringLiteral("单位")).toString(),
+                                               line.value(QStringLiteral("数量")).toDouble(), loose);
+            fault("stock");
+            UpdateKcOrThrow(kcmode::Add, kf, code, line.value(QStringLiteral("货号")).toString(), q);
+        } catch (const StockError& e) {
+            if (ctx.reversing) throw;
+            throw DocStepError({{e.description(), Icon::Exclamation},
+                                {QStringLiteral("更新库房 '%1 '中的货品 ' %2 '库存失败")
+                                     .arg(kf, line.value(QStringLiteral("名称")).toString()),
+                                 Icon::Exclamation}});
+        }
+    }
+    EditGYS(ctx, true, stored.header.value(QStringLiteral("客户")).toString(),
+            stored.header.value(QStringLiteral("售价合计")).toDouble());
+}
+
+}  // namespace jxc

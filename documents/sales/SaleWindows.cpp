@@ -1,0 +1,56 @@
+#include "documents/sales/SaleWindows.h"
+
+#include "common/ListRegistry.h"
+#include "documents/sales/fCHSalePX.h"
+#include "masterdata/BatchPicker.h"
+
+#include <QCheckBox>
+
+namespace jxc {
+
+namespace {
+
+fCHSalePX* loadSalesWindow(QWidget* owner) {
+    if (fCHSalePX* w = fCHSalePX::instance()) return w;
+    auto* w = new fCHSalePX(owner);
+    w->setWindowFlag(Qt::Window);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    return w;
+}
+
+}  // namespace
+
+void openSalesWindow(QWidget* owner, bool retail) {
+    fCHSalePX* w = loadSalesWindow(owner);
+    w->hide();
+    w->setRetail(retail);
+    w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    w->exec();
+}
+
+bool openSaleDocument(QWidget* owner, const QString& danHao) {
+    const bool fresh = fCHSalePX::instance() == nullptr;
+    fCHSalePX* w = loadSalesWindow(owner);
+    if (!w->locate(danHao)) {
+        if (fresh) w->deleteLater();
+        return false;
+    }
+    w->DoSplash();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return true;
+}
+
+void installSales(const std::function<void(const QString&, std::function<void()>)>& setHandler,
+                  std::function<QWidget*()> owner) {
+    setHandler(QStringLiteral("mnuSale1"), [owner] { openSalesWindow(owner(), false); });
+    setHandler(QStringLiteral("mnuSale2"), [owner] { openSalesWindow(owner(), true); });
+    registerListTarget(saleConfig().headerTable, [owner](const QString& key) {
+        // The same right as the menu; a refusal has told the operator already.
+        if (!checkRightThroughHook(saleConfig().right)) return true;
+        return openSaleDocument(owner(), key);
+    });
+}
+
+}  // namespace jxc

@@ -1,0 +1,304 @@
+// The sales window opened as a user opens it (offscreen): its two modes
+// against the layout table, rendered to PNG; a sale picked through the sales
+// pick dialog and saved with 确定; the stock shortages the dialog refuses;
+// F4; the warning on closing while adding; printing into a PDF file.
+#include "documents/sales/fCHSalePX.h"
+#include "masterdata/DataNavigator.h"
+#include "picking/fAddToGrdSale.h"
+#include "picking/fAddToGrdSel.h"
+#include "platform/Twips.h"
+#include "printing/PainterSurface.h"
+#include "tests/documents/SaleFixture.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/PrintQueue.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace jxc;
+using namespace jxc::test;
+
+namespace {
+
+
+class SaleWindowTest : public SaleFixture {
+protected:
+    void TearDown() override {
+        fAddToGrdSel::testDriver = nullptr;
+        setCurrentPrinterSource({});
+        SaleFixture::TearDown();
+    }
+    QStringList enabledButtons(const fCHSalePX& w) {
+        QStringList on;
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->isEnabled()) on << b->objectName();
+        on.sort();
+        return on;
+    }
+    // The chooser takes the batch `batch` with the quantity typed.
+    void chooseBatch(const QString& batch, const QString& qty) {
+        fAddToGrdSel::testDriver = [batch, qty](fAddToGrdSel& s) {
+            for (int i = 0; i < s.Lvw->topLevelItemCount(); ++i)
+                if (s.Lvw->topLevelItem(i)->text(5) == batch) s.selectRow(i);
+            s.ok();
+            s.txtKC->setText(qty);
+            s.ok();
+        };
+    }
+    // A sale of 2 盒 from batch A1 picked through the pick dialog.
+    void pickLine(fCHSalePX& w, const QString& qty = "2") {
+        fAddToGrdSale d(&w);
+        setActiveDocument(&w);
+        d.activated();
+        d.setInput("2K010007");
+        d.keyEnter();  // to the unit
+        d.txtValue->setText(qty);
+        chooseBatch("A1", qty);
+        d.keyEnter();  // the batch
+        d.keyEnter();  // the price confirmed
+        d.keyEnter();  // the line
+        d.keyEscape();
+    }
+};
+
+}  // namespace
+
+TEST_F(SaleWindowTest, TheTwoModesAgainstTheLayoutTable) {
+    fCHSalePX w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "货品销售");
+    // No sales yet: browse with only 新增 and 全部.
+    EXPECT_EQ(enabledButtons(w), QStringList({"cmdAll", "cmdNew"}));
+    EXPECT_EQ(w.cmdNew->text(), "新增 &N");
+    QStringList heads;
+    for (int c = 1; c < 16; ++c) heads << w.mfG->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(heads.join('|'), "编码|名  称|规 格|产地|单位|数量|单价|金额|货号|效期|批文|零售价|生产企业|分类|包装");
+    EXPECT_EQ(w.model.lines.rows(), 11);
+    EXPECT_EQ(w.model.lines.cell(10, 0), "10");
+
+    struct Mode {
+        bool retail;
+        const char* png;
+    } modes[] = {{false, "sales_wholesale.png"}, {true, "sales_retail.png"}};
+    int tipTop[2] = {};
+    for (const Mode& m : modes) {
+        w.cek->setChecked(m.retail);
+        QApplication::processEvents();
+        EXPECT_EQ(w.lblChuKuSum->isVisible(), m.retail);
+        EXPECT_EQ(w.txtJiaoLai->isVisible(), m.retail);
+        EXPECT_EQ(w.txtZhaoShu->isVisible(), m.retail);
+        EXPECT_TRUE(w.lblRMB->isVisible());
+        EXPECT_FALSE(w.lblRuKuSum->isVisible() || w.lblMoney->isVisible());
+        tipTop[m.retail] = w.lblTip->y();
+        EXPECT_TRUE(w.grab().save(QDir::current().filePath(m.png)));
+    }
+    EXPECT_EQ(tipTop[1] - tipTop[0], twipsToPixels(900) - twipsToPixels(500));  // 400 twips lower in retail mode
+    EXPECT_EQ(w.lblRMB->text(), "￥：");
+}
+
+TEST_F(SaleWindowTest, ASalePickedThroughThePickDialogIsSavedWithConfirm) {
+    fCHSalePX w;
+    w.show();
+    w.cmdNew->click();
+    EXPECT_EQ(w.txtDanHao->text(), "XS202612170");
+    EXPECT_EQ(w.cboKF->currentText(), "01");
+    EXPECT_TRUE(w.model.bEdit);
+    EXPECT_EQ(w.cmdNew->text(), "确定 &O");
+    // A chosen customer item keeps its name when the box is left, the warehouse its code.
+    w.cboKeHu->setCurrentIndex(w.cboKeHu->findText("K01—甲商店"));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(w.cboKeHu, &out);
+    EXPECT_EQ(w.cboKeHu->currentText(), "甲商店");
+    w.cboKF->setCurrentIndex(w.cboKF->findText("02—二号库"));
+    QApplication::sendEvent(w.cboKF, &out);
+    EXPECT_EQ(w.cboKF->currentText(), "02");
+    w.cboKF->setEditText("01");
+
+    pickLine(w);
+    EXPECT_TRUE(w.model.bEdit);  // given back when the dialog closed
+    const SaleLines& l = w.model.lines;
+    EXPECT_EQ(l.cell(1, salecol::Code), "2K010007");
+    EXPECT_EQ(l.cell(1, salecol::Unit), "盒");
+    EXPECT_EQ(l.cell(1, salecol::Qty), "2");
+    EXPECT_EQ(l.cell(1, salecol::Batch), "A1");
+    EXPECT_EQ(l.cell(1, salecol::Category), "胶囊剂");  // completed by the look-up
+    EXPECT_EQ(l.cost(1, costcol::InPrice), "1.8");
+    EXPECT_EQ(w.lblRMB->text(), "￥：" + w.lblChuKuSum->text());
+
+    // 确定: the walk moves to the next line, then 制单人, 发货人, 签收人, the save.
+    w.model.lines.setRow(1);
+    for (int i = 0; i < 4; ++i) w.cmdNew->click();
+    EXPECT_TRUE(w.model.bEdit);
+    prompts.answer(Answer::No);  // 打印销售单吗？
+    w.cmdNew->click();
+    EXPECT_FALSE(w.model.bEdit);
+    EXPECT_EQ(prompts.lastText(), "成功保存单据，打印销售单吗？");
+    EXPECT_EQ(stock("01", "2K010007", "A1"), 15);
+    EXPECT_EQ(w.txtDanHao->text(), "XS202612170");
+    EXPECT_EQ(w.Dta->caption(), "1/1");
+    EXPECT_EQ(enabledButtons(w).size(), 10u);  // browse with a document; 取消 and 删除 off
+
+    // 冲销 of the only sale: the stock back, an empty window in browse.
+    prompts.answer(Answer::Yes);
+    w.cmdChongXiao->click();
+    EXPECT_EQ(stock("01", "2K010007", "A1"), 35);
+    EXPECT_EQ(w.txtDanHao->text(), "");
+    EXPECT_EQ(enabledButtons(w), QStringList({"cmdAll", "cmdNew"}));
+}
+
+TEST_F(SaleWindowTest, ThePickDialogRefusesShortagesAndFollowsTheMode) {
+    fCHSalePX w;
+    w.cmdNew->click();
+    fAddToGrdSale d(&w);
+    setActiveDocument(&w);
+    d.activated();
+    d.setInput("2K010007");
+    EXPECT_EQ(d.cboDanWei->currentText(), "盒");
+    EXPECT_EQ(d.lblKc->text(), "4.3盒(库房:01)");
+    EXPECT_EQ(d.txtChuKuJia->text(), "15.000");
+    EXPECT_FALSE(d.txtRuKuJia->isVisibleTo(&d));
+    d.keyEnter();
+    d.txtValue->setText("5");
+    d.keyEnter();
+    EXPECT_EQ(prompts.lastText(), "库存数小于您输入的数量,不能继续！");
+    EXPECT_EQ(prompts.last().icon, Icon::Critical);
+    EXPECT_EQ(d.focusBox(), d.txtValue);
+    d.keyEscape();
+
+    w.cek->setChecked(true);  // retail: the loose unit
+    fAddToGrdSale r(&w);
+    r.activated();
+    r.setInput("2K010007");
+    EXPECT_EQ(r.cboDanWei->currentText(), "片");
+    EXPECT_EQ(r.lblKc->text(), "43片(库房:01)");
+    r.keyEscape();
+
+    g_db->execute("UPDATE FCKC SET 数量 = 0 WHERE 编号 = '2A000001'");
+    fAddToGrdSale z(&w);
+    z.activated();
+    z.setInput("2A000001");
+    z.keyEnter();
+    EXPECT_EQ(prompts.lastText(), "没有库存,不能继续！");
+    EXPECT_EQ(z.focusBox(), z.txtEnter);
+}
+
+TEST_F(SaleWindowTest, F4ClosingWhileAddingAndThePrintedSale) {
+    fCHSalePX w;
+    w.show();
+    // F4 reaches the drawer whichever control has the focus.
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(dir.file("sale.pdf"));
+    setCurrentPrinterSource([&pdf] { return &pdf; });
+    w.txtBeiZhu->setEnabled(true);
+    w.txtBeiZhu->setFocus();
+    QTest::keyClick(w.txtBeiZhu, Qt::Key_F4);
+    ASSERT_EQ(prompts.count(), 1);
+    EXPECT_TRUE(prompts.lastText().endsWith(",打开端口出错。")) << prompts.lastText().toStdString();
+
+    w.cmdNew->click();
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(prompts.lastText(),
+              "正在增加或修改数据时,必须更新完再执行其它操作或退出!您可以按下‘取消’或‘确定’按扭。");
+
+    w.cboKeHu->setEditText("甲商店");
+    pickLine(w);
+    for (int i = 0; i < 4; ++i) w.cmdNew->click();
+    prompts.answer(Answer::Yes);  // print the saved sale: the standard wholesale sheet
+    w.cmdNew->click();
+    const QString text = test::pdfText(pdf.outputFileName());
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext read nothing";
+    for (const char* s : {"XX贸易有限公司货品销售单", "甲商店 <K01>", "XS202612170", "阿莫西林胶囊", "共:1页；第1页"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_TRUE(w.close());  // the exit password is not asked by default
+}
+
+#ifdef JXC_HAVE_CUPS
+// F4 sends the drawer pulse to the printer documents print on: the queue's
+// device receives exactly the five bytes.
+TEST_F(SaleWindowTest, F4SendsThePulseToTheReceiptPrinter) {
+    if (PrivateCups::cupsdPath().isEmpty() || !QFileInfo::exists("/usr/lib/cups/daemon/cups-exec"))
+        GTEST_SKIP() << "no CUPS scheduler on this machine to run a test queue";
+    Listener device;
+    ASSERT_NE(device.port(), 0);
+    PrivateCups cups(device.port());
+    ASSERT_TRUE(cups.running()) << cups.log().toStdString();
+    QPrinter printer;
+    printer.setPrinterName("jxcdrawer");
+    ASSERT_EQ(printer.printerName(), "jxcdrawer");
+    setCurrentPrinterSource([&printer] { return &printer; });
+    fCHSalePX w;
+    w.show();
+    w.cmdNew->click();
+    w.txtQingLingRen->setFocus();
+    QTest::keyClick(w.txtQingLingRen, Qt::Key_F4);
+    EXPECT_EQ(prompts.count(), 0) << prompts.lastText().toStdString();
+    EXPECT_EQ(device.receive(20000).toHex(' '), QByteArray("1b 70 00 3c ff")) << cups.log().toStdString();
+    EXPECT_TRUE(w.model.bEdit);  // the window's state is untouched
+}
+#endif
+
+// The grid while adding: the editor of each column, the arrow walks, the key
+// filter of the number editor, and the Enter walk of 确定.
+TEST_F(SaleWindowTest, TheFloatingEditorsAndTheWalks) {
+    fCHSalePX w;
+    w.show();
+    SaleLines& l = w.model.lines;
+    // Browse: no editor comes up.
+    l.setRow(1);
+    l.setCol(salecol::Code);
+    EXPECT_FALSE(w.txtBianMa->isVisible());
+    w.cmdNew->click();
+
+    l.setRow(4);
+    l.setCol(salecol::Code);
+    EXPECT_TRUE(w.txtBianMa->isVisible());
+    QTest::keyClicks(w.txtBianMa, "2K0");
+    EXPECT_EQ(l.cell(4, salecol::Code), "2K0");
+    w.txtBianMa->setCursorPosition(0);
+    QTest::keyClick(w.txtBianMa, Qt::Key_Left);  // at the start: the row above, 货号
+    EXPECT_EQ(l.row(), 3);
+    EXPECT_EQ(l.col(), salecol::Batch);
+    EXPECT_TRUE(w.txtMoney->isVisible());
+    QTest::keyClick(w.txtMoney, Qt::Key_Right);  // 货号 → 编码 of the next row
+    EXPECT_EQ(l.row(), 4);
+    EXPECT_EQ(l.col(), salecol::Code);
+
+    l.setCol(salecol::Qty);
+    QTest::keyClicks(w.txtMoney, "a1");  // letters and "+" dropped, "。" becomes "."
+    QKeyEvent stop(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("。"));
+    QApplication::sendEvent(w.txtMoney, &stop);
+    QTest::keyClicks(w.txtMoney, "5+");
+    EXPECT_EQ(l.cell(4, salecol::Qty), "1.5");
+    QTest::keyClick(w.txtMoney, Qt::Key_Left, Qt::ShiftModifier);  // 数量 → 编码
+    EXPECT_EQ(l.col(), salecol::Code);
+
+    l.setRow(10);
+    QTest::keyClick(w.txtBianMa, Qt::Key_Down);  // the last row: one more, numbered
+    EXPECT_EQ(l.rows(), 12);
+    EXPECT_EQ(l.row(), 11);
+    EXPECT_EQ(l.cell(11, 0), "11");
+    EXPECT_EQ(w.mfg2().rows(), 12);
+
+    // The Enter walk: a name without quantity → 数量; with quantity → the next name.
+    l.setRow(4);
+    l.setCell(4, salecol::Name, "阿莫西林胶囊");
+    l.setCell(4, salecol::Qty, "");
+    EXPECT_FALSE(w.CheckKey());
+    EXPECT_EQ(l.col(), salecol::Qty);
+    l.setCell(4, salecol::Qty, "2");
+    EXPECT_FALSE(w.CheckKey());
+    EXPECT_EQ(l.row(), 5);
+    EXPECT_EQ(l.col(), salecol::Name);
+    EXPECT_TRUE(w.CheckKey());  // an empty line: 确定 goes on to the checks
+}

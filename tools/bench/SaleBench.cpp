@@ -1,0 +1,147 @@
+#include "tools/bench/SaleBench.h"
+
+#include "data/Globals.h"
+#include "documents/sales/SaleModel.h"
+#include "platform/Database.h"
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+namespace jxc::bench {
+
+namespace {
+
+constexpr int kLines = 10;
+constexpr int kSalesPerRound = 20;
+
+struct Batch {
+    QString kf, code, batch, unit;
+    double in = 0, out = 0;
+};
+
+// Ten batches of one warehouse with goods in the catalogue, and a customer.
+std::vector<Batch> pickBatches(QString& customer) {
+    RawStatement kf(g_db->handle(), QStringLiteral("SELECT \"库房\" FROM \"FCKC\" GROUP BY \"库房\" "
+                                                   "HAVING count(*) >= 10 ORDER BY count(*) DESC LIMIT 1"));
+    if (!kf.step()) throw std::runtime_error("no warehouse with ten batches");
+    const QString store = kf.columnText(0);
+    RawStatement st(g_db->handle(), QStringLiteral(
+                                        "SELECT k.\"编号\", k.\"货号\", g.\"散量单位\", ifnull(k.\"进价\", 0), "
+                                        "ifnull(k.\"售价\", 0) FROM \"FCKC\" AS k JOIN \"货品名录\" AS g "
+                                        "ON g.\"编号\" = k.\"编号\" WHERE k.\"库房\" = ? LIMIT 10"));
+    st.text(store);
+    std::vector<Batch> out;
+    while (st.step())
+        out.push_back({store, st.columnText(0), st.columnText(1), st.columnText(2), st.columnNumber(3),
+                       st.columnNumber(4)});
+    if (int(out.size()) < kLines) throw std::runtime_error("fewer than ten batches");
+    RawStatement kh(g_db->handle(), QStringLiteral("SELECT \"名称\" FROM \"分销客户\" LIMIT 1"));
+    customer = kh.step() ? kh.columnText(0) : QStringLiteral("零售客户");
+    return out;
+}
+
+// A retail sale typed into a model, ready for 确定.
+std::unique_ptr<SaleModel> typedSale(const std::vector<Batch>& batches, const QString& customer, const QString& number) {
+    auto m = std::make_unique<SaleModel>();
+    m->retail = true;
+    m->setMode(DocMode::Adding);
+    m->setRoleText(HeaderRole::Number, number);
+    m->setRoleText(HeaderRole::Warehouse, batches[0].kf);
+    m->setRoleText(HeaderRole::Party, customer);
+    m->setDate(QDate(2026, 12, 17));
+    SaleLines& l = m->lines;
+    l.setRows(kLines + 2);
+    for (int i = 0; i < kLines; ++i) {
+        const Batch& b = batches[size_t(i)];
+        const int r = i + 1;
+        l.setCell(r, salecol::Code, b.code);
+        l.setCell(r, salecol::Name, QStringLiteral("货品%1").arg(r));
+        l.setCell(r, salecol::Unit, b.unit);
+        l.setCell(r, salecol::Qty, QStringLiteral("2"));
+        l.setCell(r, salecol::Price, Format(b.out, QStringLiteral("0.000")));
+        l.setCell(r, salecol::Batch, b.batch);
+        l.setCell(r, salecol::Expiry, QStringLiteral("2027-05-01"));
+        l.setCost(r, costcol::InPrice, plainNumber(b.in));
+    }
+    m->iRows = kLines;
+    return m;
+}
+
+// The same writes by hand: the header, each line row, the line's unit
+// conversion read and its stock update, the customer's amount and the counter.
+void saveByHand(const std::vector<Batch>& batches, const QString& customer, const QString& number) {
+    sqlite3* h = g_db->handle();
+    RawStatement head(h, QStringLiteral("INSERT INTO \"货品销售\" (\"单号\", \"日期\", \"行数\", \"库房\", \"客户\", "
+                                        "\"进价合计\", \"售价合计\", \"差价合计\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    RawStatement line(h, QStringLiteral(
+                             "INSERT INTO \"销售货品\" (\"单号\", \"编号\", \"名称\", \"单位\", \"数量\", \"单价\", \"金额\", "
+                             "\"货号\", \"效期\", \"进价\", \"进价合计\", \"进销差价\", \"售价合计\", \"Dindex\") "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    RawStatement unit(h, QStringLiteral("SELECT \"整量单位\", \"整散比\" FROM \"货品名录\" WHERE \"编号\" = ?"));
+    RawStatement stock(h, QStringLiteral("UPDATE \"FCKC\" SET \"数量\" = ifnull(\"数量\", 0) - ? "
+                                         "WHERE \"库房\" = ? AND \"编号\" = ? AND \"货号\" = ?"));
+    RawStatement party(h, QStringLiteral("UPDATE \"分销客户\" SET \"发生金额\" = ifnull(\"发生金额\", 0) + ? WHERE \"名称\" = ?"));
+    RawStatement counter(h, QStringLiteral("UPDATE \"AutoNum\" SET \"货品销售\" = \"货品销售\" + 1"));
+    double in = 0, out = 0;
+    for (const Batch& b : batches) in += 2 * b.in, out += 2 * std::round(b.out * 1000) / 1000;
+    g_db->beginTrans();
+    head.text(number).text(QStringLiteral("2026-12-17 00:00:00")).integer(kLines).text(batches[0].kf).text(customer)
+        .number(in).number(out).number(out - in).run();
+    for (int i = 0; i < kLines; ++i) {
+        const Batch& b = batches[size_t(i)];
+        const double price = std::round(b.out * 1000) / 1000;
+        line.text(number).text(b.code).text(QStringLiteral("货品%1").arg(i + 1)).text(b.unit).number(2).number(price)
+            .number(2 * price).text(b.batch).text(QStringLiteral("2027-05-01 00:00:00")).number(b.in).number(2 * b.in)
+            .number(2 * price - 2 * b.in).number(2 * price).integer(i + 1).run();
+        unit.text(b.code);
+        double q = 2;
+        if (unit.step() && unit.columnText(0) == b.unit) q *= unit.columnNumber(1);
+        unit.reset();
+        stock.number(q).text(b.kf).text(b.code).text(b.batch).run();
+    }
+    party.number(out).text(customer).run();
+    counter.run();
+    g_db->commitTrans();
+}
+
+}  // namespace
+
+ResultRow benchSaleSave(const BenchPlan& plan) {
+    QString customer;
+    const std::vector<Batch> batches = pickBatches(customer);
+    int round = 0;
+    std::vector<std::unique_ptr<SaleModel>> sales;
+    auto numbers = [&](const char* side) {
+        QStringList n;
+        for (int i = 0; i < kSalesPerRound; ++i) n << QStringLiteral("B%1%2-%3").arg(side).arg(round).arg(i);
+        return n;
+    };
+    // Each side runs inside an outer transaction that is rolled back, so the
+    // file stays as it was; the saves' own transactions nest in it.
+    Side routine{[&] {
+                     ++round;
+                     sales.clear();
+                     for (const QString& n : numbers("R")) sales.push_back(typedSale(batches, customer, n));
+                     g_db->beginTrans();
+                 },
+                 [&] {
+                     for (auto& m : sales)
+                         if (!m->SaveDoc(false)) throw std::runtime_error("the sale was not saved");
+                 },
+                 [&] { g_db->rollback(); }};
+    Side baseline{[&] {
+                      ++round;
+                      g_db->beginTrans();
+                  },
+                  [&] {
+                      for (const QString& n : numbers("H")) saveByHand(batches, customer, n);
+                  },
+                  [&] { g_db->rollback(); }};
+    ResultRow row = measure("SaleSave (retail, 10 lines)", QStringLiteral("%1 sales").arg(kSalesPerRound),
+                            kSalesPerRound, plan.rounds, routine, baseline);
+    row.check = QStringLiteral("ok");
+    return row;
+}
+
+}  // namespace jxc::bench
