@@ -10,6 +10,8 @@ namespace jxc::reports {
 
 namespace {
 
+const QString kThreeDecimals = QStringLiteral("0.000");
+
 double number(const QVariant& v) {
     if (v.isNull()) throw DbError(err::NullValue, QStringLiteral("数据为空值,不完整的数据! "));
     bool ok = false;
@@ -63,14 +65,16 @@ std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, c
             break;
         }
         any = true;
-        for (int col : {1, 2, 3, 4, 5}) t.cells << stockCell(st->value(col), 0);
-        t.cells << QLatin1Char('\'') + st->value(6).toString() + QLatin1Char('\'');
-        t.cells << stockCell(st->value(7), 0) << stockCell(st->value(8), 0);
-        t.cells << price(st->value(9)) << price(st->value(10));
+        QVariant v[11];  // each column read once
+        for (int col = 1; col <= 10; ++col) v[col] = st->value(col);
+        for (int col : {1, 2, 3, 4, 5}) t.cells << stockCell(v[col], 0);
+        t.cells << QLatin1Char('\'') + v[6].toString() + QLatin1Char('\'');
+        t.cells << stockCell(v[7], 0) << stockCell(v[8], 0);
+        t.cells << price(v[9]) << price(v[10]);
         for (int priceCol : {9, 10}) {
             try {
-                const double value = number(st->value(4)) * number(st->value(priceCol));
-                t.cells << Format(value, QStringLiteral("0.000"));
+                const double value = number(v[4]) * number(v[priceCol]);
+                t.cells << Format(value, kThreeDecimals);
                 (priceCol == 9 ? purchase : sale) += value;
             } catch (const std::exception& e) {
                 if (!ask(e)) return std::nullopt;

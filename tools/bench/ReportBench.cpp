@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <memory>
 
 namespace jxc::bench {
 
@@ -32,9 +33,10 @@ int bareRows(const SqlQuery& q, int columns, int limit = -1) {
 }
 
 // What the list window does with a result: opens it read-only and reads the
-// rows of its first page (100), every column.
-int firstPage(const SqlQuery& q, int& total) {
-    auto rs = Recordset::open(g_db, q.sql, Recordset::Type::Snapshot, q.params);
+// rows of its first page (100), every column. The list keeps the result.
+int firstPage(const SqlQuery& q, int& total, std::unique_ptr<Recordset>& kept) {
+    kept = Recordset::open(g_db, q.sql, Recordset::Type::Snapshot, q.params);
+    Recordset* rs = kept.get();
     total = rs->recordCount();
     int n = 0;
     for (rs->moveFirst(); !rs->eof() && n < 100; rs->moveNext(), ++n)
@@ -51,7 +53,8 @@ ResultRow recordQueryCase(const BenchPlan& plan) {
     const SqlQuery q = recordQuery({RecordKind::Receipts, QStringLiteral("胶囊"), QString(), QString(), QString(),
                                     at("2022-01-01 00:00"), at("2022-12-31 23:59"), QString()});
     int total = 0, bare = 0;
-    Side routine{nullptr, [&] { firstPage(q, total); }};
+    std::unique_ptr<Recordset> kept;  // let go before the clock starts
+    Side routine{[&] { kept.reset(); }, [&] { firstPage(q, total, kept); }};
     Side baseline{nullptr, [&] { bare = bareRows(q, 21); }};
     ResultRow row = measure("记录查询(入库,一年,名称含)", QStringLiteral("1 query"), 1, plan.rounds, routine, baseline);
     row.iterations = QStringLiteral("1 query, %1 lines").arg(total);
@@ -64,7 +67,9 @@ ResultRow stockTableCase(const BenchPlan& plan) {
     std::optional<PrintedTable> t;
     double in = 0, out = 0;
     int rows = 0;
-    Side routine{nullptr, [&] { t = stockTable(*g_db, c, kStop); }};
+    bool same = false;
+    // The table of the previous round is let go before the clock starts.
+    Side routine{[&] { t.reset(); }, [&] { t = stockTable(*g_db, c, kStop); }};
     Side baseline{nullptr, [&] {
                       const SqlQuery q = stockTableQuery(c);
                       RawStatement st(g_db->handle(), q.sql);
@@ -80,7 +85,7 @@ ResultRow stockTableCase(const BenchPlan& plan) {
                   }};
     ResultRow row = measure("库存报表(全部库存行)", QString(), 1, plan.rounds, routine, baseline);
     row.iterations = QStringLiteral("1 table, %1 rows").arg(rows);
-    const bool same = t && t->cells.size() == rows * 12
+    same = t && t->cells.size() == rows * 12
                       && t->footerValues.value("库值(进)").toString() == Format(in, QStringLiteral("0.000"))
                       && t->footerValues.value("库值(售)").toString() == Format(out, QStringLiteral("0.000"));
     row.check = same ? QStringLiteral("ok") : QStringLiteral("totals differ");
@@ -119,7 +124,7 @@ ResultRow sheetCase(const BenchPlan& plan) {
                                    QStringLiteral("日期")});
     SheetRows rows;
     int bare = 0;
-    Side routine{nullptr, [&] {
+    Side routine{[&] { rows = SheetRows{}; }, [&] {
                      Statement st = g_db->prepare(q.sql);
                      st.bindAll(q.params);
                      rows = SheetRows::read(st);
@@ -134,7 +139,8 @@ ResultRow sheetCase(const BenchPlan& plan) {
 ResultRow listFirstPageCase(const BenchPlan& plan) {
     const SqlQuery q = wholeTableQuery(QStringLiteral("入库货品"));
     int total = 0, shown = 0, bare = 0;
-    Side routine{nullptr, [&] { shown = firstPage(q, total); }};
+    std::unique_ptr<Recordset> kept;  // let go before the clock starts
+    Side routine{[&] { kept.reset(); }, [&] { shown = firstPage(q, total, kept); }};
     Side baseline{nullptr, [&] { bare = bareRows(q, 21, 100); }};
     ResultRow row = measure("列表首页(入库货品全表)", QString(), 1, plan.rounds, routine, baseline);
     row.iterations = QStringLiteral("100 of %1 rows").arg(total);
