@@ -5,6 +5,7 @@
 #include "data/ErrorReporter.h"
 #include "data/Hooks.h"
 #include "documents/sales/SaleWindows.h"
+#include "documents/purchasing/fCHyprk.h"
 #include "masterdata/BatchPicker.h"
 #include "masterdata/MasterWindows.h"
 #include "picking/PickDialogs.h"
@@ -58,6 +59,9 @@ void installProgramHooks() {
     installPickDialogs([] { return static_cast<QWidget*>(fMain::instance()); });
     fMain::setGoodsSearchHandler(&openGoodsFinder);
     installSales(&fMain::setHandler, [] { return static_cast<QWidget*>(fMain::instance()); });
+    fMain::setHandler(QStringLiteral("mnuCHruKu"), [] {
+        if (fMain* m = fMain::instance()) fCHyprk::open(m->mdiArea());
+    });
 
     hookExitBackup = [] { ExitBackup(fMain::instance()); };
     hookEndRunAfterRestore = [] {
@@ -88,6 +92,7 @@ void installProgramHooks() {
 void installMainWindowHooks(fMain& main) {
     installListWindowHooks(main.mdiArea());
     registerMasterDataWindows(&main);
+    installReceiptWindow([m = &main] { return m->mdiArea(); });
 }
 
 }  // namespace jxc

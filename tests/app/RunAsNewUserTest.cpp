@@ -41,8 +41,7 @@ const QStringList kOwnCommands = {"mnuSysExit",   "mnuNetUser",       "mnuSysPri
                                   "mnuWindowTileVertical", "mnuWindowArrangeIcons"};
 
 // Items whose windows are not built yet; the README says so.
-const QStringList kNotBuiltYet = {"mnuCHjiHua", "mnuCHruKu", "mnuCHqingLing", "mnuCHsunHao", "mnuCH",
-                                  "mnuCHTZ",    "mnuKcpd"};
+const QStringList kNotBuiltYet = {"mnuCHjiHua", "mnuCHqingLing", "mnuCHsunHao", "mnuCH", "mnuCHTZ", "mnuKcpd"};
 
 // Runs every enabled menu item once and closes what it opened: dialogs shown
 // modally are dismissed as they come up, windows and MDI children closed after.

@@ -1,0 +1,140 @@
+#include "documents/purchasing/fCHyprk.h"
+
+#include "common/ListRegistry.h"
+#include "data/Fillers.h"
+#include "data/Globals.h"
+#include "picking/PickDialogs.h"
+#include "picking/fAddToGrdrk.h"
+#include "platform/Recordset.h"
+#include "masterdata/DataNavigator.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTableWidget>
+
+namespace jxc {
+
+const QString fCHyprk::kHint = QStringLiteral(
+    "提示：1、如名录中没有入库货品的资料，请在名录中增加此货品的基本资料；2、按回车键直到弹出检索窗口，"
+    "或在编码、名称列键入“+”号或双击弹出检索窗口；3、在表格中点击右键可选择‘移除行’等行操作；"
+    "4、拖动表格列头可调整列宽，关闭窗口时将保存列宽。");
+
+namespace {
+QPointer<fCHyprk> g_receipt;
+}
+
+fCHyprk::fCHyprk(QWidget* parent) : DocWindow(std::make_unique<fCHyprkModel>(), parent) {
+    cboGHS = partyBox;
+    txtYaoPingKaiJi = qobject_cast<QLineEdit*>(boxes.value("txtYaoPingKaiJi"));
+    txtCangGuanYuan = qobject_cast<QLineEdit*>(boxes.value("txtCangGuanYuan"));
+    txtCaiGouYuan = qobject_cast<QLineEdit*>(boxes.value("txtCaiGouYuan"));
+    lblHint->setText(kHint);
+}
+
+fCHyprk* fCHyprk::instance() { return g_receipt; }
+
+void fCHyprk::placeControls() {
+    setTitle(3600, 120, 4800, 500);
+    placeBox("dtpDate", 600, 720, 1500, 300, 560);
+    placeBox("txtDanHao", 2900, 720, 2000, 300, 560);
+    placeBox("cboKF", 5950, 720, 1300, 300, 900);
+    placeBox("cboGHS", 7950, 720, 2450, 300, 700);
+    placeBox("txtYaoPingKaiJi", 900, 1100, 1300, 300, 880);
+    placeBox("txtCangGuanYuan", 3050, 1100, 1300, 300, 760);
+    placeBox("txtCaiGouYuan", 5200, 1100, 1300, 300, 760);
+    placeBox("txtBeiZhu", 7300, 1100, 3100, 300, 700);
+    place(mfG, 120, 1500, 10330, 4780);
+    auto total = [this](QLabel* value, const char* name, int left) {
+        place(labels.value(QString::fromUtf8(name)), left, 6360, 900, 300);
+        place(value, left + 900, 6360, 1400, 300);
+    };
+    total(lblRuKuSum, "lblRuKuSum", 120);
+    total(lblChuKuSum, "lblChuKuSum", 2500);
+    total(lblMoney, "lblMoney", 4880);
+    place(cekCol, 7300, 6360, 1500, 300);
+    place(labels.value("Dta"), 120, 6740, 640, 330);
+    place(Dta, 760, 6740, 3600, 330);
+    place(lblHint, 4500, 6700, 5950, 720);
+    QFont f = lblHint->font();
+    f.setPointSizeF(8);
+    lblHint->setFont(f);
+    placeButtons(10560, 120, 1200, 420, 90);
+    place(lblBack, 0, 0, 12000, 7860);
+    lblBack->lower();
+}
+
+void fCHyprk::fillCombos() {
+    DocWindow::fillCombos();
+    cboGHS->clear();
+    if (g_rsGHS) BanHaoCboFill(cboGHS, *g_rsGHS);
+}
+
+void fCHyprk::openPickDialog() { fAddToGrdrk::openFor(pickDialogOwner(), this); }
+
+void fCHyprk::hidePickDialog(bool unload) {
+    if (unload) fAddToGrdrk::unloadInstance();
+    else fAddToGrdrk::hideDialog();
+}
+
+void fCHyprk::numberKeyUp(int r) {
+    if (txtMoney->text().isEmpty() || grid_->textMatrix(r, rk::Code).isEmpty()) return;
+    grid_->setText(txtMoney->text());
+    grid_->setTextMatrix(r, rk::Amount,
+                         Format(model_->cellNumber(r, rk::Qty) * model_->cellNumber(r, rk::InPrice), QStringLiteral("0.00")));
+}
+
+void fCHyprk::SetPrintInfo() {
+    colPrintNames.clear();
+    colPrintValues.clear();
+    auto add = [](const char* name, const QVariant& v) {
+        colPrintNames << QString::fromUtf8(name);
+        colPrintValues.insert(QString::fromUtf8(name), v);
+    };
+    add("进价合计", lblRuKuSum->text());
+    add("售价合计", lblChuKuSum->text());
+    add("差价合计", lblMoney->text());
+    add("货品会计", txtYaoPingKaiJi->text());
+    add("仓管员", txtCangGuanYuan->text());
+    add("采购员", txtCaiGouYuan->text());
+    add("备注", txtBeiZhu->text());
+    add("单号", txtDanHao->text());
+    add("单号日期", model_->date());
+    const QString kf = model_->roleText(HeaderRole::Warehouse);
+    if (g_rsKF) {
+        const bool found = g_rsKF->findFirst([&](const Recordset& r) { return r.text(QStringLiteral("编号")) == kf; });
+        if (found) add("入库库房", g_rsKF->text(QStringLiteral("名称")));
+        else colPrintNames << QStringLiteral("入库库房");
+    }
+    add("供应商", cboGHS->currentText());
+}
+
+fCHyprk* fCHyprk::open(QMdiArea* area) {
+    if (!g_receipt) {
+        auto* w = new fCHyprk;
+        g_receipt = w;
+        QMdiSubWindow* sub = area ? area->addSubWindow(w) : nullptr;
+        if (sub) QObject::connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
+        w->Form_Load();
+        if (!g_receipt) return nullptr;
+    }
+    QWidget* frame = g_receipt->parentWidget() ? g_receipt->parentWidget() : g_receipt.data();
+    frame->showMaximized();
+    g_receipt->show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) area->setActiveSubWindow(sub);
+    g_receipt->Form_Activate();
+    return g_receipt;
+}
+
+void installReceiptWindow(std::function<QMdiArea*()> area) {
+    registerListTarget(receiptConfig().headerTable, [area](const QString& key) {
+        fCHyprk* w = fCHyprk::open(area());
+        return w && w->FindDanHao(key);
+    });
+}
+
+}  // namespace jxc
