@@ -133,9 +133,9 @@ bool seekGoods(const QString& sField, const QString& sFind, GoodsItem* out) {
     g.looseUnit = textOf(rs, u"散量单位");
     const QVariant ratio = rs.value(QStringLiteral("整散比"));
     g.ratio = ratio.isNull() ? 0 : ratio.toDouble();
-    g.ratioText = ratio.isNull() ? QString() : shortestNumber(g.ratio);
+    g.ratioText = ratio.isNull() ? QString() : plainNumber(g.ratio);
     const QVariant mid = rs.value(QStringLiteral("中包装"));
-    g.midPackText = mid.isNull() ? QString() : shortestNumber(mid.toDouble());
+    g.midPackText = mid.isNull() ? QString() : plainNumber(mid.toDouble());
     const auto price = [&](const char16_t* f, double& v, bool& set) {
         const QVariant x = rs.value(QString::fromUtf16(f));
         set = !x.isNull();
@@ -153,10 +153,10 @@ double priceInUnit(const GoodsItem& g, double loosePrice, const QString& unit) {
     return unit == g.wholeUnit ? loosePrice * g.ratio : loosePrice;
 }
 
-QString shortestNumber(double v) { return Format(v, QString()); }
+QString plainNumber(double v) { return Format(v, QString()); }
 
 QString stockText(double stock, const QString& unit, const QString& warehouse) {
-    return shortestNumber(stock) + unit + QStringLiteral("(库房:") + warehouse + ')';
+    return plainNumber(stock) + unit + QStringLiteral("(库房:") + warehouse + ')';
 }
 
 }  // namespace jxc

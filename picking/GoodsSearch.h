@@ -82,6 +82,6 @@ double priceInUnit(const GoodsItem& g, double loosePrice, const QString& unit);
 // "(库房:", the warehouse code and ")", e.g. "12.5盒(库房:01)".
 QString stockText(double stock, const QString& unit, const QString& warehouse);
 // A number in its shortest decimal form ("12", "3.5", "-2").
-QString shortestNumber(double v);
+QString plainNumber(double v);
 
 }  // namespace jxc

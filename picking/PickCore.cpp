@@ -619,7 +619,7 @@ void PickCore::completeLine(PickTarget& t) { t.findGoods(QStringLiteral("编号"
 
 void PickCore::lineColumns(DocGrid& g, int r) {
     g.setTextMatrix(r, 4, unitText());
-    g.setTextMatrix(r, 5, shortestNumber(Val(txtValue->text())));
+    g.setTextMatrix(r, 5, plainNumber(Val(txtValue->text())));
     g.setTextMatrix(r, 6, Format(Val(txtRuKuJia->text()), QStringLiteral("0.000")));
     g.setTextMatrix(r, 7, Format(Val(txtChuKuJia->text()), QStringLiteral("0.000")));
     if (g.cols() > 11) g.setTextMatrix(r, 11, txtValue->toolTip());

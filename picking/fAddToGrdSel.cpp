@@ -180,7 +180,7 @@ void fAddToGrdSel::ok() {
                     return;
                 }
                 const QDate day = fromDbDateTime(st.value(1).toString()).date();
-                const QString qty = st.value(2).isNull() ? QString() : shortestNumber(st.value(2).toDouble());
+                const QString qty = st.value(2).isNull() ? QString() : plainNumber(st.value(2).toDouble());
                 lbltuihuoTip->setText(QStringLiteral("提示:") + st.value(0).toString() + QStringLiteral(" 于 ") +
                                       QLocale::system().toString(day, QLocale::ShortFormat) + QStringLiteral("日购此货品共") + qty +
                                       st.value(3).toString() + '!');
