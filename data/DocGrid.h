@@ -26,6 +26,8 @@ public:
     // Refuses (returns false) to remove the last row below the captions.
     virtual bool removeItem(int r) = 0;
     virtual QString tag() const { return {}; }
+    // The first row shown (TopRow); grids without a view ignore it.
+    virtual void setTopRow(int) {}
 
     QString text() const { return textMatrix(row(), col()); }
     void setText(const QString& t) { setTextMatrix(row(), col(), t); }

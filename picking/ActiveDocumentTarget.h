@@ -17,8 +17,20 @@ public:
     QString warehouse() const override { return doc_->warehouse(); }
     bool hasEditFlag() const override { return true; }
     bool editFlag() const override { return doc_->isEditing(); }
+    void setEditFlag(bool on) override { doc_->setEditing(on); }
+    void hideCellEditors() override { doc_->CltVisible(false); }
     DocGrid* grid() override { return doc_->grid(); }
     DocGrid* secondGrid() override { return doc_->secondGrid(); }
+    void setTopRow(int row) override {
+        if (DocGrid* g = doc_->grid()) g->setTopRow(row);
+    }
+    bool findGoods(const QString& field, const QString& text) override { return doc_->FindYaoPingZiLiao(field, text); }
+    void totals() override { doc_->CeckMoney(); }
+    QString memberText(const QString& name) const override {
+        if (name == QStringLiteral("cboLeiXing")) return doc_->returnType();
+        if (name == QStringLiteral("cboGYS")) return doc_->partyText();
+        return {};
+    }
 
 private:
     ActiveDocument* doc_ = nullptr;
