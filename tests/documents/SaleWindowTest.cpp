@@ -2,7 +2,11 @@
 // against the layout table, rendered to PNG; a sale picked through the sales
 // pick dialog and saved with 确定; the stock shortages the dialog refuses;
 // F4; the warning on closing while adding; printing into a PDF file.
+#include "common/ListRegistry.h"
+#include "documents/sales/SaleChecks.h"
+#include "documents/sales/SaleWindows.h"
 #include "documents/sales/fCHSalePX.h"
+#include "masterdata/BatchPicker.h"
 #include "masterdata/DataNavigator.h"
 #include "picking/fAddToGrdSale.h"
 #include "picking/fAddToGrdSel.h"
@@ -23,6 +27,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace jxc;
@@ -301,4 +306,68 @@ TEST_F(SaleWindowTest, TheFloatingEditorsAndTheWalks) {
     EXPECT_EQ(l.row(), 5);
     EXPECT_EQ(l.col(), salecol::Name);
     EXPECT_TRUE(w.CheckKey());  // an empty line: 确定 goes on to the checks
+}
+
+// The stock rows window as batch picker from the grid: the chosen row fills
+// the line and the look-up completes it; a name that lists no row writes
+// empty texts and the look-up shows its hint.
+TEST_F(SaleWindowTest, TheBatchPickerFillsTheLineOrEmptiesIt) {
+    fCHSalePX w;
+    w.show();
+    w.cmdNew->click();
+    SaleLines& l = w.model.lines;
+    auto pickOn = [&](const QString& name) {
+        l.setRow(2);
+        l.setCell(2, salecol::Name, name);
+        QTimer::singleShot(0, [] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* picker = qobject_cast<fCHKc*>(top)) picker->close();
+        });
+        w.gridDoubleClick();
+    };
+    pickOn("阿莫");  // the latest received batch is current
+    EXPECT_EQ(l.cell(2, salecol::Code), "2K010007");
+    EXPECT_EQ(l.cell(2, salecol::Name), "阿莫西林胶囊");
+    EXPECT_FALSE(l.cell(2, salecol::Batch).isEmpty());
+
+    prompts.clear();
+    pickOn("无此货品");
+    EXPECT_EQ(l.cell(2, salecol::Code), "");
+    EXPECT_EQ(l.cell(2, salecol::Name), "");
+    EXPECT_EQ(l.cell(2, salecol::Batch), "");
+    EXPECT_EQ(w.lblTip->text(), kSaleLookupHint);
+}
+
+// A double-click on a 货品销售 row of the list window opens the sale, after
+// the same right check as the menu.
+TEST_F(SaleWindowTest, TheListOpensTheSaleAfterTheRightCheck) {
+    {
+        fCHSalePX w;
+        w.cmdNew->click();
+        w.cboKeHu->setEditText("甲商店");
+        pickLine(w);
+        for (int i = 0; i < 4; ++i) w.cmdNew->click();
+        prompts.answer(Answer::No);
+        w.cmdNew->click();
+        ASSERT_FALSE(w.model.bEdit);
+    }
+    QMap<QString, std::function<void()>> handlers;
+    installSales([&](const QString& name, std::function<void()> f) { handlers[name] = std::move(f); },
+                 [] { return static_cast<QWidget*>(nullptr); });
+    EXPECT_TRUE(handlers.contains("mnuSale1") && handlers.contains("mnuSale2"));
+    bool allowed = false;
+    hookCheckRight = [&](const QString& right) {
+        EXPECT_EQ(right, "销售单");
+        return allowed;
+    };
+    EXPECT_TRUE(openListTarget("货品销售", kDocumentListHint, "XS202612170"));
+    EXPECT_EQ(fCHSalePX::instance(), nullptr);  // refused: nothing opened
+    allowed = true;
+    EXPECT_TRUE(openListTarget("货品销售", kDocumentListHint, "XS202612170"));
+    ASSERT_NE(fCHSalePX::instance(), nullptr);
+    EXPECT_EQ(fCHSalePX::instance()->txtDanHao->text(), "XS202612170");
+    EXPECT_FALSE(fCHSalePX::instance()->cek->isChecked());
+    delete fCHSalePX::instance();
+    hookCheckRight = nullptr;
+    registerListTarget("货品销售", {});
 }

@@ -1,6 +1,7 @@
 // The data view: its tree, the rights check on every click, what each node
 // lists, the category levels loaded on demand, and the splitter.
 #include "common/ListRegistry.h"
+#include "common/fmenu.h"
 #include "data/Globals.h"
 #include "platform/Clock.h"
 #include "platform/Twips.h"
@@ -12,6 +13,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -181,6 +183,29 @@ TEST_F(DataView, CategoryLevelsLoadOnceAndListTheirGoods) {
     v.Lvw_DblClick();
     EXPECT_EQ(opened, QStringList{"1200001"});
     g_db->rollback();
+}
+
+TEST_F(DataView, SavedQueriesAndTheListMenus) {
+    g_db->beginTrans();  // the fixture file is shared: given back below
+    g_db->execScript("CREATE VIEW 货号货品数量大于上限货品 AS SELECT 编号 FROM 货品名录");
+    fView v;
+    g_db->rollback();
+    // A saved query of this name lists the above-limit goods, not its own rows.
+    click(v, "货号货品数量大于上限货品");
+    EXPECT_EQ(headers(v), (QStringList{"编号", "名称", "规格", "数量", "上限"}));
+    EXPECT_EQ(column(v, 3), QStringList{"200.00"});
+
+    // The list's menus act on this list; its refresh item is off here.
+    click(v, "YK");
+    QTest::mouseClick(v.Lvw->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(lvwActive, v.Lvw);
+    EXPECT_FALSE(fmenu::instance().mnuRrush->isEnabled());
+    fmenu::instance().MnuPopMenu->hide();
+    QTest::mousePress(v.Lvw->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    fmenu::instance().MnuPopMenu->hide();
+    Q_EMIT v.Lvw->header()->sectionClicked(1);
+    EXPECT_EQ(hdrActive, 1);
+    fmenu::instance().mnuColValue->hide();
 }
 
 TEST_F(DataView, SplitterStopsAtItsBoundsAndLaysOut) {
