@@ -371,3 +371,35 @@ TEST_F(SaleWindowTest, TheListOpensTheSaleAfterTheRightCheck) {
     hookCheckRight = nullptr;
     registerListTarget("货品销售", {});
 }
+
+// 修改 through the window: one 确定 in wholesale mode saves the changed sale
+// (the stored one given back first); the user-defined layout's named values.
+TEST_F(SaleWindowTest, EditThroughTheWindowAndTheUserLayoutValues) {
+    fCHSalePX w;
+    w.show();
+    w.cmdNew->click();
+    w.cboKeHu->setEditText("甲商店");
+    pickLine(w);
+    for (int i = 0; i < 4; ++i) w.cmdNew->click();
+    prompts.answer(Answer::No);
+    w.cmdNew->click();
+    ASSERT_EQ(stock("01", "2K010007", "A1"), 15);
+
+    w.cmdEdit->click();
+    EXPECT_EQ(w.cmdEdit->text(), "确定 &O");
+    EXPECT_FALSE(w.cmdNew->isEnabled());
+    w.model.lines.setCell(1, salecol::Qty, "1");
+    w.model.lines.setRow(2);  // an empty line: 确定 goes to the checks
+    w.cmdEdit->click();
+    EXPECT_FALSE(w.model.bEdit);
+    EXPECT_EQ(stock("01", "2K010007", "A1"), 25);
+    EXPECT_EQ(w.txtDanHao->text(), "XS202612170");
+
+    w.SetPrintInfo();
+    EXPECT_EQ(colPrintNames, QStringList({"进价合计", "售价合计", "差价合计", "制单人", "发货人", "签收人", "备注", "单号",
+                                          "单号日期", "销售库房", "客户"}));
+    EXPECT_EQ(colPrintValues.value("销售库房").toString(), "一号库");  // the name, not the code
+    EXPECT_EQ(colPrintValues.value("客户").toString(), "甲商店");
+    EXPECT_EQ(colPrintValues.value("单号").toString(), "XS202612170");
+    EXPECT_EQ(colPrintValues.value("单号日期").toDate(), QDate(2026, 12, 17));
+}
