@@ -72,12 +72,16 @@ std::unique_ptr<SaleModel> typedSale(const std::vector<Batch>& batches, const QS
 // conversion read and its stock update, the customer's amount and the counter.
 void saveByHand(const std::vector<Batch>& batches, const QString& customer, const QString& number) {
     sqlite3* h = g_db->handle();
-    RawStatement head(h, QStringLiteral("INSERT INTO \"货品销售\" (\"单号\", \"日期\", \"行数\", \"库房\", \"客户\", "
-                                        "\"进价合计\", \"售价合计\", \"差价合计\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    // The same fields the document model writes: every header box and every
+    // line column (empty ones as empty texts).
+    RawStatement head(h, QStringLiteral("INSERT INTO \"货品销售\" (\"单号\", \"日期\", \"库房\", \"客户\", \"制单人\", "
+                                        "\"发货人\", \"签收人\", \"备注\", \"行数\", \"进价合计\", \"售价合计\", "
+                                        "\"差价合计\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     RawStatement line(h, QStringLiteral(
-                             "INSERT INTO \"销售货品\" (\"单号\", \"编号\", \"名称\", \"单位\", \"数量\", \"单价\", \"金额\", "
-                             "\"货号\", \"效期\", \"进价\", \"进价合计\", \"进销差价\", \"售价合计\", \"Dindex\") "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                             "INSERT INTO \"销售货品\" (\"单号\", \"编号\", \"名称\", \"规格\", \"产地\", \"单位\", "
+                             "\"数量\", \"单价\", \"金额\", \"货号\", \"效期\", \"批文\", \"零售价\", \"生产企业\", "
+                             "\"分类\", \"包装规格\", \"进价\", \"进价合计\", \"进销差价\", \"售价合计\", \"Dindex\") "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     RawStatement unit(h, QStringLiteral("SELECT \"整量单位\", \"整散比\" FROM \"货品名录\" WHERE \"编号\" = ?"));
     RawStatement stock(h, QStringLiteral("UPDATE \"FCKC\" SET \"数量\" = ifnull(\"数量\", 0) - ? "
                                          "WHERE \"库房\" = ? AND \"编号\" = ? AND \"货号\" = ?"));
@@ -86,13 +90,15 @@ void saveByHand(const std::vector<Batch>& batches, const QString& customer, cons
     double in = 0, out = 0;
     for (const Batch& b : batches) in += 2 * b.in, out += 2 * std::round(b.out * 1000) / 1000;
     g_db->beginTrans();
-    head.text(number).text(QStringLiteral("2026-12-17 00:00:00")).integer(kLines).text(batches[0].kf).text(customer)
-        .number(in).number(out).number(out - in).run();
+    const QString none;
+    head.text(number).text(QStringLiteral("2026-12-17 00:00:00")).text(batches[0].kf).text(customer).text(none)
+        .text(none).text(none).text(none).integer(kLines).number(in).number(out).number(out - in).run();
     for (int i = 0; i < kLines; ++i) {
         const Batch& b = batches[size_t(i)];
         const double price = std::round(b.out * 1000) / 1000;
-        line.text(number).text(b.code).text(QStringLiteral("货品%1").arg(i + 1)).text(b.unit).number(2).number(price)
-            .number(2 * price).text(b.batch).text(QStringLiteral("2027-05-01 00:00:00")).number(b.in).number(2 * b.in)
+        line.text(number).text(b.code).text(QStringLiteral("货品%1").arg(i + 1)).text(none).text(none).text(b.unit)
+            .number(2).number(price).number(2 * price).text(b.batch).text(QStringLiteral("2027-05-01 00:00:00"))
+            .text(none).number(0).text(none).text(none).text(none).number(b.in).number(2 * b.in)
             .number(2 * price - 2 * b.in).number(2 * price).integer(i + 1).run();
         unit.text(b.code);
         double q = 2;
