@@ -25,11 +25,7 @@ QVariantMap BatchDocModel::shownHeader() const {
 
 QString BatchDocModel::quantityField() const { return cfg_.columns.value(cfg_.colQty).field; }
 
-void BatchDocModel::gridCheckFailed(bool kcFound) {
-    if (kcFound || !isFilled(1)) return;
-    if (prompter().msgBox(QStringLiteral("要取消修改吗？"), Buttons::YesNo, Icon::Question) == Answer::Yes && onCancel)
-        onCancel();
-}
+void BatchDocModel::gridCheckFailed(bool kcFound) { askToCancel(kcFound); }
 
 void BatchDocModel::fillFromGoods(int r) {
     DocGrid& g = grid();

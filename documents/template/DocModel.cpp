@@ -412,6 +412,12 @@ bool DocModel::CheckEnabled() {
     }
 }
 
+void DocModel::askToCancel(bool kcFound) {
+    if (kcFound || !isFilled(1)) return;
+    if (prompter().msgBox(QStringLiteral("要取消修改吗？"), Buttons::YesNo, Icon::Question) == Answer::Yes && onCancel)
+        onCancel();
+}
+
 // ---- Save --------------------------------------------------------------------
 
 QVariantMap DocModel::headerRow(const SaveContext& ctx) const {

@@ -201,6 +201,10 @@ protected:
     // After the line check failed on a grid that has lines (the failing cell
     // is current). kcFound: a line passed every check before the failure.
     virtual void gridCheckFailed(bool kcFound) {}
+    // The question of the documents that offer to drop the document there: a
+    // line check that failed before any line passed, while row 1 holds a line,
+    // asks "要取消修改吗？"; Yes runs onCancel (in the editing state too).
+    void askToCancel(bool kcFound);
     // Questions before the transaction; false cancels the save.
     virtual bool beforeTransaction(bool bReplace) { return true; }
     // Line rows and their effects, inside the transaction.

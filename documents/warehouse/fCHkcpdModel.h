@@ -29,6 +29,8 @@ public:
 
 protected:
     bool checkChain() override;
+    // A line check failing before any line passed offers to drop the document.
+    void gridCheckFailed(bool kcFound) override { askToCancel(kcFound); }
     void fillFromGoods(int r) override;
     void postLines(SaveContext& ctx) override;
     void takeOffStored(SaveContext& ctx, const StoredDoc& stored) override;

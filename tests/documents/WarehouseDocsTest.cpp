@@ -361,3 +361,25 @@ TEST_F(WarehouseDocsTest, StockTakeLookUpTakesTheBookStockOfTheLineBatch) {
     EXPECT_EQ(m.totalText(1), "2.40");
     EXPECT_EQ(m.totalText(2), "-57.60");
 }
+
+TEST_F(WarehouseDocsTest, ALineCheckFailingOnTheFirstLineOffersToCancel) {
+    for (int kind = 0; kind < 2; ++kind) {
+        std::unique_ptr<DocModel> m;
+        if (kind == 0) {
+            m = std::make_unique<fCHkctbModel>();
+            newTransfer(*m, "02");
+            transferLine(*m, 1, "1101", "粒", "1", "0.5", "0.8", "NOPE");  // no such batch in 01
+        } else {
+            m = std::make_unique<fCHkcpdModel>();
+            m->StartNew();
+            countLine(*m, 1, "1101", "粒", "1", "1", "0.5", "NOPE");
+        }
+        int cancels = 0;
+        m->onCancel = [&] { ++cancels; };
+        prompts.clear();
+        prompts.answer(Answer::OK).answer(Answer::Yes);  // the line check's warning, then the question
+        EXPECT_FALSE(m->CheckEnabled());
+        EXPECT_EQ(prompts.messages().last(), "要取消修改吗？");
+        EXPECT_EQ(cancels, 1) << kind;
+    }
+}
