@@ -17,20 +17,45 @@ std::function<void()> g_endRunHook;
 const QString kNotStandardDatabase = QStringLiteral(
     "此数据库不是本系统标准数据库，请升级为最新的数据库。如有问题，请与技术支持商联系！");
 
-// The fixed text of an engine number the operator should not see worded by
-// the engine; else the error's own description.
+// The fixed Chinese text of every engine number the operator can meet; any
+// other number shows the error's own description. The texts marked
+// `always` replace any description; the others replace only the engine's
+// own (English) wording, so that a description the program wrote itself in
+// Chinese (which computers use the file, which path is missing) still shows.
+struct KnownError {
+    int number;
+    const char16_t* text;
+    bool always = false;
+};
+constexpr KnownError kKnownErrors[] = {
+    {err::NullValue, u"数据为空值,不完整的数据! ", true},
+    {err::TooLong, u"记录内容太多!", true},
+    {err::NoCurrentRecord, u"没有当前记录!", true},
+    {err::Duplicate, u"重复的记录,请检查编号或名称等!", true},
+    {err::NoTable, nullptr, true},  // the text of a file that is not of this system
+    {err::BadName, nullptr, true},
+    {err::NoField, nullptr, true},
+    {err::Conversion, u"由于数据类型不同或转换错误，导致更新数据失败!", true},
+    {err::Locked, u"数据文件正被其他电脑使用，请稍后再试。"},
+    {err::NotDatabase, u"数据文件已损坏，请退出所有连接本系统数据库的软件，在登录窗口中选择修复数据库！"},
+    {err::ReadOnly, u"数据文件或它所在的文件夹是只读的，不能写入数据。请检查文件和文件夹的权限！"},
+    {err::FileNotFound, u"找不到数据文件，或没有打开它的权限。请检查数据文件的位置和权限！"},
+    {err::NotAFile, u"选择的是文件夹，不是数据文件。请选择数据文件！"},
+    {err::EmptyFile, u"数据文件是空文件，其中没有数据。请选择正确的数据文件，或从备份恢复！"},
+    {err::DiskFull, u"磁盘空间不足，不能写入数据！"},
+    {err::DiskError, u"读写数据文件时发生磁盘或网络错误，请检查磁盘和网络连接后重试！"},
+};
+
 QString messageText(const ErrInfo& e) {
-    switch (e.number) {
-    case err::NullValue: return QStringLiteral("数据为空值,不完整的数据! ");
-    case err::TooLong: return QStringLiteral("记录内容太多!");
-    case err::NoCurrentRecord: return QStringLiteral("没有当前记录!");
-    case err::Duplicate: return QStringLiteral("重复的记录,请检查编号或名称等!");
-    case err::NoTable:
-    case err::BadName:
-    case err::NoField: return kNotStandardDatabase;
-    case err::Conversion: return QStringLiteral("由于数据类型不同或转换错误，导致更新数据失败!");
-    default: return e.description;
-    }
+    const auto engineWorded = [&] {
+        for (QChar c : e.description)
+            if (c.unicode() > 0x7f) return false;
+        return true;
+    };
+    for (const KnownError& k : kKnownErrors)
+        if (k.number == e.number && (k.always || engineWorded()))
+            return k.text ? QString::fromUtf16(k.text) : kNotStandardDatabase;
+    return e.description;
 }
 
 }  // namespace

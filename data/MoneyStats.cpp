@@ -94,27 +94,29 @@ void FenLeiTongJi(const QString& headerSql, const QVariantList& headerParams, co
 
     double total1 = 0, total2 = 0, total3 = 0;
     for (const QString& number : numbers) {
+        // The document's lines are read to their end first: the statement is
+        // finished before any question waits for the operator, so that it
+        // holds no lock on the data file while the box is up.
+        std::vector<QVariantList> docLines;
         try {
             lines->reset();
             lines->bind(1, number);
+            while (lines->next()) {
+                QVariantList row;
+                for (int i = 0; i < 6; ++i) row << lines->value(i);
+                docLines.push_back(std::move(row));
+            }
         } catch (const std::exception& e) {
+            lines->reset();
             if (ShowErr(e, true) != Answer::Yes) return;
             continue;  // the rest of this document
         }
-        for (;;) {
-            bool hasLine = false;
-            try {
-                hasLine = lines->next();
-            } catch (const std::exception& e) {
-                if (ShowErr(e, true) != Answer::Yes) return;
-                break;  // the rest of this document
-            }
-            if (!hasLine) break;
-            const QString code = lines->value(0).toString();
-            if (lines->value(5).isNull()) {
+        for (const QVariantList& line : docLines) {
+            const QString code = line[0].toString();
+            if (line[5].isNull()) {
                 const int answer = prompter().msgBox(
                     QStringLiteral("该操作由于 找不到货品编号为'") + code + QStringLiteral(" 名称：")
-                        + lines->value(1).toString()
+                        + line[1].toString()
                         + QStringLiteral("',中止统计吗?(您可重新录入该货品名录并重试!)"),
                     Buttons::YesNo, Icon::Question, {}, 1);
                 if (answer == Answer::Yes) return;
@@ -122,9 +124,9 @@ void FenLeiTongJi(const QString& headerSql, const QVariantList& headerParams, co
             }
             double purchase = 0, sale = 0, margin = 0;
             try {
-                purchase = amount(lines->value(2));
-                sale = amount(lines->value(3));
-                margin = amount(lines->value(4));
+                purchase = amount(line[2]);
+                sale = amount(line[3]);
+                margin = amount(line[4]);
             } catch (const std::exception& e) {
                 if (ShowErr(e, true) != Answer::Yes) return;
                 continue;  // this line only

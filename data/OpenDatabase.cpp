@@ -49,6 +49,9 @@ bool checkStartDate() {
 }
 
 std::shared_ptr<Database> openDataFile() {
+    // How long every connection waits for the other copies' locks.
+    const double seconds = settingNumber(QStringLiteral("Options"), QStringLiteral("BusyWait"));
+    Database::setDefaultBusyWait(int(std::min(seconds > 0 ? seconds : 30.0, 3600.0) * 1000));
     std::shared_ptr<Database> db;
     try {
         db = Database::open(sDataPath, dbPassword1());

@@ -74,6 +74,8 @@ const SettingDef kTable[] = {
      .note = u"closing the sales window asks for no exit password"},
     {.section = u"Options", .key = u"Repair", .kind = K::Flag, .def = u"1",
      .note = u"\"0\": the last run ended abnormally; the next login compacts and repairs the data file"},
+    {.section = u"Options", .key = u"BusyWait", .kind = K::Number, .def = u"30",
+     .note = u"seconds a statement waits for another copy's lock on the shared data file before it gives up with 3260"},
 
     // ---- Beyond the documented keys: the passwords of the build, replaceable at run time ----
     {.section = u"Secrets", .key = u"DbPassword1", .kind = K::Text, .def = u"",

@@ -369,6 +369,7 @@ bool fZLMingLu::refuseUsedUnitChange() {
     const bool same = st.value(0).toDouble() == Val(txtZhengSanBi->text()) &&
                       st.value(1).toString() == cboZhengLiang->currentText() &&
                       st.value(2).toString() == cboSanLiang->currentText();
+    st.reset();  // holds no lock while the operator reads the message
     if (same || !goodsInUse(code)) return false;
     // Stock is held in loose units and documents are given back with the
     // goods' ratio: a new ratio would convert old documents wrongly.

@@ -1,14 +1,46 @@
 #include "platform/Database.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <sqlite3.h>
 
 
 namespace jxc {
 
 namespace {
+
+std::atomic<int> g_defaultBusyWaitMs{30000};
+
+// Every open connection of the process, for the lock guard of the prompter.
+std::mutex g_connectionsMutex;
+std::vector<Database*>& connections() {
+    static std::vector<Database*> all;
+    return all;
+}
+
+qint64 clockMs() {
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer.elapsed();
+}
+
+// A short random pause between two tries for a lock: waiters that sleep long
+// (the engine's own wait grows to 100 ms) lose the lock again and again to
+// those that happen to try at the right moment.
+void pauseBeforeRetry(int count) {
+    const int most = count < 20 ? 2 : 8;
+    QThread::usleep(250 + QRandomGenerator::global()->bounded(most * 1000));
+}
 
 QString engineMessage(sqlite3* db, int rc) {
     const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -33,6 +65,8 @@ int numberFor(int rc, const QString& message, const QString& sql) {
     switch (rc & 0xff) {
     case SQLITE_NOTADB: return err::BadPassword;
     case SQLITE_CANTOPEN: return err::FileNotFound;
+    case SQLITE_FULL: return err::DiskFull;
+    case SQLITE_IOERR: return err::DiskError;
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return err::Locked;
     case SQLITE_READONLY: return err::ReadOnly;
@@ -263,13 +297,83 @@ std::shared_ptr<Database> Database::connect(const QString& path, const QString& 
         const QByteArray k = key.toUtf8();
         sqlite3_key(db->db_, k.constData(), int(k.size()));
     }
-    sqlite3_busy_timeout(db->db_, 5000);
+    db->busyWaitMs_ = g_defaultBusyWaitMs.load();
+    sqlite3_busy_handler(db->db_, &Database::onBusy, db.get());
+    db->registerConnection();
     return db;
 }
 
+int Database::onBusy(void* p, int count) {
+    auto* self = static_cast<Database*>(p);
+    const qint64 now = clockMs();
+    if (count == 0) self->busySince_ = now;
+    if (now - self->busySince_ >= self->busyWaitMs_) return 0;
+    pauseBeforeRetry(count);
+    return 1;
+}
+
+void Database::setBusyWait(int ms) { busyWaitMs_ = std::max(0, ms); }
+void Database::setDefaultBusyWait(int ms) { g_defaultBusyWaitMs = std::max(0, ms); }
+int Database::defaultBusyWait() { return g_defaultBusyWaitMs.load(); }
+
+void Database::registerConnection() {
+    std::lock_guard<std::mutex> lock(g_connectionsMutex);
+    connections().push_back(this);
+}
+
+void Database::unregisterConnection() {
+    std::lock_guard<std::mutex> lock(g_connectionsMutex);
+    auto& all = connections();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+int Database::addReader(std::function<void()> release) {
+    const int id = nextReaderId_++;
+    readers_.emplace_back(id, std::move(release));
+    return id;
+}
+
+void Database::removeReader(int id) {
+    readers_.erase(std::remove_if(readers_.begin(), readers_.end(), [id](const auto& r) { return r.first == id; }),
+                   readers_.end());
+}
+
+void Database::releaseReaders() {
+    const auto readers = readers_;  // a release may remove its reader
+    for (const auto& r : readers) r.second();
+}
+
+void Database::releaseAllReaders() {
+    std::vector<Database*> all;
+    {
+        std::lock_guard<std::mutex> lock(g_connectionsMutex);
+        all = connections();
+    }
+    for (Database* db : all) db->releaseReaders();
+}
+
+QString Database::heldLocks() {
+    std::lock_guard<std::mutex> lock(g_connectionsMutex);
+    QStringList held;
+    for (Database* db : connections()) {
+        if (!db->db_ || db->anotherCopy_) continue;
+        if (!sqlite3_get_autocommit(db->db_))
+            held << QStringLiteral("事务未结束（%1）").arg(db->path_);
+        for (sqlite3_stmt* st = sqlite3_next_stmt(db->db_, nullptr); st; st = sqlite3_next_stmt(db->db_, st))
+            if (sqlite3_stmt_busy(st))
+                held << QStringLiteral("语句未结束（%1）：%2").arg(db->path_, QString::fromUtf8(sqlite3_sql(st)));
+    }
+    return held.join(QLatin1Char('\n'));
+}
+
 std::shared_ptr<Database> Database::open(const QString& path, const QString& key, bool readOnly) {
+    if (QFileInfo(path).isDir())
+        throw DbError(err::NotAFile, QStringLiteral("'%1' 是文件夹，不是文件。").arg(path));
     if (!QFileInfo(path).isFile())
         throw DbError(err::FileNotFound, QStringLiteral("找不到文件 '%1'。").arg(path));
+    // The engine would take an empty file for a new, empty database.
+    if (QFileInfo(path).size() == 0)
+        throw DbError(err::EmptyFile, QStringLiteral("文件 '%1' 是空文件。").arg(path));
     auto db = connect(path, key, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     // Reading the schema is the first use of the key: a wrong key fails here.
     const int check = sqlite3_exec(db->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -293,6 +397,8 @@ std::shared_ptr<Database> Database::create(const QString& path, const QString& k
 
 void Database::close() {
     if (db_) {
+        releaseReaders();
+        unregisterConnection();
         cache_.clear();
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -335,8 +441,23 @@ Statement Database::prepare(const QString& sql) { return Statement(shared_from_t
 qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(handle()); }
 
 void Database::beginTrans() {
-    if (depth_ == 0) execScript(QStringLiteral("BEGIN IMMEDIATE"));
-    else execScript(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+    if (depth_ == 0) {
+        // The engine gives up on BEGIN IMMEDIATE without waiting in some
+        // states of the other copies' locks; nothing is written yet, so it is
+        // simply tried again until the busy wait runs out.
+        const qint64 start = clockMs();
+        for (int tries = 0;; ++tries) {
+            const int rc = sqlite3_exec(handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) break;
+            const int ext = sqlite3_extended_errcode(db_);
+            const int primary = ext & 0xff;
+            if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || clockMs() - start >= busyWaitMs_)
+                raise(ext, QStringLiteral("BEGIN IMMEDIATE"));
+            pauseBeforeRetry(tries);
+        }
+    } else {
+        execScript(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+    }
     ++depth_;
 }
 

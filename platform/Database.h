@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,8 @@ public:
     qint64 lastInsertRowId() const;
 
     // Transactions: the outermost begins IMMEDIATE, inner ones are savepoints.
+    // BEGIN IMMEDIATE that meets another copy's lock is tried again until the
+    // busy wait runs out (nothing is written before it succeeds); then 3260.
     void beginTrans();
     void commitTrans();
     void rollback();
@@ -94,6 +97,34 @@ public:
     // empty when the index does not exist.
     QStringList indexFields(const QString& table, const QString& indexName) const;
 
+    // How long a statement waits for a lock another connection holds before it
+    // fails with 3260. New connections take the default (30 s unless set;
+    // the program sets it from its settings at start-up).
+    void setBusyWait(int ms);
+    int busyWait() const { return busyWaitMs_; }
+    static void setDefaultBusyWait(int ms);
+    static int defaultBusyWait();
+
+    // Readers that keep a statement open between calls (read-only results
+    // read as they are used) register how to let it go; releaseReaders()
+    // resets them all, so that the connection holds no read lock. Their next
+    // read opens the statement again where they stood.
+    int addReader(std::function<void()> release);
+    void removeReader(int id);
+    void releaseReaders();
+    // Every open connection of the process lets its readers go.
+    static void releaseAllReaders();
+    // What the open connections of the process still hold: an unfinished
+    // transaction or a statement that is stepping. Empty when none; a message
+    // box must never wait for the operator while anything is held, or every
+    // other copy's writes wait on it.
+    static QString heldLocks();
+    // A connection that stands for another copy of the program on another
+    // computer (tests and the benchmark open such connections in one
+    // process): its locks are that copy's business, not this program's, and
+    // heldLocks() leaves it out.
+    void standForAnotherCopy() { anotherCopy_ = true; }
+
     // Maps an SQLite result code and message onto a DbError.
     [[noreturn]] void raise(int rc, const QString& sql = {}) const;
 
@@ -103,10 +134,19 @@ private:
     friend class Statement;
     Database() = default;
     static std::shared_ptr<Database> connect(const QString& path, const QString& key, int flags);
+    static int onBusy(void* self, int count);
+    void registerConnection();
+    void unregisterConnection();
+
     sqlite3* db_ = nullptr;
     StatementCache cache_;
     QString path_;
     int depth_ = 0;
+    int busyWaitMs_ = 30000;
+    bool anotherCopy_ = false;
+    qint64 busySince_ = 0;  // ms clock of the first wait for the current lock
+    int nextReaderId_ = 1;
+    std::vector<std::pair<int, std::function<void()>>> readers_;
 };
 
 // The workspace: the object all transactions of the program run on.

@@ -1,5 +1,7 @@
 #include "platform/Prompter.h"
 
+#include "platform/Database.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -89,28 +91,44 @@ int escapeAnswer(int buttons) {
 
 // ---- Prompter: resolves the caption, then hands over to the implementation.
 
+void Prompter::checkNoLockHeld() {
+    Database::releaseAllReaders();
+    const QString held = Database::heldLocks();
+    if (!held.isEmpty()) lockHeldWhilePrompting(held);
+}
+
+void Prompter::lockHeldWhilePrompting(const QString& held) {
+    qWarning("a box is shown while the data file is locked:\n%s", qUtf8Printable(held));
+    Q_ASSERT_X(false, "Prompter", "a box is shown while a transaction or a statement holds the data file");
+}
+
 int Prompter::msgBox(const QString& text, int buttons, int icon, const QString& caption,
                      int defaultButton) {
     if (answersOf(buttons).isEmpty())
         buttons = Buttons::OK;
+    checkNoLockHeld();
     return showMessage(text, buttons, icon, caption.isEmpty() ? defaultCaption() : caption,
                        defaultButton);
 }
 
 QString Prompter::inputBox(const QString& prompt, const QString& caption, const QString& def,
                            bool password) {
+    checkNoLockHeld();
     return askText(prompt, caption.isEmpty() ? defaultCaption() : caption, def, password);
 }
 
 QString Prompter::openFileName(const QString& caption, const QString& dir, const QString& filter) {
+    checkNoLockHeld();
     return chooseOpenFile(caption, dir, filter);
 }
 
 QString Prompter::saveFileName(const QString& caption, const QString& dir, const QString& filter) {
+    checkNoLockHeld();
     return chooseSaveFile(caption, dir, filter);
 }
 
 QString Prompter::folder(const QString& caption, const QString& dir) {
+    checkNoLockHeld();
     return chooseFolder(caption, dir);
 }
 

@@ -7,6 +7,14 @@
 // application title) before the implementation sees it, so every prompter,
 // scripted or real, records and shows the same caption. File dialogs keep an
 // empty caption, which gives Qt's own title (打开, 另存为, …).
+//
+// No box may wait for the operator while a connection of this process holds
+// a lock: every other copy's writes would wait on it and then fail with 3260.
+// Before every box the prompter lets go of the statements that read-only
+// results keep open between reads, then checks that no transaction is open
+// and no statement is stepping; when one is, lockHeldWhilePrompting() is
+// called (a debug build asserts, the test prompter fails the test). Finish or
+// reset statements and roll back before asking anything.
 #include <QList>
 #include <QString>
 
@@ -55,6 +63,10 @@ public:
     void beep();
 
 protected:
+    // A box was about to be shown while `held` (what is held, one per line)
+    // was held. Default: a debug build asserts, a release build warns.
+    virtual void lockHeldWhilePrompting(const QString& held);
+
     // Implementations receive the caption already resolved.
     virtual int showMessage(const QString& text, int buttons, int icon, const QString& caption,
                             int defaultButton) = 0;
@@ -64,6 +76,9 @@ protected:
     virtual QString chooseSaveFile(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString chooseFolder(const QString& caption, const QString& dir) = 0;
     virtual void doBeep() = 0;
+
+private:
+    void checkNoLockHeld();
 };
 
 // Shows Qt's standard dialogs, modal, owned by the active window.

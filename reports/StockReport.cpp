@@ -57,23 +57,29 @@ std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, c
         if (it == priceTexts.constEnd()) it = priceTexts.insert(d, stockCell(v, 4).toString());
         return *it;
     };
-    for (;;) {
-        try {
-            if (!st->next()) break;
-        } catch (const std::exception& e) {
-            if (!ask(e)) return std::nullopt;
-            break;
+    // The rows are read to their end before any question: no statement may
+    // hold the data file while a box waits for the operator.
+    std::vector<QVariantList> rows;
+    try {
+        while (st->next()) {
+            QVariantList row;
+            for (int col = 0; col <= 10; ++col) row << st->value(col);
+            rows.push_back(std::move(row));
         }
+        st.reset();
+    } catch (const std::exception& e) {
+        st.reset();
+        if (!ask(e)) return std::nullopt;
+    }
+    for (const QVariantList& row : rows) {
         any = true;
-        QVariant v[11];  // each column read once
-        for (int col = 1; col <= 10; ++col) v[col] = st->value(col);
-        for (int col : {1, 2, 3, 4, 5}) t.cells << stockCell(v[col], 0);
-        t.cells << QLatin1Char('\'') + v[6].toString() + QLatin1Char('\'');
-        t.cells << stockCell(v[7], 0) << stockCell(v[8], 0);
-        t.cells << price(v[9]) << price(v[10]);
+        for (int col : {1, 2, 3, 4, 5}) t.cells << stockCell(row[col], 0);
+        t.cells << QLatin1Char('\'') + row[6].toString() + QLatin1Char('\'');
+        t.cells << stockCell(row[7], 0) << stockCell(row[8], 0);
+        t.cells << price(row[9]) << price(row[10]);
         for (int priceCol : {9, 10}) {
             try {
-                const double value = number(v[4]) * number(v[priceCol]);
+                const double value = number(row[4]) * number(row[priceCol]);
                 t.cells << Format(value, kThreeDecimals);
                 (priceCol == 9 ? purchase : sale) += value;
             } catch (const std::exception& e) {
@@ -119,18 +125,23 @@ CategoryRun stockByCategory(Database& db, const StockConditions& c, const AskMis
         return run;
     }
 
-    double total1 = 0, total2 = 0, total3 = 0;
-    for (;;) {
-        try {
-            if (!st->next()) break;
-        } catch (const std::exception& e) {
-            if (!ask(e)) {
-                run.end = CategoryRun::End::Stopped;
-                return run;
-            }
-            break;
+    // The rows are read to their end before any question: no statement may
+    // hold the data file while a box waits for the operator.
+    std::vector<QVariantList> rows;
+    try {
+        while (st->next()) rows.push_back({st->value(0), st->value(1), st->value(2), st->value(3)});
+        st.reset();
+    } catch (const std::exception& e) {
+        st.reset();
+        if (!ask(e)) {
+            run.end = CategoryRun::End::Stopped;
+            return run;
         }
-        const QString code = st->value(0).toString().left(1);
+    }
+
+    double total1 = 0, total2 = 0, total3 = 0;
+    for (const QVariantList& row : rows) {
+        const QString code = row[0].toString().left(1);
         const int k = byCode.value(code.toUpper(), -1);
         if (k < 0) {
             if (askMissing(code)) {
@@ -141,9 +152,9 @@ CategoryRun stockByCategory(Database& db, const StockConditions& c, const AskMis
         }
         double qty = 0, in = 0, out = 0;
         try {
-            qty = number(st->value(1));
-            in = number(st->value(2));
-            out = number(st->value(3));
+            qty = number(row[1]);
+            in = number(row[2]);
+            out = number(row[3]);
         } catch (const std::exception& e) {
             if (!ask(e)) {
                 run.end = CategoryRun::End::Stopped;

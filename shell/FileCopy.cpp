@@ -182,7 +182,8 @@ CopyResult copyDatabase(Database& source, const QString& key, const QString& tar
         TempBeside temp(target);
         CopyStatus status;
         {
-            std::shared_ptr<Database> destination = Database::open(temp.path(), key);
+            QFile::remove(temp.path());  // the engine makes the new file under the same name
+            std::shared_ptr<Database> destination = Database::create(temp.path(), key);
             source.execScript(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master;"));
             try {
                 status = runBackup(*destination, source, progress);

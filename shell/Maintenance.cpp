@@ -24,8 +24,6 @@ namespace {
 
 QString g_maintenanceFolder;
 
-constexpr int kDefaultBusyMs = 5000;  // the wait of every connection (platform/Database)
-
 const QString kSameFolder = QStringLiteral("当前账套数据与备份数据存放目录相同!");
 const QString kManualCopy = QStringLiteral(",请退出系统后再手动复制数据,或导入数据!");
 const QString kBackupCancelled = QStringLiteral("取消备份操作到");
@@ -53,13 +51,12 @@ void showCopyError(const CopyResult& copy) {
 // another connection holds.
 class NoWait {
 public:
-    explicit NoWait(Database& db) : db_(db) { sqlite3_busy_timeout(db_.handle(), 0); }
-    ~NoWait() {
-        if (db_.isOpen()) sqlite3_busy_timeout(db_.handle(), kDefaultBusyMs);
-    }
+    explicit NoWait(Database& db) : db_(db), wait_(db.busyWait()) { db_.setBusyWait(0); }
+    ~NoWait() { db_.setBusyWait(wait_); }
 
 private:
     Database& db_;
+    int wait_;
 };
 
 // The online users that other computers recorded.

@@ -3,6 +3,7 @@
 #include "data/Globals.h"
 #include "data/Hooks.h"
 #include "data/MoneyStats.h"
+#include "data/Secrets.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
@@ -168,6 +169,33 @@ TEST_F(MoneyStatsTest, ProblemLinesStopOrAreLeftOut) {
             EXPECT_EQ(colPrintValues.value("进价合计").toDouble(), 310.0);
         }
     }
+}
+
+// While the question about a missing goods code waits for the operator,
+// another copy saves on the same file: the count holds no lock on it.
+TEST_F(MoneyStatsTest, AnotherCopyWritesWhileTheQuestionIsUp) {
+    struct WritingPrompter : ScriptedPrompter {
+        QString path;
+        int writes = 0;
+        int showMessage(const QString& text, int buttons, int icon, const QString& caption, int def) override {
+            auto other = Database::open(path, dbPassword1());
+            other->standForAnotherCopy();
+            other->setBusyWait(0);
+            other->beginTrans();
+            other->execute("UPDATE 入库资料 SET 备注 = 'x' WHERE 单号 = 'RK3'");
+            other->commitTrans();
+            ++writes;
+            return ScriptedPrompter::showMessage(text, buttons, icon, caption, def);
+        }
+    } p;
+    p.path = g_db->path();
+    g_db->execScript("PRAGMA foreign_keys = OFF");
+    addLine("RK1", "Z999", 5.0, 7, 2);
+    addLine("RK2", "Z998", 5.0, 7, 2);
+    p.answer(Answer::No).answer(Answer::No);
+    countWarehouse01();
+    EXPECT_EQ(p.writes, 2);
+    EXPECT_TRUE(printed);
 }
 
 }  // namespace

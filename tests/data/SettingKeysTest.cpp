@@ -334,7 +334,7 @@ TEST(SettingKeysTable, CoversEveryKeyOfTheTablesOnce) {
         }
     }
     EXPECT_EQ(keysBySection["System"], (QStringList{"Title", "Date", "CekNoSplash0"}));
-    EXPECT_EQ(keysBySection["Options"].size(), 11);
+    EXPECT_EQ(keysBySection["Options"].size(), 12);
     const QStringList four{"Title", "ShuoMing", "ShuoMing2", "GeShi"};
     const QStringList five{"Title", "ShuoMing", "ShuoMing2", "ShuoMing3", "GeShi"};
     EXPECT_EQ(keysBySection["PrintRuKuDan"], five);

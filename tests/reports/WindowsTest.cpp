@@ -172,10 +172,11 @@ TEST_F(ReportWindows, StockReportPrintsTableAndCategories) {
     EXPECT_EQ(colPrintValues.value("进价合计").toDouble(), 410.0);
 
     // No category at all: the message, no print.
-    g_db->beginTrans();  // the fixture file is shared: given back below
-    g_db->execute("DELETE FROM Prod_Dept");
+    // The fixture file is shared: given back below (no transaction may stay
+    // open while a box is up).
+    g_db->execScript("CREATE TEMP TABLE keptDept AS SELECT * FROM Prod_Dept; DELETE FROM Prod_Dept;");
     w.cmdFenLei->click();
-    g_db->rollback();
+    g_db->execScript("INSERT INTO Prod_Dept SELECT * FROM temp.keptDept; DROP TABLE temp.keptDept;");
     EXPECT_EQ(p.lastText(), "没有货品名录资料！");
     EXPECT_EQ(printedTitles.size(), 2);
 }
@@ -213,11 +214,10 @@ TEST_F(ReportWindows, SheetWindowQueriesAndResets) {
     ruKu.cboOptions->setEditText("");
     ruKu.cmdFind->click();
     ASSERT_EQ(ruKu.result().count(), 2);  // 张三's
-    g_db->beginTrans();
     g_db->execScript("ALTER TABLE 入库资料 RENAME TO 入库资料旧");
     ruKu.cboOrderBy->setCurrentIndex(0);
     ruKu.cmdFind->click();
-    g_db->rollback();
+    g_db->execScript("ALTER TABLE 入库资料旧 RENAME TO 入库资料");
     EXPECT_EQ(ruKu.result().count(), 0);
     EXPECT_TRUE(p.lastText().startsWith("错误号："));
     EXPECT_FALSE(ruKu.cmdPrint->isEnabled());

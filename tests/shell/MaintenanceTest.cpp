@@ -125,7 +125,8 @@ TEST_F(MaintenanceTest, BackupIsAConsistentSnapshotWhileAnotherConnectionWrites)
     addRows(*writer, 1000, 10);  // committed before the backup: in it
     ScopedProgress progress([&](int call) {
         if (call == 1) {  // in between two chunks: uncommitted, not in it
-            writer->beginTrans();
+            writer->standForAnotherCopy();
+    writer->beginTrans();
             writer->execute("INSERT INTO PrintSetup(Name, Value) VALUES('late', 'x')");
         }
         return true;
@@ -252,7 +253,8 @@ TEST_F(MaintenanceTest, FailedCompactionLeavesTheDataFileIntact) {
          }, "错误号：75\n"},
         {"another copy is writing", [] {
              auto writer = Database::open(sDataPath, dbPassword1());
-             writer->beginTrans();
+             writer->standForAnotherCopy();
+    writer->beginTrans();
              return writer;
          }, "错误号：3260\n其它联机中的系统正在使用数据文件：正在写入数据的其它系统"},
         {"another computer is online", [] {
@@ -331,6 +333,7 @@ TEST_F(MaintenanceTest, RepairReportsTheRealResult) {
 
 TEST_F(MaintenanceTest, RepairOfAFileAnotherCopyIsWritingIsNotReportedAsDone) {
     auto writer = Database::open(sDataPath, dbPassword1());
+    writer->standForAnotherCopy();
     writer->beginTrans();
     RecordingObserver observer;
     EXPECT_EQ(DoRepairDb(sDataPath, &observer).status, RepairResult::Held);
@@ -389,7 +392,8 @@ TEST_F(MaintenanceTest, RestoreIsRefusedWhileAnotherCopyUsesTheDataFile) {
     const QString backup = makeBackupIn(backups());
     {
         auto writer = Database::open(sDataPath, dbPassword1());
-        writer->beginTrans();
+        writer->standForAnotherCopy();
+    writer->beginTrans();
         EXPECT_EQ(restoreFromBackup(backup, nullptr), RestoreOutcome::Refused);
         EXPECT_TRUE(p_.lastText().startsWith("其它联机中的系统正在使用数据文件：正在写入数据的其它系统"));
     }

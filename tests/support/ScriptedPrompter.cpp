@@ -43,6 +43,10 @@ ScriptedPrompter& ScriptedPrompter::answerPath(const QString& path) {
     return *this;
 }
 
+void ScriptedPrompter::lockHeldWhilePrompting(const QString& held) {
+    ADD_FAILURE() << "a box is shown while the data file is locked:\n" << held.toStdString();
+}
+
 const ScriptedPrompter::Call& ScriptedPrompter::last() const {
     static const Call none;
     if (calls_.empty()) {

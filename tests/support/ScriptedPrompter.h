@@ -66,6 +66,8 @@ protected:
     QString chooseSaveFile(const QString& caption, const QString& dir, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& dir) override;
     void doBeep() override { ++beeps_; }
+    // A box shown while a transaction or a statement holds the data file fails the test.
+    void lockHeldWhilePrompting(const QString& held) override;
 
 private:
     enum class Reply { Button, Text, Path };
