@@ -59,9 +59,8 @@ QComboBox* conditionBox(QWidget* parent, const char* name, bool autoFind, Split 
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);  // the type-ahead is CboAutoFind's
     box->setCurrentIndex(-1);
-    auto* watcher = new BoxWatcher(box, autoFind, split, false);
-    box->installEventFilter(watcher);
-    box->lineEdit()->installEventFilter(watcher);
+    // The box receives the keys first (it hands them on to its line edit) and its focus changes.
+    box->installEventFilter(new BoxWatcher(box, autoFind, split, false));
     if (onChange) {
         QObject::connect(box, &QComboBox::editTextChanged, box, [onChange] { onChange(); });
         QObject::connect(box, &QComboBox::activated, box, [onChange] { onChange(); });

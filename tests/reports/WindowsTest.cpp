@@ -21,6 +21,7 @@
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -110,6 +111,17 @@ TEST_F(ReportWindows, SummaryDialogListsByKindWarehouseAndPartner) {
     EXPECT_EQ(listed[0].title, "入库资料汇总表");
     EXPECT_EQ(listed[0].numbers, QStringList{"RK2"});
     EXPECT_FALSE(d.isVisible());  // hidden, still loaded
+
+    // Typing completes from the list; the stock report's box takes no typed characters.
+    d.show();
+    d.cbo->setEditText(QString());
+    d.cbo->setFocus();
+    QTest::keyClicks(d.cbo, "0");
+    EXPECT_EQ(d.cbo->currentText(), "01—总库");
+    EXPECT_EQ(d.cbo->lineEdit()->selectedText(), "1—总库");
+    fRptKuCun stock;
+    QTest::keyClicks(stock.cbo, "x");
+    EXPECT_EQ(stock.cbo->currentText(), "");
 
     fHuiZong plan(1);
     plan.show();
