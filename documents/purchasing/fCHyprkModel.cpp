@@ -85,15 +85,9 @@ DocConfig makeReceiptConfig() {
 
 const QString kSupplierNotFound = QStringLiteral("找不到供应商 '%1'不能更新供应商应付金额！ ");
 
-// The loose-unit ratio of a line: 1 in the loose unit, else 整散比 (held as
-// single precision, as the catalogue stores it).
-double lineRatio(const Recordset& goods, const QString& unit) {
-    if (unit == goods.text(QStringLiteral("散量单位"))) return 1.0;
-    return double(float(goods.number(QStringLiteral("整散比"))));
-}
-
 // Prices are compared as the grid shows them: three decimals per line unit.
 bool samePrice(double catalogueLoose, double ratio, double linePrice) {
+    if (catalogueLoose * ratio == linePrice) return true;
     const QString f = QStringLiteral("0.000");
     return Format(catalogueLoose * ratio, f) == Format(linePrice, f);
 }
@@ -155,8 +149,32 @@ void fCHyprkModel::completeLine(int row, QVariantMap& line) const {
         line.insert(QStringLiteral("效期"), kNoBatchExpiry);
 }
 
+const fCHyprkModel::GoodsFacts* fCHyprkModel::facts(Database& db, const QString& code) {
+    auto it = facts_.constFind(code);
+    if (it != facts_.constEnd()) return &it.value();
+    Statement st = db.prepare(QStringLiteral(
+        "SELECT \"名称\", \"整量单位\", \"散量单位\", \"整散比\", \"进价\", \"售价\" FROM \"货品名录\" WHERE \"编号\" = ?"));
+    st.bind(1, code);
+    if (!st.next()) return nullptr;
+    return &facts_.insert(code, {st.value(0).toString(), st.value(1).toString(), st.value(2).toString(), st.value(3),
+                                 st.value(4), st.value(5)})
+                .value();
+}
+
+double fCHyprkModel::looseQuantity(Database& db, const QString& code, const QString& unit, double qty) {
+    const GoodsFacts* g = facts(db, code);
+    if (!g || g->whole != unit) {
+        if (g) return qty;
+    } else if (g->ratio.toDouble() > 0) {
+        return qty * g->ratio.toDouble();
+    }
+    QString loose;
+    return ToSanLiangOrThrow(code, unit, qty, loose);  // throws the ledger's own failure
+}
+
 bool fCHyprkModel::beforeTransaction(bool) {
     priceWrites_.clear();
+    facts_.clear();
     // Prices as the questions leave them, so that a goods on two lines is
     // compared the second time with the first answer.
     QMap<QString, QMap<QString, double>> current;
@@ -164,30 +182,32 @@ bool fCHyprkModel::beforeTransaction(bool) {
     for (int r = 1; r < g.rows(); ++r) {
         if (!isFilled(r)) continue;
         const QString code = g.textMatrix(r, rk::Code);
-        g_rsYP->setIndex(QStringLiteral("编号"));
-        if (!g_rsYP->seek(QStringLiteral("="), {code})) continue;
-        const double ratio = lineRatio(*g_rsYP, g.textMatrix(r, rk::Unit));
+        const GoodsFacts* goods = facts(*g_db, code);
+        if (!goods) continue;
+        const double ratio = g.textMatrix(r, rk::Unit) == goods->loose ? 1.0 : double(float(goods->ratio.toDouble()));
         if (ratio == 0) continue;
-        const QString name = g_rsYP->text(QStringLiteral("名称"));
         struct Ask {
             const char* field;
+            const QVariant& stored;
             int col;
             const char* question;
         };
-        for (const Ask& a : {Ask{"进价", rk::InPrice, "入库进价已改变，是否更改货品'%1'的缺省入库进价?"},
-                             Ask{"售价", rk::OutPrice, "销售出库价格已改变，是否更改货品'%1'的缺省销售价格?"}}) {
+        for (const Ask& a : {Ask{"进价", goods->in, rk::InPrice, "入库进价已改变，是否更改货品'%1'的缺省入库进价?"},
+                             Ask{"售价", goods->out, rk::OutPrice, "销售出库价格已改变，是否更改货品'%1'的缺省销售价格?"}}) {
             const QString f = QString::fromUtf8(a.field);
-            QVariant stored = current.value(code).contains(f) ? QVariant(current[code][f]) : g_rsYP->value(f);
+            const QVariant stored = current.value(code).contains(f) ? QVariant(current[code][f]) : a.stored;
             if (stored.isNull()) continue;
             const double price = cellNumber(r, a.col);
             if (samePrice(stored.toDouble(), ratio, price)) continue;
-            if (prompter().msgBox(QString::fromUtf8(a.question).arg(name), Buttons::YesNo, Icon::Question) ==
+            if (prompter().msgBox(QString::fromUtf8(a.question).arg(goods->name), Buttons::YesNo, Icon::Question) ==
                 Answer::Yes) {
                 current[code][f] = price / ratio;
                 priceWrites_[code][f] = price / ratio;
             }
         }
     }
+    // The facts read here serve the transaction that follows at once (a goods
+    // item deleted in between still fails it: its line row refers to it).
     return true;
 }
 
@@ -211,30 +231,34 @@ void fCHyprkModel::postLines(SaveContext& ctx) {
         if (!isFilled(r)) continue;
         const QString code = g.textMatrix(r, rk::Code);
         const QString batch = g.textMatrix(r, rk::Batch);
-        QString loose;
         // A goods item missing from the catalogue fails the save here.
-        const double q = ToSanLiangOrThrow(code, g.textMatrix(r, rk::Unit), cellNumber(r, rk::Qty), loose);
+        const double q = looseQuantity(ctx.db, code, g.textMatrix(r, rk::Unit), cellNumber(r, rk::Qty));
         writeLineRow(ctx, r);
-        // A new batch row is made from this one line (the expiry of goods
-        // without batch number filled in).
-        MemoryGrid one(2, rk::ColumnCount);
-        for (int c = 0; c < rk::ColumnCount; ++c) one.setTextMatrix(1, c, g.textMatrix(r, c));
-        if (batch == kNoBatch && one.textMatrix(1, rk::Expiry).trimmed().isEmpty())
-            one.setTextMatrix(1, rk::Expiry, kNoBatchExpiry.toString(Qt::ISODate));
         fault("stock");
-        UpdateKcOrThrow(kcmode::Add, kf, code, batch, q, true, one, day, 1, 0);
+        try {
+            UpdateKcOrThrow(kcmode::Add, kf, code, batch, q);
+        } catch (const StockError& e) {
+            if (e.kind() != StockError::Kind::RowMissing) throw;
+            // A new batch row is made from this one line (the expiry of goods
+            // without batch number filled in).
+            MemoryGrid one(2, rk::ColumnCount);
+            for (int c = 0; c < rk::ColumnCount; ++c) one.setTextMatrix(1, c, g.textMatrix(r, c));
+            if (batch == kNoBatch && one.textMatrix(1, rk::Expiry).trimmed().isEmpty())
+                one.setTextMatrix(1, rk::Expiry, kNoBatchExpiry.toString(Qt::ISODate));
+            UpdateKcOrThrow(kcmode::Add, kf, code, batch, q, true, one, day, 1, 0);
+        }
     }
     EditGYS(ctx, true, roleText(HeaderRole::Party), sumIn().toDouble());
 }
 
 void fCHyprkModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {
     const QString kf = stored.header.value(QStringLiteral("库房")).toString();
+    if (ctx.reversing) facts_.clear();  // no questions came first: read afresh
     for (const QVariantMap& line : stored.lines) {
         const QString code = line.value(QStringLiteral("编号")).toString();
         try {
-            QString loose;
-            const double q = ToSanLiangOrThrow(code, line.value(QStringLiteral("单位")).toString(),
-                                               line.value(QStringLiteral("数量")).toDouble(), loose);
+            const double q = looseQuantity(ctx.db, code, line.value(QStringLiteral("单位")).toString(),
+                                           line.value(QStringLiteral("数量")).toDouble());
             fault("stock");
             UpdateKcOrThrow(kcmode::Subtract, kf, code, line.value(QStringLiteral("货号")).toString(), q);
         } catch (const StockError& e) {

@@ -6,6 +6,7 @@
 // receipt's effects off for an edit or a reversal).
 #include "documents/template/DocModel.h"
 
+#include <QHash>
 #include <QMap>
 
 namespace jxc {
@@ -41,6 +42,17 @@ protected:
     void fillFromGoods(int r) override;
 
 private:
+    // What the save needs of a goods item, read once per item and save.
+    struct GoodsFacts {
+        QString name, whole, loose;
+        QVariant ratio, in, out;
+    };
+    const GoodsFacts* facts(Database& db, const QString& code);
+    // The line's quantity in the loose unit (the ledger's ToSanLiang rule;
+    // a missing item or a bad 整散比 is thrown by the ledger's own check).
+    double looseQuantity(Database& db, const QString& code, const QString& unit, double qty);
+
+    QHash<QString, GoodsFacts> facts_;
     // Catalogue prices the operator agreed to change: code → field → value.
     QMap<QString, QMap<QString, double>> priceWrites_;
 };

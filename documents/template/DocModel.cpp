@@ -438,17 +438,26 @@ QVariantMap DocModel::headerRow(const SaveContext& ctx) const {
 namespace {
 
 // INSERT of a map's fields (names from the config and the schema, quoted).
+// The statement text of the last field list of each table is kept, since a
+// save writes many rows with the same fields.
 void insertRow(Database& db, const QString& table, const QVariantMap& row) {
-    QStringList names, marks;
-    QVariantList values;
-    for (auto it = row.begin(); it != row.end(); ++it) {
-        names << Database::quoteId(it.key());
-        marks << QStringLiteral("?");
-        values << it.value();
+    struct Last {
+        QStringList keys;
+        QString sql;
+    };
+    static QHash<QString, Last> last;
+    Last& l = last[table];
+    const QStringList keys = row.keys();
+    if (keys != l.keys) {
+        QStringList names, marks;
+        for (const QString& k : keys) {
+            names << Database::quoteId(k);
+            marks << QStringLiteral("?");
+        }
+        l.keys = keys;
+        l.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Database::quoteId(table), names.join(','), marks.join(','));
     }
-    db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(Database::quoteId(table), names.join(','), marks.join(',')),
-               values);
+    db.execute(l.sql, row.values());
 }
 
 }  // namespace
@@ -507,14 +516,33 @@ void DocModel::showNotices(const QStringList& notices) const {
 
 namespace {
 
-// One transaction on db: body, then commit; any failure rolls back and is rethrown.
+// How long a save waits for other copies of the program that hold the file:
+// each attempt already waits the connection's busy time.
+constexpr int kLockAttempts = 12;
+
+// Runs step again while the file is locked by another copy (error 3260).
+template <typename Step>
+void whileLocked(Step&& step) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            step();
+            return;
+        } catch (const DbError& e) {
+            if (e.number() != err::Locked || attempt >= kLockAttempts) throw;
+        }
+    }
+}
+
+// One transaction on db: body, then commit; any failure rolls back and is
+// rethrown. A lock met at BEGIN (nothing written yet) or at COMMIT (readers
+// of other copies still finishing) is waited out.
 template <typename Body>
 void inTransaction(Database& db, const DocModel& model, Body&& body) {
-    db.beginTrans();
+    whileLocked([&] { db.beginTrans(); });
     try {
         body();
         model.fault("commit");
-        db.commitTrans();
+        whileLocked([&] { db.commitTrans(); });
     } catch (...) {
         try {
             if (db.transactionDepth() > 0) db.rollback();
