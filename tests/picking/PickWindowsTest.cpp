@@ -15,6 +15,8 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -93,6 +95,34 @@ TEST_F(PickWindowsTest, SharedDialogAndTheFinder) {
     fAddToGrd::hideDialog();
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(d->lblMingCheng->text(), "阿莫西林胶囊");  // kept while hidden
+}
+
+// Real key presses on the shown dialog reach the window-level handling first.
+TEST_F(PickWindowsTest, KeysTypedIntoTheShownDialog) {
+    FakeDocument plan("采购计划", 11);
+    setActiveDocument(&plan);
+    hookShowPickDialog(0);
+    fAddToGrd* d = fAddToGrd::instance();
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    d->activated();
+    QTest::keyClicks(d->txtEnter, "amx");
+    QTest::keyClick(d->txtEnter, Qt::Key_Return);  // the search
+    ASSERT_EQ(d->lstBeiXuan->count(), 2);
+    EXPECT_EQ(d->focusBox(), d->lstBeiXuan);
+    QTest::keyClick(d->lstBeiXuan, Qt::Key_Down);  // the next candidate is shown
+    EXPECT_EQ(d->lblBianMa->text(), d->lstBeiXuan->item(1)->data(Qt::UserRole).toString());
+    QTest::keyClick(d->lstBeiXuan, Qt::Key_Return);  // unit step
+    EXPECT_EQ(d->focusBox(), d->cboDanWei);
+    QTest::keyClick(d->cboDanWei, Qt::Key_Return);  // quantity 1
+    EXPECT_EQ(d->focusBox(), d->txtValue);
+    QTest::keyClicks(d->txtValue, "x2");             // the selected "1" replaced; letters dropped
+    EXPECT_EQ(d->txtValue->text(), "2");
+    QTest::keyClick(d->txtValue, Qt::Key_Space);    // back to the input box
+    EXPECT_EQ(d->focusBox(), d->txtEnter);
+    EXPECT_EQ(d->txtEnter->text(), "amx");
+    QTest::keyClick(d->txtEnter, Qt::Key_Escape);
+    EXPECT_TRUE(d->isUnloaded());
 }
 
 TEST_F(PickWindowsTest, BatchChooserWithItsBatches) {
