@@ -3,6 +3,7 @@
 // pick dialog and saved with 确定; the stock shortages the dialog refuses;
 // F4; the warning on closing while adding; printing into a PDF file.
 #include "common/ListRegistry.h"
+#include "common/fmenu.h"
 #include "documents/sales/SaleChecks.h"
 #include "documents/sales/SaleWindows.h"
 #include "documents/sales/fCHSalePX.h"
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -402,4 +404,29 @@ TEST_F(SaleWindowTest, EditThroughTheWindowAndTheUserLayoutValues) {
     EXPECT_EQ(colPrintValues.value("客户").toString(), "甲商店");
     EXPECT_EQ(colPrintValues.value("单号").toString(), "XS202612170");
     EXPECT_EQ(colPrintValues.value("单号日期").toDate(), QDate(2026, 12, 17));
+}
+
+// The right button while adding: the row menu for the row clicked; its
+// commands change the lines and their costs together.
+TEST_F(SaleWindowTest, TheRowMenuActsOnBothGrids) {
+    fCHSalePX w;
+    w.show();
+    w.cmdNew->click();
+    SaleLines& l = w.model.lines;
+    l.setCell(5, salecol::Code, "X5");
+    l.setCost(5, costcol::InPrice, "5");
+    l.setCell(6, salecol::Code, "X6");
+    l.setCost(6, costcol::InPrice, "6");
+    const QRect cell = w.mfG->visualRect(w.mfG->model()->index(4, salecol::Name));
+    QTest::mouseClick(w.mfG->viewport(), Qt::RightButton, {}, cell.center());
+    fmenu& menu = fmenu::instance();
+    EXPECT_EQ(menu.mnuRemove->text(), "移除第5行");
+    EXPECT_EQ(menu.mnuInser->text(), "在第5行前插入行");
+    menu.mnuCGJH->close();
+    EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(&w));
+    menu.mnuRemove_Click();
+    EXPECT_EQ(l.cell(5, salecol::Code), "X6");
+    EXPECT_EQ(l.cost(5, costcol::InPrice), "6");
+    EXPECT_EQ(l.rows(), 11);  // the numbering fills the grid up again
+    EXPECT_EQ(l.cell(10, 0), "10");
 }
