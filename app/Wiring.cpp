@@ -6,6 +6,7 @@
 #include "data/Hooks.h"
 #include "documents/purchasing/fCHyprk.h"
 #include "documents/sales/SaleWindows.h"
+#include "documents/warehouse/WarehouseWindows.h"
 #include "masterdata/BatchPicker.h"
 #include "masterdata/MasterWindows.h"
 #include "picking/PickDialogs.h"
@@ -93,6 +94,7 @@ void installMainWindowHooks(fMain& main) {
     installListWindowHooks(main.mdiArea());
     registerMasterDataWindows(&main);
     installReceiptWindow([m = &main] { return m->mdiArea(); });
+    installWarehouseWindows([m = &main] { return m->mdiArea(); }, &fMain::setHandler);
 }
 
 }  // namespace jxc

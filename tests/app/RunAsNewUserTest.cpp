@@ -41,7 +41,7 @@ const QStringList kOwnCommands = {"mnuSysExit",   "mnuNetUser",       "mnuSysPri
                                   "mnuWindowTileVertical", "mnuWindowArrangeIcons"};
 
 // Items whose windows are not built yet; the README says so.
-const QStringList kNotBuiltYet = {"mnuCHjiHua", "mnuCHqingLing", "mnuCHsunHao", "mnuCH", "mnuCHTZ", "mnuKcpd"};
+const QStringList kNotBuiltYet = {"mnuCHjiHua", "mnuCHqingLing", "mnuCHsunHao", "mnuCHTZ"};
 
 // Runs every enabled menu item once and closes what it opened: dialogs shown
 // modally are dismissed as they come up, windows and MDI children closed after.

@@ -1,0 +1,330 @@
+#include "documents/warehouse/WarehouseWindows.h"
+
+#include "common/ListRegistry.h"
+#include "data/Fillers.h"
+#include "data/Globals.h"
+#include "data/Validators.h"
+#include "masterdata/DataNavigator.h"
+#include "picking/PickDialogs.h"
+#include "picking/PickTarget.h"
+#include "picking/fAddToGrd.h"
+#include "picking/fAddToGrdpd.h"
+#include "platform/Recordset.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTableWidget>
+
+namespace jxc {
+
+const QString kWarehouseHint = QStringLiteral(
+    "提示：1、缺省状态下一直回车直至弹出检索窗口,在编码列或名称列键入\"+\"或双击此列弹出检索药品窗口；"
+    "2、在表格点击右键选择‘移除行’等操作；3、可拖动表格的列头设置列宽");
+
+namespace {
+
+QPointer<fCHkctb> g_transfer;
+QPointer<fCHkcpd> g_stockTake;
+
+// The one window of a kind: loaded into the MDI area when it is not open,
+// then shown maximised and activated.
+template <class W>
+W* openOne(QPointer<W>& slot, QMdiArea* area) {
+    if (!slot) {
+        auto* w = new W;
+        slot = w;
+        QMdiSubWindow* sub = area ? area->addSubWindow(w) : nullptr;
+        if (sub) QObject::connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
+        w->Form_Load();
+        if (!slot) return nullptr;
+    }
+    QWidget* frame = slot->parentWidget() ? slot->parentWidget() : slot.data();
+    frame->showMaximized();
+    slot->show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) area->setActiveSubWindow(sub);
+    slot->Form_Activate();
+    return slot;
+}
+
+// The layout both windows share below their header rows (twips).
+std::vector<WindowPlace> commonPlaces() {
+    return {
+        {"mfG", 120, 1500, 10330, 5800},
+        {"lblRuKuSumCap", 120, 7400, 1100, 300},   {"lblRuKuSum", 1220, 7400, 1300, 300},
+        {"lblChuKuSumCap", 2620, 7400, 1100, 300}, {"lblChuKuSum", 3720, 7400, 1300, 300},
+        {"lblMoneyCap", 5120, 7400, 1000, 300},    {"lblMoney", 6120, 7400, 1300, 300},
+        {"cekCol", 7700, 7400, 1500, 300},
+        {"lblDta", 120, 7780, 640, 330},           {"Dta", 760, 7780, 3600, 330},
+        {"lblHint", 4500, 7760, 5950, 660},
+    };
+}
+
+// The print names in order, and their values by name (a warehouse by its name).
+void setPrintInfo(const std::vector<std::pair<const char16_t*, QVariant>>& values,
+                  const std::vector<std::pair<const char16_t*, QString>>& warehouses) {
+    colPrintNames.clear();
+    colPrintValues.clear();
+    for (const auto& [name, value] : values) {
+        colPrintNames << QString::fromUtf16(name);
+        colPrintValues.insert(QString::fromUtf16(name), value);
+    }
+    for (const auto& [name, code] : warehouses) {
+        colPrintNames << QString::fromUtf16(name);
+        // The code is compared as a value; an unknown code adds no value.
+        if (g_rsKF && g_rsKF->findFirst([&](const Recordset& r) { return r.text(QStringLiteral("编号")) == code; }))
+            colPrintValues.insert(QString::fromUtf16(name), g_rsKF->text(QStringLiteral("名称")));
+    }
+}
+
+// The stock-take window as the stock-take pick dialog sees it.
+class StockTakeTarget : public PickTarget {
+public:
+    explicit StockTakeTarget(fCHkcpd* w) : w_(w) {}
+    QWidget* window() const override { return w_; }
+    QString caption() const override { return w_->caption(); }
+    bool hasWarehouse() const override { return true; }
+    QString warehouse() const override { return w_->warehouse(); }
+    bool hasEditFlag() const override { return true; }
+    bool editFlag() const override { return w_->isEditing(); }
+    void setEditFlag(bool on) override { w_->setEditing(on); }
+    void hideCellEditors() override { w_->CltVisible(false); }
+    DocGrid* grid() override { return w_->grid(); }
+    void setTopRow(int r) override {
+        if (QTableWidgetItem* it = w_->mfG->item(r, 0)) w_->mfG->scrollToItem(it, QAbstractItemView::PositionAtTop);
+    }
+    bool findGoods(const QString& f, const QString& t) override { return w_->FindYaoPingZiLiao(f, t); }
+    void totals() override { w_->CeckMoney(); }
+
+private:
+    fCHkcpd* w_;
+};
+
+}  // namespace
+
+// ---- Both windows -----------------------------------------------------------
+
+WarehouseWindow::WarehouseWindow(std::unique_ptr<DocModel> model, QWidget* parent)
+    : DocWindow(std::move(model), parent) {
+    lblHint->setText(kWarehouseHint);
+    labels.value(QStringLiteral("Dta"))->setObjectName(QStringLiteral("lblDta"));
+    if (!model_->onCancel) model_->onCancel = [this] { cmdCancel_Click(); };
+}
+
+void WarehouseWindow::placeFrom(const std::vector<WindowPlace>& table) {
+    setTitle(3600, 120, 4800, 500);
+    for (const WindowPlace& p : table) {
+        const QString name = QString::fromLatin1(p.name);
+        if (p.labelWidth > 0) placeBox(name, p.left, p.top, p.width, p.height, p.labelWidth);
+        else if (QWidget* c = findChild<QWidget*>(name)) place(c, p.left, p.top, p.width, p.height);
+    }
+    QFont f = lblHint->font();
+    f.setPointSizeF(8);
+    lblHint->setFont(f);
+    lblHint->setWordWrap(true);
+    placeButtons(10560, 120, 1200, 420, 90);
+    place(lblBack, 0, 0, 12000, 9000);
+    lblBack->lower();
+}
+
+// ---- Transfer ----------------------------------------------------------------
+
+fCHkctb::fCHkctb(QWidget* parent) : WarehouseWindow(std::make_unique<fCHkctbModel>(), parent) {
+    // The target warehouse is a code-name combo like the source one.
+    QWidget* line = boxes.value(QStringLiteral("cboMuBiao"));
+    cboMuBiao = new QComboBox(this);
+    cboMuBiao->setObjectName(QStringLiteral("cboMuBiao"));
+    cboMuBiao->setEditable(true);
+    cboMuBiao->setInsertPolicy(QComboBox::NoInsert);
+    installNumKeyFilter(cboMuBiao);
+    cboMuBiao->installEventFilter(this);
+    boxes.insert(QStringLiteral("cboMuBiao"), cboMuBiao);
+    muBiaoField_ = std::make_unique<WidgetField>(cboMuBiao);
+    model_->bindField(QStringLiteral("cboMuBiao"), muBiaoField_.get());
+    delete line;
+}
+
+fCHkctb::~fCHkctb() = default;
+
+fCHkctb* fCHkctb::instance() { return g_transfer; }
+
+fCHkctb* fCHkctb::open(QMdiArea* area) { return openOne(g_transfer, area); }
+
+std::vector<WindowPlace> fCHkctb::layoutTable() {
+    std::vector<WindowPlace> t = {
+        {"dtpDate", 600, 720, 1500, 300, 560},
+        {"txtDanHao", 2900, 720, 2000, 300, 560},
+        {"cboKF", 5900, 720, 1500, 300, 700},
+        {"cboMuBiao", 8400, 720, 1500, 300, 900},
+        {"txtYaoPingKaiJi", 900, 1100, 1300, 300, 880},
+        {"txtCangGuanYuan", 3050, 1100, 1300, 300, 760},
+        {"txtJueShouRen", 5200, 1100, 1300, 300, 760},
+        {"txtBeiZhu", 7300, 1100, 3100, 300, 700},
+    };
+    const auto common = commonPlaces();
+    t.insert(t.end(), common.begin(), common.end());
+    return t;
+}
+
+void fCHkctb::placeControls() { placeFrom(layoutTable()); }
+
+void fCHkctb::fillCombos() {
+    DocWindow::fillCombos();
+    cboMuBiao->clear();
+    KFCboFill(cboMuBiao);
+}
+
+void fCHkctb::openPickDialog() { fAddToGrd::openFor(pickDialogOwner(), warehouse(), false, false); }
+
+void fCHkctb::hidePickDialog(bool) { fAddToGrd::hideDialog(); }
+
+void fCHkctb::numberKeyUp(int r) {
+    if (!txtMoney->text().isEmpty()) grid_->setText(txtMoney->text());
+    // The amounts always follow the cells, so an emptied quantity or price
+    // clears them and the stored lines add up to the header's totals.
+    const double q = Val(grid_->textMatrix(r, tbcol::Qty)), in = Val(grid_->textMatrix(r, tbcol::InPrice)),
+                 out = Val(grid_->textMatrix(r, tbcol::OutPrice));
+    const QString f = QStringLiteral("0.00");
+    grid_->setTextMatrix(r, tbcol::InSum, Format(q * in, f));
+    grid_->setTextMatrix(r, tbcol::OutSum, Format(q * out, f));
+    grid_->setTextMatrix(r, tbcol::Diff, Format((out - in) * q, f));
+}
+
+void fCHkctb::SetPrintInfo() {
+    setPrintInfo({{u"进价合计", lblRuKuSum->text()},
+                  {u"售价合计", lblChuKuSum->text()},
+                  {u"差价合计", lblMoney->text()},
+                  {u"货品会计", model_->text(QStringLiteral("txtYaoPingKaiJi"))},
+                  {u"仓管员", model_->text(QStringLiteral("txtCangGuanYuan"))},
+                  {u"接收人", model_->text(QStringLiteral("txtJueShouRen"))},
+                  {u"备注", txtBeiZhu->text()},
+                  {u"单号", txtDanHao->text()},
+                  {u"单号日期", model_->date()}},
+                 {{u"调拨库房", warehouse()}, {u"接收库房", model_->text(QStringLiteral("cboMuBiao"))}});
+}
+
+bool fCHkctb::eventFilter(QObject* watched, QEvent* event) {
+    // The target box behaves as the source box: type-ahead, the code kept on leaving.
+    if (watched == cboMuBiao) {
+        if (event->type() == QEvent::KeyRelease) {
+            const int k = static_cast<QKeyEvent*>(event)->key();
+            if (k != Qt::Key_Backspace && k != Qt::Key_Escape && k != Qt::Key_Space && k != Qt::Key_Left &&
+                k != Qt::Key_Right && k != Qt::Key_Up && k != Qt::Key_Down)
+                CboAutoFind(cboMuBiao);
+        } else if (event->type() == QEvent::FocusOut) {
+            CboSplit(cboMuBiao, false);
+        }
+        return false;
+    }
+    return DocWindow::eventFilter(watched, event);
+}
+
+// ---- Stock-take --------------------------------------------------------------
+
+fCHkcpd::fCHkcpd(QWidget* parent)
+    : WarehouseWindow(std::make_unique<fCHkcpdModel>(), parent), target_(std::make_unique<StockTakeTarget>(this)) {
+    labels.value(QStringLiteral("lblRuKuSum"))->setText(QStringLiteral("盘点前货值:"));
+    labels.value(QStringLiteral("lblChuKuSum"))->setText(QStringLiteral("盘点后货值:"));
+    labels.value(QStringLiteral("lblMoney"))->setText(QStringLiteral("损益合计:"));
+    lblMoney->setToolTip(QString());
+    QFont bold(QStringLiteral("宋体"));
+    bold.setPointSizeF(10.5);
+    bold.setBold(true);
+    for (QLabel* l : {lblRuKuSum, lblChuKuSum, lblMoney}) l->setFont(bold);
+    // A unit chosen for a line: its book stock in that unit.
+    connect(cboDanWei, &QComboBox::textActivated, this, [this](const QString& unit) {
+        if (!model_->bEdit || grid_->col() != pdcol::Unit || unit.isEmpty()) return;
+        grid_->setText(unit);
+        stockTake().BookStockChanged(grid_->row());
+        model_->CeckMoney();
+    });
+}
+
+fCHkcpd::~fCHkcpd() {
+    if (fAddToGrdpd::instance()) fAddToGrdpd::serve(nullptr);
+}
+
+fCHkcpd* fCHkcpd::instance() { return g_stockTake; }
+
+fCHkcpd* fCHkcpd::open(QMdiArea* area) {
+    fCHkcpd* w = openOne(g_stockTake, area);
+    if (w) fAddToGrdpd::serve(w->pickTarget());
+    return w;
+}
+
+std::vector<WindowPlace> fCHkcpd::layoutTable() {
+    std::vector<WindowPlace> t = {
+        {"dtpDate", 900, 720, 1500, 300, 860},
+        {"txtDanHao", 3500, 720, 2000, 300, 860},
+        {"cboKF", 6600, 720, 1500, 300, 860},
+        {"txtYaoPingKaiJi", 900, 1100, 1300, 300, 880},
+        {"txtCangGuanYuan", 3050, 1100, 1300, 300, 760},
+        {"txtQingLingRen", 5200, 1100, 1300, 300, 760},
+        {"txtBeiZhu", 7300, 1100, 3100, 300, 700},
+    };
+    const auto common = commonPlaces();
+    t.insert(t.end(), common.begin(), common.end());
+    return t;
+}
+
+void fCHkcpd::placeControls() { placeFrom(layoutTable()); }
+
+void fCHkcpd::openPickDialog() {
+    fAddToGrdpd::serve(pickTarget());
+    fAddToGrdpd::open(pickDialogOwner(), false);
+}
+
+void fCHkcpd::hidePickDialog(bool) { fAddToGrdpd::hideDialog(); }
+
+void fCHkcpd::numberKeyUp(int r) {
+    if (!txtMoney->text().isEmpty()) grid_->setText(txtMoney->text());
+    stockTake().CalcRow(r);
+}
+
+bool fCHkcpd::textCellValid(int col) {
+    // A batch number entered: the line's book stock is that batch's.
+    if (col == pdcol::Batch) stockTake().BookStockChanged(grid_->row());
+    return DocWindow::textCellValid(col);
+}
+
+void fCHkcpd::SetPrintInfo() {
+    setPrintInfo({{u"进价合计", lblRuKuSum->text()},
+                  {u"售价合计", lblChuKuSum->text()},
+                  {u"差价合计", lblMoney->text()},
+                  {u"货品会计", model_->text(QStringLiteral("txtYaoPingKaiJi"))},
+                  {u"仓管员", model_->text(QStringLiteral("txtCangGuanYuan"))},
+                  {u"负责人", model_->text(QStringLiteral("txtQingLingRen"))},
+                  {u"备注", txtBeiZhu->text()},
+                  {u"单号", txtDanHao->text()},
+                  {u"单号日期", model_->date()}},
+                 {{u"盘点库房", warehouse()}});
+}
+
+// ---- Wiring ------------------------------------------------------------------
+
+void installWarehouseWindows(std::function<QMdiArea*()> area, const MenuHandlerSetter& setMenuHandler) {
+    if (setMenuHandler) {
+        setMenuHandler(QStringLiteral("mnuCH"), [area] { fCHkctb::open(area()); });
+        setMenuHandler(QStringLiteral("mnuKcpd"), [area] { fCHkcpd::open(area()); });
+    }
+    registerListTarget(transferConfig().headerTable, [area](const QString& key) {
+        fCHkctb* w = fCHkctb::open(area());
+        return w && w->FindDanHao(key);
+    });
+    registerListTarget(stockTakeConfig().headerTable, [area](const QString& key) {
+        fCHkcpd* w = fCHkcpd::open(area());
+        return w && w->FindDanHao(key);
+    });
+    // The grid check of a stock-take without lines opens its pick dialog.
+    setPickOpener(1, [] {
+        if (fCHkcpd* w = fCHkcpd::instance()) fAddToGrdpd::serve(w->pickTarget());
+        fAddToGrdpd::open(pickDialogOwner(), false);
+    });
+}
+
+}  // namespace jxc

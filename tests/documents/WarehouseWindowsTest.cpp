@@ -1,0 +1,200 @@
+// The transfer and stock-take windows as the operator sees them: opened in an
+// MDI area, rendered to PNG and compared with their layout tables, driven
+// through their buttons for a whole new-save-reverse round, the stock-take's
+// batch book stock through its editors, and a list double-click locating a
+// document.
+#include "tests/documents/DocFixture.h"
+#include "tests/support/StockRows.h"
+
+#include "common/ListRegistry.h"
+#include "documents/warehouse/WarehouseWindows.h"
+#include "masterdata/DataNavigator.h"
+#include "picking/fAddToGrdpd.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QtTest/QTest>
+
+using namespace jxc;
+using jxc::test::DocFixture;
+
+namespace {
+
+class WarehouseWindowsTest : public DocFixture {
+protected:
+    void SetUp() override {
+        DocFixture::SetUp();
+        test::addStock("01", "1101", "B1", 100);
+        test::addStock("01", "1101", "B2", 4);
+        g_rsKF = Recordset::open(g_db, "SELECT * FROM 库房资料", Recordset::Type::Snapshot);
+        area.resize(1024, 768);
+        area.show();
+    }
+    void TearDown() override {
+        clearListTargets();
+        area.closeAllSubWindows();
+        if (fAddToGrdpd::instance()) delete fAddToGrdpd::instance();
+        DocFixture::TearDown();
+    }
+    static QStringList enabled(DocWindow& w) {
+        QStringList on;
+        for (QPushButton* b : w.cmd)
+            if (b->isEnabled()) on << b->objectName();
+        return on;
+    }
+    static void press(DocWindow& w, DocCommand c) { w.cmd[size_t(c)]->click(); }
+
+    // Renders the window (PNG into JXC_PNG_DIR when set, else the test folder)
+    // and checks every control of its layout table against its place.
+    void compare(DocWindow& w, const std::vector<WindowPlace>& table) {
+        QApplication::processEvents();
+        const QImage shot = w.grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        const QString out = qEnvironmentVariable("JXC_PNG_DIR", dir.path());
+        EXPECT_TRUE(shot.save(QDir(out).filePath(w.config().windowClass + ".png")));
+        // The form scaling of the shared helpers: the screen against 800 × 600.
+        const QSize screen = w.screen()->geometry().size();
+        const double fx = screen.width() / 800.0, fy = screen.height() / 600.0;
+        for (const WindowPlace& p : table) {
+            const QString name = QString::fromLatin1(p.name);
+            SCOPED_TRACE(name.toStdString());
+            QWidget* c = w.findChild<QWidget*>(name);
+            ASSERT_NE(c, nullptr);
+            const QRect want = rectFromTwips(p.left, p.top, p.width, p.height);
+            const QRect got = c->geometry();
+            EXPECT_NEAR(got.x(), want.x() * fx, 2);
+            EXPECT_NEAR(got.y(), want.y() * fy, 2);
+            EXPECT_NEAR(got.width(), want.width() * fx, 2);
+            EXPECT_NEAR(got.height(), want.height() * fy, 2);
+            EXPECT_TRUE(c->isVisible());
+            if (p.labelWidth > 0) {
+                const QLabel* l = w.labels.value(name);
+                ASSERT_NE(l, nullptr);
+                EXPECT_LT(l->geometry().right(), got.left());  // the label stands before its box
+                EXPECT_EQ(l->text(), w.config().boxByControl(name)->label);
+            }
+            EXPECT_FALSE(c != w.mfG && c->geometry().intersects(w.mfG->geometry()));
+        }
+        for (QPushButton* b : w.cmd) EXPECT_FALSE(b->geometry().intersects(w.mfG->geometry()));
+    }
+
+    QMdiArea area;
+};
+
+}  // namespace
+
+TEST_F(WarehouseWindowsTest, TransferWindowThroughItsButtons) {
+    fCHkctb* w = fCHkctb::open(&area);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(fCHkctb::open(&area), w);  // one window
+    EXPECT_EQ(w->windowTitle(), "库存调拨");
+    EXPECT_EQ(w->lblTitle[2]->text(), " 库 存 调 拨 单 ");
+    EXPECT_EQ(enabled(*w), QStringList({"cmdNew", "cmdAll"}));
+    EXPECT_EQ(w->cmd[size_t(DocCommand::Find)]->toolTip(), "按一定的条件在所有调拔单资料中查找合条件的记录");
+    EXPECT_EQ(w->cboMuBiao->count(), 2);
+    EXPECT_EQ(w->cboMuBiao->itemText(1), "02—分库");
+    EXPECT_EQ(w->mfG->item(0, 11)->text(), "货号");
+    EXPECT_EQ(w->lblHint->text(), kWarehouseHint);
+    compare(*w, fCHkctb::layoutTable());
+
+    press(*w, DocCommand::New);
+    EXPECT_EQ(w->txtDanHao->text(), "DB202404050");
+    EXPECT_EQ(w->cboKF->currentText(), "01");
+    EXPECT_TRUE(w->cboMuBiao->isEnabled());
+    w->cboMuBiao->setEditText("02");
+    DocGrid& g = *w->grid();
+    g.setRow(1);
+    ASSERT_TRUE(w->FindYaoPingZiLiao("编号", "1101"));  // 盒, 12.000 / 19.200 per box
+    g.setTextMatrix(1, tbcol::Qty, "2");
+    g.setTextMatrix(1, tbcol::Batch, "B1");
+    w->CeckMoney();
+    EXPECT_EQ(w->lblMoney->text(), "14.40");
+    for (int i = 0; i < 4; ++i) press(*w, DocCommand::New);  // three signatures, then the save
+    EXPECT_EQ(w->model().mode(), DocMode::Browse);
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 52);
+    EXPECT_DOUBLE_EQ(stock("02", "1101", "B1"), 48);
+    EXPECT_EQ(scalar("SELECT 接收人 FROM 库存调拨").toString(), "");
+    EXPECT_FALSE(w->cmd[size_t(DocCommand::Delete)]->isEnabled());
+
+    prompts.answer(Answer::Yes);
+    press(*w, DocCommand::ChongXiao);
+    EXPECT_EQ(prompts.last().text, "冲销该单将使该单产生数据无效,是否冲销该单?DB202404050'");
+    EXPECT_EQ(count("库存调拨"), 0);
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 100);
+    EXPECT_DOUBLE_EQ(stock("02", "1101", "B1"), 0);
+}
+
+TEST_F(WarehouseWindowsTest, StockTakeWindowCountsABatchThroughItsEditors) {
+    fCHkcpd* w = fCHkcpd::open(&area);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "库存盘点");
+    EXPECT_EQ(w->labels.value("lblRuKuSum")->text(), "盘点前货值:");
+    EXPECT_EQ(w->labels.value("lblMoney")->text(), "损益合计:");
+    EXPECT_EQ(w->mfG->item(0, 5)->text(), "盘点前库存");
+    compare(*w, fCHkcpd::layoutTable());
+
+    w->activateWindow();
+    press(*w, DocCommand::New);
+    EXPECT_EQ(w->txtDanHao->text(), "PD202404050");
+    DocGrid& g = *w->grid();
+    g.setRow(1);
+    g.setCol(pdcol::Code);
+    ASSERT_TRUE(w->txtBianMa->isVisible());
+    QTest::keyClicks(w->txtBianMa, "1101");
+    EXPECT_EQ(g.textMatrix(1, pdcol::Unit), "粒");
+    g.setCol(pdcol::Batch);  // the batch number: its own book stock
+    ASSERT_TRUE(w->txtGuiGe->isVisible());
+    QTest::keyClicks(w->txtGuiGe, "B2");
+    QTest::keyClick(w->txtGuiGe, Qt::Key_Right);  // on to the next line
+    EXPECT_EQ(g.row(), 2);
+    EXPECT_EQ(g.col(), pdcol::Code);
+    EXPECT_EQ(g.textMatrix(1, pdcol::Before), "4");
+    EXPECT_EQ(g.textMatrix(1, pdcol::After), "4");
+    g.setRow(1);
+    g.setCol(pdcol::After);
+    ASSERT_TRUE(w->txtMoney->isVisible());
+    w->txtMoney->selectAll();
+    QTest::keyClicks(w->txtMoney, "6");
+    EXPECT_EQ(g.textMatrix(1, pdcol::Diff), "2");
+    EXPECT_EQ(g.textMatrix(1, pdcol::Amount), "1.00");
+    EXPECT_EQ(w->lblMoney->text(), "1.00");
+    for (int i = 0; i < 4; ++i) press(*w, DocCommand::New);
+    EXPECT_EQ(w->model().mode(), DocMode::Browse);
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B2"), 6);
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 100);
+    EXPECT_EQ(scalar("SELECT 盘点行数||'/'||损益合计 FROM 库存盘点").toString(), "1/1.0");
+}
+
+TEST_F(WarehouseWindowsTest, ListDoubleClickLocatesTheDocument) {
+    installWarehouseWindows([this] { return &area; });
+    fCHkcpdModel m;
+    m.StartNew();
+    DocGrid& g = m.grid();
+    g.setTextMatrix(1, pdcol::Code, "1101");
+    g.setTextMatrix(1, pdcol::Name, "阿莫西林");
+    g.setTextMatrix(1, pdcol::Unit, "粒");
+    g.setTextMatrix(1, pdcol::Before, "100");
+    g.setTextMatrix(1, pdcol::After, "90");
+    g.setTextMatrix(1, pdcol::Batch, "B1");
+    ASSERT_TRUE(m.SaveDoc(false));
+
+    EXPECT_TRUE(openListTarget("库存盘点", kDocumentListHint, "PD202404050"));
+    fCHkcpd* w = fCHkcpd::instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->txtDanHao->text(), "PD202404050");
+    EXPECT_EQ(w->grid()->textMatrix(1, pdcol::After), "90");
+    prompts.clear();
+    EXPECT_TRUE(openListTarget("库存盘点", kDocumentListHint, "PD999"));
+    EXPECT_EQ(prompts.lastText(), "没有找到单号'PD999'");
+    EXPECT_TRUE(openListTarget("库存调拨", kDocumentListHint, "DB1"));
+    EXPECT_NE(fCHkctb::instance(), nullptr);
+}
