@@ -11,6 +11,9 @@
 #include "masterdata/DataNavigator.h"
 #include "picking/fAddToGrdpd.h"
 #include "platform/Twips.h"
+#include "printing/PainterSurface.h"
+#include "printing/TblPrint.h"
+#include "tests/support/PdfText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -124,6 +128,20 @@ TEST_F(WarehouseWindowsTest, TransferWindowThroughItsButtons) {
     EXPECT_DOUBLE_EQ(stock("02", "1101", "B1"), 48);
     EXPECT_EQ(scalar("SELECT 接收人 FROM 库存调拨").toString(), "");
     EXPECT_FALSE(w->cmd[size_t(DocCommand::Delete)]->isEnabled());
+
+    // 打印 in the standard layout (GeShi unset: layout 30) into a PDF file.
+    if (!QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(dir.file("transfer.pdf"));
+        setCurrentPrinterSource([&pdf] { return &pdf; });
+        press(*w, DocCommand::Print);
+        finishPrinterOutput();
+        setCurrentPrinterSource({});
+        const QString text = test::pdfText(pdf.outputFileName());
+        for (const char* t : {"调拔单号：", "DB202404050", "拔入库房：", "阿莫西林", "14.40"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
+    }
 
     prompts.answer(Answer::Yes);
     press(*w, DocCommand::ChongXiao);
