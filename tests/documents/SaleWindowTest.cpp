@@ -107,7 +107,8 @@ TEST_F(SaleWindowTest, TheTwoModesAgainstTheLayoutTable) {
         EXPECT_TRUE(w.lblRMB->isVisible());
         EXPECT_FALSE(w.lblRuKuSum->isVisible() || w.lblMoney->isVisible());
         tipTop[m.retail] = w.lblTip->y();
-        EXPECT_TRUE(w.grab().save(QDir::current().filePath(m.png)));
+        // Beside the test program, in the build folder.
+        EXPECT_TRUE(w.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(m.png)));
     }
     EXPECT_EQ(tipTop[1] - tipTop[0], twipsToPixels(900) - twipsToPixels(500));  // 400 twips lower in retail mode
     EXPECT_EQ(w.lblRMB->text(), "￥：");
