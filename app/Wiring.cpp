@@ -4,6 +4,7 @@
 #include "common/fPView.h"
 #include "data/ErrorReporter.h"
 #include "data/Hooks.h"
+#include "documents/issue/FamilyDocMenus.h"
 #include "documents/purchasing/fCHyprk.h"
 #include "documents/sales/SaleWindows.h"
 #include "documents/warehouse/WarehouseWindows.h"
@@ -75,6 +76,8 @@ void installProgramHooks() {
     fMain::setHandler(QStringLiteral("mnuSysBeiFen"), [] { sBeiFen::showModeless(fMain::instance(), true); });
     fMain::setHandler(fMain::kRestoreCommand, [] { sBeiFen::showModeless(fMain::instance(), false); });
 
+    installPlanReturnAndIssueWindows([] { return fMain::instance() ? fMain::instance()->mdiArea() : nullptr; },
+                                     &fMain::setHandler);
     for (const MasterMenuItem& item : masterMenuItems()) {
         const QString window = item.windowName;
         fMain::setHandler(item.menuName, [window] { openMasterWindow(window, fMain::instance()); });

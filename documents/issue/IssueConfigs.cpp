@@ -101,6 +101,7 @@ DocConfig requisitionConfig() {
         "^|^   编码  |^     名   称       |^  规 格  |^ 单位 |^ 数量 |^  进价  |^  售价  |^ 进价合计 |^ 售价合计 |^ "
         "进销差价|^  货号  ;序号|1|2|3");
     c.columns = lineColumns(QStringLiteral("请领数量"), true);
+    c.nameLookUpOnlyToCode = true;
     c.commands[size_t(DocCommand::Find)].tooltip = QStringLiteral("按一定的条件在所有请领单资料中查找合条件的记录");
     c.listTitle = QStringLiteral("货品请领");
     c.detailTitle = QStringLiteral("请领货品明细表");

@@ -39,6 +39,7 @@ DocConfig returnConfig() {
                        u"售价合计|^ 进销差价|^  货号  ;序号|1|2|3");
     c.columns = lineColumns(s(u"退货数量"), true);
     c.colBatch = 11;
+    c.nameLookUpOnlyToCode = true;
     c.commands = defaultCommandTexts();
     c.commands[size_t(DocCommand::Find)].tooltip = s(u"按一定的条件在所有调整单资料中查找合条件的记录");
     c.reversal = true;

@@ -129,6 +129,7 @@ struct DocConfig {
     int colInPrice = 6;    // purchase price
     int colOutPrice = 7;   // sale price
     int colBatch = -1;     // 货号, -1 none
+    bool nameLookUpOnlyToCode = false;  // the name editor looks up only when left for the code column
 
     // Commands.
     std::array<DocCommandText, kDocCommandCount> commands;

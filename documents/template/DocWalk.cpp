@@ -44,6 +44,9 @@ WalkTarget walk(const DocConfig& cfg, int rows, int row, int col, WalkKey key) {
     case WalkKey::Right: {
         int c = nextEditable(cfg, col);
         if (code && c >= 0 && editorOf(cfg, c) == CellEditor::Name) c = nextEditable(cfg, c);
+        // The name editor skips the unit chooser (it goes to the quantity).
+        if (editorOf(cfg, col) == CellEditor::Name && c >= 0 && editorOf(cfg, c) == CellEditor::Unit)
+            c = nextEditable(cfg, c);
         t.lookUp = code;
         if (c < 0) {
             down();

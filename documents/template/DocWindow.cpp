@@ -783,14 +783,15 @@ void DocWindow::EnterCell() {
     placeEditor(box, false);
 }
 
-bool DocWindow::leaveEditor() {
+bool DocWindow::leaveEditor(int toCol) {
     if (!model_->bEdit || leaving_) return true;
     leaving_ = true;
     bool ok = true;
     if (txtBianMa->isVisible()) {
         if (!model_->FindYaoPingZiLiao(QStringLiteral("编号"), txtBianMa->text())) txtBianMa->clear();
     } else if (txtMingCheng->isVisible()) {
-        model_->FindYaoPingZiLiao(QStringLiteral("名称"), txtMingCheng->text());
+        if (!config().nameLookUpOnlyToCode || toCol == 1)
+            model_->FindYaoPingZiLiao(QStringLiteral("名称"), txtMingCheng->text());
     } else if (txtGuiGe->isVisible()) {
         ok = textCellValid(grid_->col());
     }
@@ -804,7 +805,9 @@ void DocWindow::goTo(int row, int col, bool appendRow) {
     grid_->setCol(col);
 }
 
-void DocWindow::openPickFromGrid() {
+void DocWindow::openPickFromGrid(CellEditor from, bool byPlus) {
+    pickFrom_ = from;
+    pickByPlus_ = byPlus;
     CltVisible();
     setActiveDocument(this);
     frmActive = this;
@@ -842,7 +845,7 @@ bool DocWindow::editorKey(QWidget* editor, CellEditor kind, QKeyEvent* key) {
         return true;
     case Qt::Key_Plus:
         if (kind == CellEditor::Code || kind == CellEditor::Name) {
-            openPickFromGrid();
+            openPickFromGrid(kind, true);
             return true;
         }
         return false;
@@ -862,7 +865,7 @@ bool DocWindow::editorKey(QWidget* editor, CellEditor kind, QKeyEvent* key) {
     const WalkTarget t = walk(config(), grid_->rows(), r, c, wk);
     if (!t.moves) return wk == WalkKey::Left || wk == WalkKey::Right;
     // Leaving the cell looks the code (or name) up first.
-    if (!leaveEditor()) return true;
+    if (!leaveEditor(t.col)) return true;
     goTo(t.row, t.col, t.appendRow);
     return true;
 }
@@ -885,7 +888,8 @@ bool DocWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mfG->viewport() || watched == Img) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* m = static_cast<QMouseEvent*>(event);
-            if (!leaveEditor()) return true;
+            const QModelIndex at = watched == mfG->viewport() ? mfG->indexAt(m->pos()) : QModelIndex();
+            if (!leaveEditor(at.isValid() ? at.column() : grid_->col())) return true;
             if (watched == mfG->viewport()) {
                 const QModelIndex idx = mfG->indexAt(m->pos());
                 if (idx.isValid()) mfG->setCurrentCell(idx.row(), idx.column());
@@ -928,12 +932,12 @@ bool DocWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonDblClick:
         if (kind == CellEditor::Code || kind == CellEditor::Name) {
-            openPickFromGrid();
+            openPickFromGrid(kind, false);
             return true;
         }
         return false;
     case QEvent::FocusOut:
-        if (w->isVisible() && !syncing_ && !leaveEditor())
+        if (w->isVisible() && !syncing_ && !leaveEditor(grid_->col()))
             QTimer::singleShot(0, txtGuiGe, [this] { txtGuiGe->setFocus(); });
         return false;
     default:

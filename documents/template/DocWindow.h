@@ -102,9 +102,9 @@ public:
     bool Form_QueryUnload();
     void Form_Activate();
     void Form_Deactivate();
-    // Leaving the cell of the visible editor: the code or name is looked up,
-    // an expiry that is not a date refuses (false).
-    bool leaveEditor();
+    // Leaving the cell of the visible editor for column toCol (-1 unknown):
+    // the code or name is looked up, an expiry that is not a date refuses (false).
+    bool leaveEditor(int toCol = -1);
 
     // ---- Controls (member and object names as the document windows name them)
     QHash<QString, QWidget*> boxes;  // header boxes by control name
@@ -142,6 +142,10 @@ protected:
     // The pick dialog of the window: opened by "+" and double-clicks, hidden
     // after a save (unload after an edit's save) and on 取消.
     virtual void openPickDialog() {}
+    // What opened the pick dialog last: the code or name editor, by "+" or
+    // by a double-click.
+    CellEditor pickFrom() const { return pickFrom_; }
+    bool pickByPlus() const { return pickByPlus_; }
     virtual void hidePickDialog(bool unload) { (void)unload; }
     // The number editor's key release on row r (default: the issue layout's
     // GrdCalcRow), before CeckMoney.
@@ -180,9 +184,11 @@ private:
     void placeEditor(QWidget* editor, bool combo);
     bool editorKey(QWidget* editor, CellEditor kind, class QKeyEvent* key);
     void goTo(int row, int col, bool appendRow);
-    void openPickFromGrid();
+    void openPickFromGrid(CellEditor from, bool byPlus);
     void afterSaved(bool unloadPick);
     void reloadAndLocate(const QString& number);
+    CellEditor pickFrom_ = CellEditor::None;
+    bool pickByPlus_ = false;
     bool deactivatePending_ = false;
     bool syncing_ = false;
     bool leaving_ = false;

@@ -40,8 +40,8 @@ const QStringList kOwnCommands = {"mnuSysExit",   "mnuNetUser",       "mnuSysPri
                                   "mnuZLView",    "mnuToolsFindYP",   "mnuWindowCascade",        "mnuWindowTileHorizontal",
                                   "mnuWindowTileVertical", "mnuWindowArrangeIcons"};
 
-// Items whose windows are not built yet; the README says so.
-const QStringList kNotBuiltYet = {"mnuCHjiHua", "mnuCHqingLing", "mnuCHsunHao", "mnuCHTZ"};
+// Items without a handler: none, every window is built.
+const QStringList kNotBuiltYet = {};
 
 // Runs every enabled menu item once and closes what it opened: dialogs shown
 // modally are dismissed as they come up, windows and MDI children closed after.

@@ -3,6 +3,7 @@
 #include "documents/issue/IssueConfigs.h"
 #include "documents/purchasing/fCHcgjhModel.h"
 #include "documents/purchasing/fCHkctzModel.h"
+#include "documents/template/DocWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +50,51 @@ TEST(DocumentConfigs, EachWindowDiffersOnlyInItsOwnValues) {
         const HeaderBox* kf = c.box(HeaderRole::Warehouse);
         EXPECT_EQ(kf ? kf->label : QString(), r.warehouse);
         EXPECT_TRUE(c.boxByControl(r.third));
+        // The return and the requisition look a typed name up only on the way to the code column.
+        EXPECT_EQ(c.nameLookUpOnlyToCode, c.prefix == "TH" || c.prefix == "QL");
     }
     // Only the return has a type and a party, and keeps the party through ClearForm.
     const DocConfig ret = returnConfig();
     EXPECT_TRUE(ret.boxByControl("cboLeiXing")->lockedInEdit);
     EXPECT_FALSE(ret.box(HeaderRole::Party)->clearedByClearForm);
     for (const DocConfig& c : {planConfig(), lossConfig(), requisitionConfig()}) EXPECT_FALSE(c.box(HeaderRole::Party));
+}
+
+// Where the arrow keys of the floating editors go in the plan's and the
+// issue-type grids (the return, loss and requisition share their columns).
+TEST(DocumentConfigs, ArrowKeysWalkTheEditableColumns) {
+    struct Case {
+        bool plan;
+        int row, col;
+        WalkKey key;
+        bool moves;
+        int toRow, toCol;
+        bool append;
+    } cases[] = {
+        {true, 2, 1, WalkKey::Right, true, 2, 4, false},    // code → unit
+        {true, 2, 2, WalkKey::Right, true, 2, 5, false},    // name → quantity
+        {true, 2, 4, WalkKey::Left, true, 2, 2, false},     // unit → name
+        {true, 2, 4, WalkKey::Right, true, 2, 5, false},    // unit → quantity
+        {true, 2, 5, WalkKey::Left, true, 2, 4, false},     // quantity → unit
+        {true, 2, 7, WalkKey::Right, true, 3, 1, false},    // 售价 → next line
+        {true, 11, 7, WalkKey::Right, true, 12, 1, true},   // ... appended on the last row
+        {true, 3, 1, WalkKey::Left, true, 2, 7, false},     // code → the line above's 售价
+        {true, 1, 1, WalkKey::Left, false, 0, 0, false},    // nothing on row 1
+        {false, 2, 1, WalkKey::Right, true, 2, 4, false},
+        {false, 2, 2, WalkKey::Right, true, 2, 5, false},
+        {false, 2, 7, WalkKey::Right, true, 2, 11, false},  // 售价 → 货号
+        {false, 2, 11, WalkKey::Left, true, 2, 7, false},
+        {false, 11, 11, WalkKey::Right, true, 12, 1, true}, // 货号 → next line, appended
+        {false, 3, 1, WalkKey::Left, true, 2, 11, false},
+    };
+    const DocConfig plan = planConfig(), issue = lossConfig();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.plan ? "plan " : "issue ") << c.row << "," << c.col);
+        const WalkTarget t = walk(c.plan ? plan : issue, 12, c.row, c.col, c.key);
+        EXPECT_EQ(t.moves, c.moves);
+        if (!c.moves) continue;
+        EXPECT_EQ(t.row, c.toRow);
+        EXPECT_EQ(t.col, c.toCol);
+        EXPECT_EQ(t.appendRow, c.append);
+    }
 }

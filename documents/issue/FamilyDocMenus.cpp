@@ -1,0 +1,38 @@
+#include "documents/issue/FamilyDocMenus.h"
+
+#include "common/ListRegistry.h"
+#include "documents/issue/IssueConfigs.h"
+#include "documents/issue/IssueWindows.h"
+#include "documents/purchasing/fCHcgjh.h"
+#include "documents/purchasing/fCHcgjhModel.h"
+#include "documents/purchasing/fCHkctz.h"
+#include "documents/purchasing/fCHkctzModel.h"
+#include "masterdata/BatchPicker.h"
+
+namespace jxc {
+
+namespace {
+
+template <typename W>
+void install(const QString& menu, const DocConfig& cfg, const std::function<QMdiArea*()>& area,
+             const MenuHandlerSetter& setHandler) {
+    if (setHandler) setHandler(menu, [area] { W::open(area ? area() : nullptr); });
+    // A listed document opens its window only for an operator with the
+    // window's right, as its menu item does.
+    registerListTarget(cfg.headerTable, [area, right = cfg.right](const QString& key) {
+        if (hookCheckRight && !hookCheckRight(right)) return true;
+        W* w = W::open(area ? area() : nullptr);
+        return w && w->locateFromList(key);
+    });
+}
+
+}  // namespace
+
+void installPlanReturnAndIssueWindows(std::function<QMdiArea*()> area, const MenuHandlerSetter& setHandler) {
+    install<fCHcgjh>(QStringLiteral("mnuCHjiHua"), planConfig(), area, setHandler);
+    install<fCHkctz>(QStringLiteral("mnuCHTZ"), returnConfig(), area, setHandler);
+    install<fCHypql>(QStringLiteral("mnuCHqingLing"), requisitionConfig(), area, setHandler);
+    install<fCHypsh>(QStringLiteral("mnuCHsunHao"), lossConfig(), area, setHandler);
+}
+
+}  // namespace jxc
