@@ -6,7 +6,7 @@
 #include "data/Validators.h"
 #include "masterdata/DataNavigator.h"
 #include "picking/PickDialogs.h"
-#include "picking/PickTarget.h"
+#include "picking/ActiveDocumentTarget.h"
 #include "picking/fAddToGrd.h"
 #include "picking/fAddToGrdpd.h"
 #include "platform/Recordset.h"
@@ -81,29 +81,6 @@ void setPrintInfo(const std::vector<std::pair<const char16_t*, QVariant>>& value
             colPrintValues.insert(QString::fromUtf16(name), g_rsKF->text(QStringLiteral("名称")));
     }
 }
-
-// The stock-take window as the stock-take pick dialog sees it.
-class StockTakeTarget : public PickTarget {
-public:
-    explicit StockTakeTarget(fCHkcpd* w) : w_(w) {}
-    QWidget* window() const override { return w_; }
-    QString caption() const override { return w_->caption(); }
-    bool hasWarehouse() const override { return true; }
-    QString warehouse() const override { return w_->warehouse(); }
-    bool hasEditFlag() const override { return true; }
-    bool editFlag() const override { return w_->isEditing(); }
-    void setEditFlag(bool on) override { w_->setEditing(on); }
-    void hideCellEditors() override { w_->CltVisible(false); }
-    DocGrid* grid() override { return w_->grid(); }
-    void setTopRow(int r) override {
-        if (QTableWidgetItem* it = w_->mfG->item(r, 0)) w_->mfG->scrollToItem(it, QAbstractItemView::PositionAtTop);
-    }
-    bool findGoods(const QString& f, const QString& t) override { return w_->FindYaoPingZiLiao(f, t); }
-    void totals() override { w_->CeckMoney(); }
-
-private:
-    fCHkcpd* w_;
-};
 
 }  // namespace
 
@@ -227,7 +204,11 @@ bool fCHkctb::eventFilter(QObject* watched, QEvent* event) {
 // ---- Stock-take --------------------------------------------------------------
 
 fCHkcpd::fCHkcpd(QWidget* parent)
-    : WarehouseWindow(std::make_unique<fCHkcpdModel>(), parent), target_(std::make_unique<StockTakeTarget>(this)) {
+    : WarehouseWindow(std::make_unique<fCHkcpdModel>(), parent) {
+    // The stock-take pick dialog acts on this window directly, never through frmActive.
+    auto target = std::make_unique<ActiveDocumentTarget>();
+    target->bind(this);
+    target_ = std::move(target);
     labels.value(QStringLiteral("lblRuKuSum"))->setText(QStringLiteral("盘点前货值:"));
     labels.value(QStringLiteral("lblChuKuSum"))->setText(QStringLiteral("盘点后货值:"));
     labels.value(QStringLiteral("lblMoney"))->setText(QStringLiteral("损益合计:"));
