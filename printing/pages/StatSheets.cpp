@@ -213,7 +213,6 @@ void DoPrintTongJi(int code) {
     g_iRows2 = sheetRowsPerPage();
     if (!g_TongJi || !g_Prn) return;
     const int n = g_TongJi->count();
-    if (n > 32767) throw std::overflow_error("溢出");
     int cursor = 0;  // the first record
     g_iPages2 = n / g_iRows2 + (n % g_iRows2 ? 1 : 0);
     for (int page = 1; page <= g_iPages2; ++page) {

@@ -56,8 +56,8 @@ QString sheetSection(int code);
 
 // The sheet page loop: pages of g_iRows2 bands over g_TongJi, each drawn by
 // the page of the code; every page is a print job of its own on the printer,
-// only page 1 elsewhere (the preview). More than 32767 documents raise an
-// overflow error before anything is drawn. g_sngPage2 is 0 whenever it ends.
+// only page 1 elsewhere (the preview). Documents are counted in full width, so
+// a long period prints every page. g_sngPage2 is 0 whenever it ends.
 void DoPrintTongJi(int code);
 
 }  // namespace jxc

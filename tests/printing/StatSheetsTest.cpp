@@ -170,9 +170,9 @@ TEST_F(StatSheets, RowsPerPageAndEmptyOrHugeResults) {
     print(pmSaleTongJi, salesRows(0));
     EXPECT_EQ(out.pageCount(), 0);
     SheetRows huge = salesRows(1);
-    huge.rows.resize(32768, huge.rows[0]);
-    EXPECT_THROW(print(pmSaleTongJi, huge), std::overflow_error);
-    EXPECT_EQ(out.items().size(), 0u);
+    huge.rows.resize(32768, huge.rows[0]);  // more documents than a 16-bit count holds
+    print(pmSaleTongJi, huge);
+    EXPECT_EQ(out.pageCount(), 3277);
     EXPECT_EQ(g_sngPage2, 0);
     // A missing field leaves its cells empty and the page goes on.
     SheetRows noCustomer = salesRows(1);
