@@ -1,5 +1,6 @@
 #include "common/ListExport.h"
 
+#include "data/Fillers.h"
 #include "platform/Prompter.h"
 
 #include <QDir>
@@ -21,7 +22,20 @@ namespace {
 
 [[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
-QString csvField(const QString& text) {
+// A cell that a spreadsheet would run as a formula (=, +, -, @ at the start
+// and not a number) gets the usual leading apostrophe, so that it shows as
+// the text it is.
+QString csvText(const QString& text) {
+    if (text.isEmpty()) return text;
+    const QChar c = text.front();
+    if (c != u'=' && c != u'+' && c != u'-' && c != u'@') return text;
+    bool number = false;
+    text.toDouble(&number);
+    return number ? text : u'\'' + text;
+}
+
+QString csvField(const QString& raw) {
+    const QString text = csvText(raw);
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
         return text;
     QString quoted = text;
@@ -45,8 +59,8 @@ void replaceWith(const QString& temp, const QString& path) {
 }
 
 #ifdef JXC_HAVE_XLSXWRITER
-// A text written as a number: a plain decimal without leading zeros and of
-// at most 15 digits, so codes such as "0102" stay text.
+// A cell of a numeric column written as a number: a plain decimal of at
+// most 15 digits.
 bool isPlainNumber(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^-?(0|[1-9][0-9]{0,14})(\\.[0-9]{1,6})?$"));
     return re.match(text).hasMatch();
@@ -85,6 +99,7 @@ ListTable readListView(const QTreeWidget& list) {
             continue;
         kept.push_back(c);
         table.captions << caption;
+        table.numeric.push_back(header && header->data(c, kNumericColumnRole).toBool());
     }
     for (int r = 0; r < list.topLevelItemCount(); ++r) {
         const QTreeWidgetItem* item = list.topLevelItem(r);
@@ -136,7 +151,8 @@ void writeXlsx(const QString& path, const QString& sheetName, const ListTable& t
     const auto write = [&](int r, int c, const QString& text, lxw_format* fmt) {
         if (c < int(widths.size()))
             widths[size_t(c)] = std::max(widths[size_t(c)], displayWidth(text) + 2);
-        if (fmt == nullptr && isPlainNumber(text))
+        const bool numericColumn = c < int(table.numeric.size()) && table.numeric[size_t(c)];
+        if (fmt == nullptr && numericColumn && isPlainNumber(text))
             worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), text.toDouble(), nullptr);
         else
             worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(), fmt);

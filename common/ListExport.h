@@ -14,9 +14,13 @@
 namespace jxc {
 
 // A list's column captions and its rows of cell texts, without PWD columns.
+// `numeric` marks the columns whose field holds numbers (read from the
+// list's header, see markNumericColumns in data/Fillers.h): only their cells
+// go to a spreadsheet as numbers, every other cell as text.
 struct ListTable {
     QStringList captions;
     std::vector<QStringList> rows;
+    std::vector<bool> numeric;
 };
 
 // True for the password column, whatever its letter case and blanks around it.

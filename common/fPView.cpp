@@ -8,6 +8,7 @@
 #include "common/fToList.h"
 #include "common/fmenu.h"
 #include "data/ErrorReporter.h"
+#include "data/Fillers.h"
 #include "data/Globals.h"
 #include "data/Hooks.h"
 #include "platform/DataControl.h"
@@ -193,11 +194,15 @@ void ListPager::buildHeaders(Recordset& rs) {
     list_->clear();
     clearListSort(list_);
     QStringList captions;
+    std::vector<FieldType> types;
     for (int i = 0; i < rs.fieldCount(); ++i)
-        if (!hidden(i))
+        if (!hidden(i)) {
             captions << rs.field(i).name;
+            types.push_back(rs.field(i).type);
+        }
     list_->setColumnCount(int(captions.size()));
     list_->setHeaderLabels(captions);
+    markNumericColumns(list_, types);
     applyLvwView(list_, lvwView(list_));
 }
 
@@ -226,11 +231,19 @@ void ListPager::previous(Recordset& rs) {
 }
 
 bool ListPager::all(Recordset& rs) {
-    const int rows = rs.recordCount();
-    if (rows > kAllRowsLimit) {
+    // A result read as it is used counts only the rows read so far: reading
+    // one row past the limit tells whether there are more, without reading
+    // the rest. The cursor goes back where it stood.
+    const bool wasBof = rs.bof(), wasEof = rs.eof();
+    const int pos = rs.absolutePosition();
+    rs.setAbsolutePosition(kAllRowsLimit);
+    const bool tooMany = !rs.eof();
+    rs.setAbsolutePosition(wasBof ? -1 : wasEof ? rs.recordCount() : pos);
+    if (tooMany) {
         prompter().msgBox(QStringLiteral("列表内容太多"), Buttons::OK, Icon::Exclamation);
         return false;
     }
+    const int rows = rs.recordCount();
     if (rows == 0)
         return false;
     pageSize_ = rows;
@@ -460,7 +473,11 @@ void fPView::doFill(std::unique_ptr<Recordset> result) {
     source_ = Source::Query;
     callerDta_ = nullptr;
     callerRs_ = nullptr;
-    guarded([&] { list(owned_.get()); });
+    try {
+        list(owned_.get());
+    } catch (const std::exception& e) {
+        ShowErr(e, false);
+    }
     showAndFocus();
 }
 
@@ -485,7 +502,13 @@ void fPView::list(Recordset* rs) {
 void fPView::page(const std::function<void(Recordset&)>& step) {
     Recordset* rs = rFill();
     if (rs && source_ != Source::Caller) {
-        guarded([&] { step(*rs); });
+        // A result that fails part-way is reported once; it then ends at the
+        // last row it could read.
+        try {
+            step(*rs);
+        } catch (const std::exception& e) {
+            ShowErr(e, false);
+        }
     } else if (rs && rs->editMode() == Recordset::EditMode::None) {
         const bool onRow = !rs->bof() && !rs->eof();
         const bool atEnd = rs->eof();

@@ -151,6 +151,17 @@ void fillCodeNames(QComboBox* cbo, Recordset& rs) {
 
 }  // namespace
 
+bool isNumericField(FieldType type) {
+    return type == FieldType::Double || type == FieldType::Integer || type == FieldType::Long;
+}
+
+void markNumericColumns(QTreeWidget* list, const std::vector<FieldType>& shownTypes) {
+    QTreeWidgetItem* header = list ? list->headerItem() : nullptr;
+    if (!header) return;
+    for (int c = 0; c < list->columnCount() && c < int(shownTypes.size()); ++c)
+        header->setData(c, kNumericColumnRole, isNumericField(shownTypes[size_t(c)]));
+}
+
 bool LvwFill(Recordset& rs, QTreeWidget* lvw) {
     if (!lvw) return false;
     guarded([&] {
@@ -179,6 +190,9 @@ bool LvwFill(Recordset& rs, QTreeWidget* lvw) {
         }
         lvw->setColumnCount(int(captions.size()));
         lvw->setHeaderLabels(captions);
+        std::vector<FieldType> types;
+        for (const Column& c : columns) types.push_back(c.type);
+        markNumericColumns(lvw, types);
     });
 
     ListProgress progress(rowCount);

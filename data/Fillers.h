@@ -27,6 +27,14 @@ inline const QString kCodeNameDash = QStringLiteral("\u2014");
 // Returns false when the recordset has no rows. Never reports a failure.
 bool LvwFill(Recordset& rs, QTreeWidget* lvw);
 
+// The list fillers mark each column whose field holds numbers (quantities,
+// prices, amounts) in the list's header under this role (Qt::UserRole + 7);
+// the export writes only those cells as numbers, codes stay text.
+inline constexpr int kNumericColumnRole = 0x0100 + 7;
+bool isNumericField(FieldType type);
+// Marks the columns of a list from the types of the fields shown, in order.
+void markNumericColumns(QTreeWidget* list, const std::vector<FieldType>& shownTypes);
+
 // Appends one "编号—名称" item per warehouse of g_rsKF (left at its end).
 void KFCboFill(QComboBox* cbo);
 // Appends one "编号—名称" item per row of the recordset, from its first row.

@@ -308,8 +308,8 @@ HuoHaoCounts ChangeHuoHaoOrThrow(const QString& sKF, const QString& sBianHao, co
                                  const std::function<void()>& storeRow) {
     HuoHaoCounts counts{};
     const bool changed = sNewHuoHao != sOldHuoHao;
-    QString fromDate;
-    if (changed) {
+    QString fromDate = QStringLiteral("");  // no receipt date: the lines of every date
+    if (changed && !sDate.trimmed().isEmpty()) {
         const QDateTime d = fromDbDateTime(sDate);
         if (!d.isValid()) throw DbError(err::Conversion, QStringLiteral("进货日期'%1'不是有效的日期。").arg(sDate));
         fromDate = toDbDate(d.date());

@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -343,6 +344,21 @@ void Database::releaseReaders() {
     for (const auto& r : readers) r.second();
 }
 
+void Database::releaseReadersSoon() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (releasePosted_ || !app || QThread::currentThread() != app->thread()) return;
+    releasePosted_ = true;
+    QMetaObject::invokeMethod(
+        app,
+        [weak = weak_from_this()] {
+            if (auto db = weak.lock()) {
+                db->releasePosted_ = false;
+                db->releaseReaders();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void Database::releaseAllReaders() {
     std::vector<Database*> all;
     {
@@ -417,6 +433,8 @@ void Database::raise(int rc, const QString& sql) const {
 }
 
 void Database::execScript(const QString& sql) {
+    // A schema change would find the tables of an open read locked.
+    if (StatementCache::mayChangeSchema(sql, true)) releaseReaders();
     char* errmsg = nullptr;
     const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &errmsg);
     if (StatementCache::mayChangeSchema(sql, true)) cache_.clear();

@@ -112,6 +112,10 @@ public:
     int addReader(std::function<void()> release);
     void removeReader(int id);
     void releaseReaders();
+    // Lets the readers go once the program is back in its event loop (a
+    // list shown and waiting for the operator holds no lock); within one
+    // routine they read on without opening their statements again.
+    void releaseReadersSoon();
     // Every open connection of the process lets its readers go.
     static void releaseAllReaders();
     // What the open connections of the process still hold: an unfinished
@@ -146,6 +150,7 @@ private:
     bool anotherCopy_ = false;
     qint64 busySince_ = 0;  // ms clock of the first wait for the current lock
     int nextReaderId_ = 1;
+    bool releasePosted_ = false;
     std::vector<std::pair<int, std::function<void()>>> readers_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <climits>
 
 namespace jxc {
 
@@ -60,6 +61,15 @@ std::unique_ptr<Recordset> Recordset::open(std::shared_ptr<Database> db, const Q
     return rs;
 }
 
+Recordset::~Recordset() = default;
+
+int Recordset::knownRows() const { return reader_ ? reader_->rowsRead() : int(rows_.size()); }
+
+bool Recordset::hasRow(int p) const {
+    if (p < 0) return false;
+    return reader_ ? reader_->row(p) != nullptr : p < int(rows_.size());
+}
+
 void Recordset::checkOpen() const {
     if (!open_ || !db_ || !db_->isOpen()) throw DbError(err::InvalidObject, QStringLiteral("对象无效或不再被设置。"));
 }
@@ -67,31 +77,13 @@ void Recordset::checkOpen() const {
 void Recordset::load(const QString& sql, const QVariantList& params) {
     rows_.clear();
     posByRowid_.clear();
-    Statement st = db_->prepare(sql);
-    st.bindAll(params);
     if (keysetSql_.isEmpty()) {
-        // A read-only result: every row is read now.
-        bool first = true;
-        while (st.next()) {
-            if (first) {
-                fields_.clear();
-                for (int i = 0; i < st.columnCount(); ++i)
-                    fields_.push_back({st.columnName(i), fieldTypeFromDecl(st.columnDeclType(i))});
-                first = false;
-            }
-            Row r;
-            r.rowid = qint64(rows_.size()) + 1;
-            QVariantList values;
-            for (int i = 0; i < st.columnCount(); ++i) values << st.value(i);
-            r.values = std::move(values);
-            rows_.push_back(std::move(r));
-        }
-        if (first) {
-            fields_.clear();
-            for (int i = 0; i < st.columnCount(); ++i)
-                fields_.push_back({st.columnName(i), fieldTypeFromDecl(st.columnDeclType(i))});
-        }
+        reader_.reset();
+        reader_ = std::make_unique<ResultReader>(db_, sql, params);
+        fields_ = reader_->fields();
     } else {
+        Statement st = db_->prepare(sql);
+        st.bindAll(params);
         while (st.next()) rows_.push_back(Row{st.value(0).toLongLong(), std::nullopt});
     }
     keysetLoaded_ = true;
@@ -128,8 +120,9 @@ void Recordset::requery() {
     keysetLoaded_ = false;
     if (keysetSql_.isEmpty()) load(sql_, params_);
     else ensureKeyset();
-    pos_ = rows_.empty() ? -1 : 0;
-    bofFlag_ = eofFlag_ = rows_.empty();
+    const bool none = noRows();
+    pos_ = none ? -1 : 0;
+    bofFlag_ = eofFlag_ = none;
 }
 
 int Recordset::positionOf(qint64 rowid) const {
@@ -161,17 +154,14 @@ void Recordset::setAbsolutePosition(int pos) {
     ensureKeyset();
     if (editMode_ != EditMode::None) cancelUpdate();
     deletedCurrent_ = false;
-    const int n = int(rows_.size());
-    if (n == 0) {
+    if (noRows()) {
         pos_ = -1;
         bofFlag_ = eofFlag_ = true;
         return;
     }
-    pos_ = pos;
     bofFlag_ = pos < 0;
-    eofFlag_ = pos >= n;
-    if (bofFlag_) pos_ = -1;
-    if (eofFlag_) pos_ = n;
+    eofFlag_ = !bofFlag_ && !hasRow(pos);
+    pos_ = bofFlag_ ? -1 : eofFlag_ ? knownRows() : pos;
 }
 
 void Recordset::moveFirst() {
@@ -183,7 +173,8 @@ void Recordset::moveFirst() {
 void Recordset::moveLast() {
     checkOpen();
     ensureKeyset();
-    setAbsolutePosition(int(rows_.size()) - 1);
+    if (reader_) reader_->readToEnd();
+    setAbsolutePosition(knownRows() - 1);
 }
 
 void Recordset::moveNext() {
@@ -192,7 +183,7 @@ void Recordset::moveNext() {
     if (eofFlag_) throw noCurrent();
     const int next = deletedCurrent_ ? pos_ : pos_ + 1;
     setAbsolutePosition(next);
-    if (eofFlag_) bofFlag_ = rows_.empty();
+    if (eofFlag_) bofFlag_ = noRows();
 }
 
 void Recordset::movePrevious() {
@@ -200,7 +191,7 @@ void Recordset::movePrevious() {
     ensureKeyset();
     if (bofFlag_) throw noCurrent();
     setAbsolutePosition(pos_ - 1);
-    if (bofFlag_) eofFlag_ = rows_.empty();
+    if (bofFlag_) eofFlag_ = noRows();
 }
 
 void Recordset::move(int n) {
@@ -213,7 +204,7 @@ void Recordset::move(int n) {
 int Recordset::recordCount() const {
     checkOpen();
     ensureKeyset();
-    return int(rows_.size());
+    return knownRows();
 }
 
 int Recordset::absolutePosition() const {
@@ -280,6 +271,11 @@ const QVariantList& Recordset::current() const {
     ensureKeyset();
     if (deletedCurrent_) throw DbError(err::RecordDeleted, QStringLiteral("记录已被删除。"));
     if (bofFlag_ || eofFlag_) throw noCurrent();
+    if (reader_) {
+        const QVariantList* values = reader_->row(pos_);
+        if (!values) throw DbError(err::RecordDeleted, QStringLiteral("记录已被删除。"));
+        return *values;
+    }
     const Row& row = rows_[size_t(pos_)];
     if (!row.values) fetch(row);
     return *row.values;
@@ -416,7 +412,7 @@ bool Recordset::findFrom(int start, int step, const Predicate& p) {
     const int keepPos = pos_;
     const bool keepBof = bofFlag_, keepEof = eofFlag_, keepDeleted = deletedCurrent_;
     deletedCurrent_ = false;
-    for (int i = start; i >= 0 && i < int(rows_.size()); i += step) {
+    for (int i = start; hasRow(i); i += step) {
         pos_ = i;
         bofFlag_ = eofFlag_ = false;
         if (p(*this)) {
@@ -436,7 +432,8 @@ bool Recordset::findFrom(int start, int step, const Predicate& p) {
 bool Recordset::findFirst(const Predicate& p) { return findFrom(0, 1, p); }
 bool Recordset::findLast(const Predicate& p) {
     ensureKeyset();
-    return findFrom(int(rows_.size()) - 1, -1, p);
+    if (reader_) reader_->readToEnd();
+    return findFrom(knownRows() - 1, -1, p);
 }
 bool Recordset::findNext(const Predicate& p) {
     ensureKeyset();
@@ -444,7 +441,7 @@ bool Recordset::findNext(const Predicate& p) {
 }
 bool Recordset::findPrevious(const Predicate& p) {
     ensureKeyset();
-    return findFrom(eofFlag_ ? int(rows_.size()) - 1 : pos_ - 1, -1, p);
+    return findFrom(eofFlag_ ? knownRows() - 1 : pos_ - 1, -1, p);
 }
 
 Recordset::Bookmark Recordset::bookmark() const {
@@ -452,18 +449,18 @@ Recordset::Bookmark Recordset::bookmark() const {
     if (!keysetLoaded_ && seekRowid_ > 0) return seekRowid_;
     ensureKeyset();
     if (bofFlag_ || eofFlag_ || deletedCurrent_) throw noCurrent();
-    return rows_[size_t(pos_)].rowid;
+    return reader_ ? Bookmark(pos_) + 1 : rows_[size_t(pos_)].rowid;
 }
 
 void Recordset::setBookmark(Bookmark b) {
     checkOpen();
     ensureKeyset();
     if (editMode_ != EditMode::None) cancelUpdate();
-    const int p = positionOf(b);
+    const int p = reader_ ? (b > 0 && b <= INT_MAX && hasRow(int(b - 1)) ? int(b - 1) : -1) : positionOf(b);
     if (p < 0) throw DbError(err::RecordDeleted, QStringLiteral("书签无效。"));
     deletedCurrent_ = false;
     pos_ = p;
-    rows_[size_t(p)].values.reset();
+    if (!reader_) rows_[size_t(p)].values.reset();
     bofFlag_ = eofFlag_ = false;
 }
 
@@ -566,6 +563,7 @@ void Recordset::deleteCurrent() {
 
 void Recordset::close() {
     open_ = false;
+    reader_.reset();
     rows_.clear();
     posByRowid_.clear();
 }

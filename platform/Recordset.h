@@ -1,8 +1,13 @@
 #pragma once
 // Recordsets over the database: table-type cursors with Seek on a named
 // index, updatable dynasets over one table, and read-only snapshots.
-// Rows are held as a keyset of row ids; values are read when needed.
+// Table cursors and dynasets hold a keyset of row ids and read values when
+// needed. A read-only result (a snapshot, or a statement that is no single
+// table) is read as it is used (platform/ResultReader.h): opening it reads
+// one block of rows, moving on reads further; RecordCount is the number of
+// rows read so far, the full count after MoveLast.
 #include "platform/Database.h"
+#include "platform/ResultReader.h"
 
 #include <QHash>
 #include <functional>
@@ -83,6 +88,8 @@ public:
     void close();
     bool isOpen() const { return open_; }
 
+    ~Recordset();
+
 private:
     Recordset() = default;
     struct Row {
@@ -97,6 +104,11 @@ private:
     void seekCurrent(qint64 rowid);
     int positionOf(qint64 rowid) const;
     bool findFrom(int start, int step, const Predicate& p);
+    // Rows of either kind: known so far, whether row p exists (a read-only
+    // result reads on to it), none at all.
+    int knownRows() const;
+    bool hasRow(int p) const;
+    bool noRows() const { return !hasRow(0); }
 
     std::shared_ptr<Database> db_;
     Type type_ = Type::Dynaset;
@@ -121,6 +133,7 @@ private:
     qint64 lastModified_ = 0;
     bool open_ = true;
     mutable Row detached_;
+    std::unique_ptr<ResultReader> reader_;  // a read-only result
 };
 
 }  // namespace jxc

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -71,6 +73,16 @@ private:
     QSettings settings_;
 };
 
+// Settings of this section are secrets (the database passwords): a file
+// that holds one is readable by its owner alone.
+const QString kSecretSection = QStringLiteral("Secrets");
+
+void protectIfSecret(const QString& file) {
+    QSettings settings(file, QSettings::IniFormat);
+    if (settings.childGroups().contains(encodeName(kSecretSection)))
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 QString entryKey(const QString& section, const QString& key) {
     return encodeName(section) + u'/' + encodeName(key);
 }
@@ -106,8 +118,18 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
 
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
     QDir().mkpath(settingsFolder());
-    Store store(app);
-    store->setValue(entryKey(section, key), value);
+    const QString file = settingsFile(app);
+    if (section == kSecretSection) {
+        // Owner-only before the secret is written (the store keeps the
+        // permissions of the file it replaces) and after.
+        if (!QFileInfo::exists(file)) QFile(file).open(QIODevice::WriteOnly);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    {
+        Store store(app);
+        store->setValue(entryKey(section, key), value);
+    }
+    protectIfSecret(file);
 }
 
 void DeleteSetting(const QString& app, const QString& section, const QString& key) {

@@ -1,6 +1,7 @@
 #include "common/ListExport.h"
 #include "common/PrintAdapters.h"
 
+#include "data/Fillers.h"
 #include "platform/Paths.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -63,7 +65,61 @@ TEST_F(ExportedList, CsvIsUtf8WithByteOrderMarkAndQuotedCells) {
               "A2,维生素C,-3,\"两行\n文字\"\r\n");
 }
 
+TEST(CsvCells, FormulasBecomeTextNumbersAndTextStay) {
+    test::TempDir dir;
+    const struct {
+        const char* cell;
+        const char* written;
+    } cases[] = {
+        {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+        {"+86 138", "'+86 138"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"-A1", "'-A1"},
+        {"-3.5", "-3.5"},  // a negative number stays a number
+        {"+5", "+5"},
+        {"阿莫西林", "阿莫西林"},
+        {"", ""},
+    };
+    ListTable table{{"名称"}, {}, {}};
+    for (const auto& c : cases) table.rows.push_back({QString::fromUtf8(c.cell)});
+    const QString path = dir.file("f.csv");
+    writeCsv(path, table);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll().mid(3)).split("\r\n");
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(lines.value(int(i) + 1), QString::fromUtf8(cases[i].written)) << cases[i].cell;
+}
+
+// Numbers only in columns whose field holds numbers: a barcode and codes
+// with leading zeros stay text, quantities and prices are numbers.
+TEST_F(ExportedList, XlsxCellTypesFollowTheFields) {
+    QTreeWidget codes;
+    codes.setHeaderLabels({"编号", "数量", "单价"});
+    new QTreeWidgetItem(&codes, {"6901234567890", "12", "3.5"});
+    new QTreeWidgetItem(&codes, {"0012", "-3", "0.125"});
+    new QTreeWidgetItem(&codes, {"11000001", "1", "2"});
+    markNumericColumns(&codes, {FieldType::Text, FieldType::Double, FieldType::Double});
+    const QString path = dir.file("codes.xlsx");
+    prompter.answerPath(path);
+    OutList(&codes, "编码");
+    const QString sheet = zipMember(path, "xl/worksheets/sheet1.xml");
+    if (sheet.isEmpty())
+        GTEST_SKIP() << "neither unzip nor python3 can read the file back";
+    const auto cellType = [&](const QString& ref) {
+        const QRegularExpression re("<c r=\"" + ref + "\"([^>]*)>");
+        const auto m = re.match(sheet);
+        return !m.hasMatch() ? QString("missing") : m.captured(1).contains("t=\"s\"") ? QString("text") : QString("number");
+    };
+    for (const char* ref : {"A2", "A3", "A4"}) EXPECT_EQ(cellType(ref), "text") << ref;
+    for (const char* ref : {"B2", "B3", "B4", "C2", "C3", "C4"}) EXPECT_EQ(cellType(ref), "number") << ref;
+    const QString strings = zipMember(path, "xl/sharedStrings.xml");
+    for (const char* code : {"6901234567890", "0012", "11000001"}) EXPECT_TRUE(strings.contains(code)) << code;
+    EXPECT_TRUE(sheet.contains("<v>0.125</v>"));
+}
+
 TEST_F(ExportedList, XlsxHoldsTextsNumbersAndNoPassword) {
+    markNumericColumns(&list, {FieldType::Text, FieldType::Text, FieldType::Text, FieldType::Double, FieldType::Text});
     const QString path = dir.file("库存.xlsx");
     prompter.answerPath(path);
     OutList(&list, "库存列表");

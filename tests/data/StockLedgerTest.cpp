@@ -396,6 +396,18 @@ TEST_F(ChangeHuoHaoTest, ChangesTheLinesOfTheRowsWarehouseOnly) {
     EXPECT_EQ(g_db->scalar("SELECT count(*) FROM 采购货品").toInt(), 1);
 }
 
+// A stock row without 进货日期: its new batch number reaches the lines of
+// every date (an empty date is a stored value of the row, not a failure).
+TEST_F(ChangeHuoHaoTest, ARowWithoutReceiptDateChangesTheLinesOfEveryDate) {
+    const auto before = lineBatches();
+    EXPECT_TRUE(ChangeHuoHao("01", "G1", "A1", "A2", "", storeRow("A2")));
+    const auto after = lineBatches();
+    EXPECT_EQ(after.value("入库货品/RK2/1"), "A2");  // dated before any day
+    EXPECT_EQ(after.value("入库货品/RK1/1"), "A2");
+    EXPECT_EQ(after.value("入库货品/RK3/1"), before.value("入库货品/RK3/1"));  // other warehouse
+    EXPECT_EQ(stock("01", "G1", "A2", "Index").toString(), "01G1A2");
+}
+
 TEST_F(ChangeHuoHaoTest, UnchangedBatchStoresTheRowOnly) {
     const auto before = lineBatches();
     bool stored = false;

@@ -67,6 +67,17 @@ TEST_F(SettingsTest, FolderPathSectionsAreDistinct) {
     EXPECT_TRUE(HasSetting(kApp, "/opt", "DataPath"));
 }
 
+// A file that holds a secret is readable by its owner alone.
+TEST_F(SettingsTest, AFileHoldingASecretIsTheOwnersAlone) {
+    const QFile::Permissions others = QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
+    SaveSetting(kApp, "Options", "Rows", "10");
+    SaveSetting(kApp, "Secrets", "DbPassword1", "geheim");
+    EXPECT_EQ(QFile::permissions(settingsFile(kApp)) & others, QFile::Permissions());
+    SaveSetting(kApp, "Options", "Rows", "12");  // later writes keep it so
+    EXPECT_EQ(QFile::permissions(settingsFile(kApp)) & others, QFile::Permissions());
+    EXPECT_EQ(GetSetting(kApp, "Secrets", "DbPassword1"), "geheim");
+}
+
 TEST_F(SettingsTest, TextRoundTrips) {
     const QString values[] = {
         QStringLiteral("XX贸易公司货品验收进仓单(此标题可在选项设置)"),

@@ -1,4 +1,5 @@
 #include "tools/bench/BenchCases.h"
+#include "tools/bench/ListBench.h"
 #include "tools/bench/ReportBench.h"
 #include "tools/bench/PickBench.h"
 #include "tools/bench/ReceiptBench.h"
@@ -384,6 +385,7 @@ std::vector<ResultRow> runBenchmarks(const BenchPlan& plan) {
     if (wanted("FenLeiTongJi")) rows.push_back(benchFenLeiTongJi(plan));
     if (wanted("GetPyCode")) rows.push_back(benchGetPyCode(plan));
     appendReportBenchmarks(plan, rows);
+    appendListBenchmarks(plan, rows);
     if (wanted("PickSearch")) rows.push_back(benchPickSearch(plan));
     appendReceiptBenchmarks(plan, rows);
     if (wanted("SaleSave")) rows.push_back(benchSaleSave(plan));
