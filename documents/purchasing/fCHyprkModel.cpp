@@ -26,25 +26,14 @@ DocConfig makeReceiptConfig() {
     c.headerTable = QStringLiteral("入库资料");
     c.lineTable = QStringLiteral("入库货品");
     c.prefix = QStringLiteral("RK");
-    auto box = [](const char* control, const char* field, const char* label, HeaderRole role, bool required = false,
-                  bool op = false) {
-        HeaderBox b;
-        b.control = QString::fromUtf8(control);
-        b.field = QString::fromUtf8(field);
-        b.label = QString::fromUtf8(label);
-        b.role = role;
-        b.required = required;
-        b.defaultOperator = op;
-        return b;
-    };
-    c.header = {box("txtDanHao", "单号", "单 号", HeaderRole::Number, true),
-                box("dtpDate", "日期", "日 期", HeaderRole::Date),
-                box("cboKF", "库房", "入库库房", HeaderRole::Warehouse, true),
-                box("cboGHS", "供货商", "供货商", HeaderRole::Party, true),
-                box("txtYaoPingKaiJi", "货品会计", "货品会计:", HeaderRole::Signature, false, true),
-                box("txtCangGuanYuan", "仓管员", "仓管员:", HeaderRole::Signature, false, true),
-                box("txtCaiGouYuan", "采购员", "采购员:", HeaderRole::Signature),
-                box("txtBeiZhu", "备注", "备 注:", HeaderRole::Remark)};
+    c.header = {headerBox(u"txtDanHao", u"单号", u"单 号", HeaderRole::Number, true),
+                headerBox(u"dtpDate", u"日期", u"日 期", HeaderRole::Date),
+                headerBox(u"cboKF", u"库房", u"入库库房", HeaderRole::Warehouse, true),
+                headerBox(u"cboGHS", u"供货商", u"供货商", HeaderRole::Party, true),
+                headerBox(u"txtYaoPingKaiJi", u"货品会计", u"货品会计:", HeaderRole::Signature, false, true),
+                headerBox(u"txtCangGuanYuan", u"仓管员", u"仓管员:", HeaderRole::Signature, false, true),
+                headerBox(u"txtCaiGouYuan", u"采购员", u"采购员:", HeaderRole::Signature),
+                headerBox(u"txtBeiZhu", u"备注", u"备 注:", HeaderRole::Remark)};
     c.gridTag = QStringLiteral("RuKu");
     c.gridKind = 2;
     c.formatString = QStringLiteral(

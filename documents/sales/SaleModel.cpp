@@ -21,27 +21,16 @@ DocConfig makeSaleConfig() {
     c.headerTable = QStringLiteral("货品销售");
     c.lineTable = QStringLiteral("销售货品");
     c.prefix = QStringLiteral("XS");
-    auto box = [](const char* control, const char* field, const char* label, HeaderRole role, bool required = false,
-                  bool op = false) {
-        HeaderBox b;
-        b.control = QString::fromUtf8(control);
-        b.field = QString::fromUtf8(field);
-        b.label = QString::fromUtf8(label);
-        b.role = role;
-        b.required = required;
-        b.defaultOperator = op;
-        return b;
-    };
-    c.header = {box("txtDanHao", "单号", "单号", HeaderRole::Number, true),
-                box("dtpDate", "日期", "日期", HeaderRole::Date),
-                box("cboKF", "库房", "提货库房", HeaderRole::Warehouse, true),
-                box("cboKeHu", "客户", "客户", HeaderRole::Party, true),
-                box("txtYaoPingKaiJi", "制单人", "制单人:", HeaderRole::Signature, false, true),
-                box("txtCangGuanYuan", "发货人", "发货人:", HeaderRole::Signature, false, true),
-                box("txtQingLingRen", "签收人", "签收人:", HeaderRole::Signature),
-                box("txtBeiZhu", "备注", "备 注:", HeaderRole::Remark),
-                box("txtJiaoLai", "", "交来:", HeaderRole::Extra),
-                box("txtZhaoShu", "", "找赎:", HeaderRole::Extra)};
+    c.header = {headerBox(u"txtDanHao", u"单号", u"单号", HeaderRole::Number, true),
+                headerBox(u"dtpDate", u"日期", u"日期", HeaderRole::Date),
+                headerBox(u"cboKF", u"库房", u"提货库房", HeaderRole::Warehouse, true),
+                headerBox(u"cboKeHu", u"客户", u"客户", HeaderRole::Party, true),
+                headerBox(u"txtYaoPingKaiJi", u"制单人", u"制单人:", HeaderRole::Signature, false, true),
+                headerBox(u"txtCangGuanYuan", u"发货人", u"发货人:", HeaderRole::Signature, false, true),
+                headerBox(u"txtQingLingRen", u"签收人", u"签收人:", HeaderRole::Signature),
+                headerBox(u"txtBeiZhu", u"备注", u"备 注:", HeaderRole::Remark),
+                headerBox(u"txtJiaoLai", u"", u"交来:", HeaderRole::Extra),
+                headerBox(u"txtZhaoShu", u"", u"找赎:", HeaderRole::Extra)};
     c.gridTag = QStringLiteral("Sale");
     c.formatString = SaleLines::formatString();
     using E = CellEditor;

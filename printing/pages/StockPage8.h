@@ -1,7 +1,7 @@
 #pragma once
 // The 8 mm two-line page of the stock documents that move or count batches
 // (transfer, stock-take): a title over a ruled table of goods lines whose
-// name cell shows name and dosage form over specification and maker, whose
+// name cell shows name and dosage form over pack size (规格) and maker, whose
 // approval-number cell comes from the catalogue, a totals band with the
 // page's main amount in capitals and three page sums in figures, the
 // document total, the page mark, two explanatory lines and the operator line.
