@@ -54,7 +54,13 @@ ResultRow recordQueryCase(const BenchPlan& plan) {
                                     at("2022-01-01 00:00"), at("2022-12-31 23:59"), QString()});
     int total = 0, bare = 0;
     std::unique_ptr<Recordset> kept;  // let go before the clock starts
-    Side routine{[&] { kept.reset(); }, [&] { firstPage(q, total, kept); }};
+    // The window shows its first page; the whole count is read after the clock stops, to
+    // check that the result holds every line the bare query reads.
+    Side routine{[&] { kept.reset(); }, [&] { firstPage(q, total, kept); },
+                 [&] {
+                     kept->moveLast();
+                     total = kept->recordCount();
+                 }};
     Side baseline{nullptr, [&] { bare = bareRows(q, 21); }};
     ResultRow row = measure("记录查询(入库,一年,名称含)", QStringLiteral("1 query"), 1, plan.rounds, routine, baseline);
     row.iterations = QStringLiteral("1 query, %1 lines").arg(total);
