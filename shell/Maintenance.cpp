@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <sqlite3.h>
+#include <vector>
 
 namespace jxc {
 
@@ -59,30 +60,111 @@ private:
     int wait_;
 };
 
-// The online users that other computers recorded.
-QStringList otherOnlineUsers(Database& db) {
-    QStringList users;
+// An online-user row that another computer recorded, as stored.
+struct OnlineUser {
+    QVariant rowid, name, time, computer;
+    bool operator==(const OnlineUser&) const = default;
+};
+
+// The online-user rows of other computers, in the order they were written.
+// A file without a readable online-user table has none: the lock alone decides.
+std::vector<OnlineUser> otherOnlineUsers(Database& db) {
+    std::vector<OnlineUser> users;
     const QString me = thisComputerName();
-    Statement st = db.prepare(QStringLiteral("SELECT UserName, Computer FROM NetUser"));
-    while (st.next()) {
-        const QString computer = st.value(1).toString().trimmed();
-        if (computer.compare(me, Qt::CaseInsensitive) != 0)
-            users << QStringLiteral("%1(%2)").arg(st.value(0).toString(), computer);
+    try {
+        Statement st = db.prepare(QStringLiteral("SELECT rowid, UserName, Time, Computer FROM NetUser ORDER BY rowid"));
+        while (st.next())
+            if (st.value(3).toString().trimmed().compare(me, Qt::CaseInsensitive) != 0)
+                users.push_back({st.value(0), st.value(1), st.value(2), st.value(3)});
+    } catch (const DbError&) {
+        return {};
     }
     return users;
 }
 
-// True when another connection holds a lock that an exclusive one can't pass.
-bool exclusiveRefused(Database& db) {
+// "操作员(计算机)" for each row, as the refusals name them.
+QStringList userLabels(const std::vector<OnlineUser>& users) {
+    QStringList labels;
+    for (const OnlineUser& u : users)
+        labels << QStringLiteral("%1(%2)").arg(u.name.toString(), u.computer.toString().trimmed());
+    return labels;
+}
+
+// Takes the exclusive lock at once (an exclusive transaction is left open),
+// or gives up: false when another connection holds a lock in the way.
+bool takeExclusive(Database& db) {
     NoWait noWait(db);
     try {
         db.execScript(QStringLiteral("BEGIN EXCLUSIVE"));
     } catch (const DbError& e) {
-        if (e.number() == err::Locked) return true;
+        if (e.number() == err::Locked) return false;
         throw;
     }
-    db.execScript(QStringLiteral("ROLLBACK"));
-    return false;
+    return true;
+}
+
+void rollbackQuietly(Database& db) {
+    if (!sqlite3_get_autocommit(db.handle())) sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// Asks whether the copies that recorded these rows are gone; No is the default.
+bool confirmGone(const std::vector<OnlineUser>& users) {
+    QStringList lines;
+    for (const OnlineUser& u : users)
+        lines << QStringLiteral("%1：操作员 %2，登陆时间 %3")
+                     .arg(u.computer.toString().trimmed(), u.name.toString(), u.time.toString());
+    const QString text = QStringLiteral("以下计算机的联机记录仍在，但它们似乎已经退出：\n%1\n"
+                                        "继续操作将清除这些联机记录。是否继续？")
+                             .arg(lines.join(QLatin1Char('\n')));
+    return prompter().msgBox(text, Buttons::YesNo, Icon::Question, {}, 2) == Answer::Yes;
+}
+
+// How maintenance may go on with a data file other copies may share.
+struct Access {
+    enum Outcome { Granted, Declined, Busy };
+    Outcome outcome = Busy;
+    std::vector<OnlineUser> users;  // the other computers' rows found
+};
+
+// Takes the data file for maintenance, leaving an exclusive transaction open
+// when granted. The lock decides who uses the file: when another connection
+// holds it, the file is busy. When it is free but other computers' online-user
+// rows remain, their copies seem to have ended without removing them (a crash,
+// a power cut): the operator is asked, with nothing held, whether to go on.
+// The lock is then taken again; a copy that came in meanwhile (the lock taken,
+// or the rows changed by a login) makes the file busy after all. The rows the
+// operator confirmed as gone are deleted, so that nobody is asked about them
+// again. `holdUntilClosed` keeps every other connection out until `db` closes.
+Access takeForMaintenance(Database& db, bool holdUntilClosed) {
+    Access access;
+    access.users = otherOnlineUsers(db);
+    if (!access.users.empty()) {
+        if (!takeExclusive(db)) return access;
+        db.execScript(QStringLiteral("ROLLBACK"));
+        if (!confirmGone(access.users)) {
+            access.outcome = Access::Declined;
+            return access;
+        }
+    }
+    if (holdUntilClosed) db.execScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    if (!takeExclusive(db)) return access;
+    if (!access.users.empty()) {
+        try {
+            const std::vector<OnlineUser> now = otherOnlineUsers(db);
+            if (now != access.users) {
+                rollbackQuietly(db);
+                access.users = now;
+                return access;
+            }
+            for (const OnlineUser& u : access.users)
+                db.execute(QStringLiteral("DELETE FROM NetUser WHERE rowid = ?"), {u.rowid});
+        } catch (...) {
+            rollbackQuietly(db);
+            throw;
+        }
+    }
+    access.outcome = Access::Granted;
+    return access;
 }
 
 // Closes the program's database and workspace. The standing recordsets stay:
@@ -122,26 +204,18 @@ void compactInto(Database& source, const QString& target) {
 
 // Opens the data file for compaction and keeps every other connection out
 // of it until it is closed: exclusive locking mode, entered at once or not at
-// all. Refused while other computers are recorded as online.
+// all. No file (a null database) when the operator chose not to go on past
+// the online-user rows of other computers.
 KeyedFile openForCompaction(const QString& path) {
     const QString advice = QStringLiteral("请退出所有连接本系统数据库的软件后再修复压缩数据！");
     KeyedFile file = openWithDbPassword(path);
-    Database& db = *file.db;
-    QStringList users;
-    try {
-        users = otherOnlineUsers(db);
-    } catch (const DbError&) {
-        // A file without its online-user table is refused by the check of the compacted copy.
+    const Access access = takeForMaintenance(*file.db, true);
+    if (access.outcome == Access::Declined) return {};
+    if (access.outcome == Access::Busy) {
+        const QStringList users = userLabels(access.users);
+        throw DbError(err::Locked, inUseText(users.isEmpty() ? QStringList{kWriterFound} : users, advice));
     }
-    if (!users.isEmpty()) throw DbError(err::Locked, inUseText(users, advice));
-    db.execScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
-    NoWait noWait(db);
-    try {
-        db.execScript(QStringLiteral("BEGIN EXCLUSIVE; COMMIT;"));
-    } catch (const DbError& e) {
-        if (e.number() == err::Locked) throw DbError(err::Locked, inUseText({kWriterFound}, advice));
-        throw;
-    }
+    file.db->execScript(QStringLiteral("COMMIT"));
     return file;
 }
 
@@ -262,27 +336,6 @@ void verifyDataFile(const QString& path) {
     checkStandardFile(*file.db);
 }
 
-QStringList copiesUsingDataFile(const QString& dataFile) {
-    KeyedFile file;
-    try {
-        file = openWithDbPassword(dataFile);
-    } catch (const std::exception&) {
-        return {};  // no copy of the system can use a file that no password opens
-    }
-    QStringList users;
-    try {
-        users = otherOnlineUsers(*file.db);
-    } catch (const DbError&) {
-        // No readable online-user table: the lock attempt alone decides.
-    }
-    try {
-        if (exclusiveRefused(*file.db)) users << kWriterFound;
-    } catch (const DbError&) {
-        // A damaged file that can't even be locked is used by nobody.
-    }
-    return users;
-}
-
 // ---- Backup ----
 
 CopyResult makeBackup(const QString& dataFile, const QString& backupFile, QWidget* owner) {
@@ -356,6 +409,36 @@ void ExitBackup(QWidget* owner) {
 
 // ---- Restore ----
 
+namespace {
+
+// Takes the data file from the other copies for a restore. False when the
+// restore must not go on: the operator chose not to, or the file is busy
+// (refused with the copies found).
+bool mayReplaceDataFile(const QString& dataFile) {
+    Access access;
+    {
+        KeyedFile file;
+        try {
+            file = openWithDbPassword(dataFile);
+        } catch (const std::exception&) {
+            return true;  // no copy of the system can use a file that no password opens
+        }
+        try {
+            access = takeForMaintenance(*file.db, false);
+            if (access.outcome == Access::Granted) file.db->execScript(QStringLiteral("COMMIT"));
+        } catch (const DbError&) {
+            return true;  // a damaged file that can't even be locked is used by nobody
+        }
+    }
+    if (access.outcome == Access::Busy)
+        message(inUseText(userLabels(access.users) << kWriterFound,
+                          QStringLiteral("请先退出网络中联机操作的系统，再恢复数据！")),
+                Icon::Exclamation);
+    return access.outcome == Access::Granted;
+}
+
+}  // namespace
+
 RestoreOutcome restoreFromBackup(const QString& backupFile, QWidget* owner) {
     if (sameFile(backupFile, sDataPath)) {
         message(kSameFolder, Icon::Exclamation);
@@ -368,11 +451,7 @@ RestoreOutcome restoreFromBackup(const QString& backupFile, QWidget* owner) {
                 Icon::Critical);
         return RestoreOutcome::Refused;
     }
-    const QStringList users = copiesUsingDataFile(sDataPath);
-    if (!users.isEmpty()) {
-        message(inUseText(users, QStringLiteral("请先退出网络中联机操作的系统，再恢复数据！")), Icon::Exclamation);
-        return RestoreOutcome::Refused;
-    }
+    if (!mayReplaceDataFile(sDataPath)) return RestoreOutcome::Refused;
     closeConnection();
     try {
         if (QFileInfo::exists(sDataPath)
@@ -406,6 +485,7 @@ CompactResult CompactDataFile(QWidget* owner) {
             return CompactResult::Declined;
         closeConnection();
         data = openForCompaction(sDataPath);
+        if (!data.db) return CompactResult::Declined;
         compactInto(*data.db, compacted);
     } catch (const std::exception& e) {
         data.db.reset();  // lets the other copies in again before the message

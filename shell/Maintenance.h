@@ -57,10 +57,6 @@ QStringList foreignKeyProblems(Database& db);
 // Throws DbError unless `path` opens with a database password, passes the
 // integrity check and is the system's standard file.
 void verifyDataFile(const QString& path);
-// Other copies of the system using the data file: the online users recorded
-// by other computers ("操作员(计算机)"), and a copy found writing (an
-// exclusive lock refused at once). Empty for a file no password opens.
-QStringList copiesUsingDataFile(const QString& dataFile);
 
 // ---- Backup
 // The dated copy of dataFile (a consistent snapshot, with a progress window
@@ -81,18 +77,20 @@ enum class RestoreOutcome {
     EndsRun,  // restored, or the copy failed or was cancelled: the run ends
 };
 // The backup dialog's OK in restore mode: checks the backup and that no other
-// copy uses the data file, closes the connection, copies the backup over the
+// copy uses the data file (online-user rows of other computers whose copies
+// seem gone are the operator's call), closes the connection, copies the backup over the
 // data file and reports. The caller ends the run on EndsRun.
 RestoreOutcome restoreFromBackup(const QString& backupFile, QWidget* owner);
 
 // ---- Compaction and repair
 enum class CompactResult {
-    Declined,        // the question was answered No; nothing changed
+    Declined,        // a question was answered No; nothing changed
     Failed,          // an error was reported; the data file is as it was
     Completed,       // compacted and written back
     CopyBackFailed,  // compacted copy made, the data file left as it was
 };
-// Asks, closes the connection, compacts sDataPath into the dated copy and
+// Asks, closes the connection, takes the data file from the other copies (as
+// the restore does), compacts sDataPath into the dated copy and
 // writes it back; sets Options/Repair = "1" once it has completed. Reports
 // its own errors. The connection stays closed.
 CompactResult CompactDataFile(QWidget* owner = nullptr);

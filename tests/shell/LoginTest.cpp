@@ -461,6 +461,33 @@ TEST_F(LoginTest, AutomaticRepairAfterAnAbnormalEnd) {
     }
 }
 
+// The repair armed by an abnormal end is not blocked for ever by the row a
+// crashed copy on another computer left: once the operator confirms that copy
+// is gone, the compaction runs, clears the row and disarms the repair.
+TEST_F(LoginTest, ArmedRepairGoesPastAStaleOnlineUserAfterYes) {
+    prepareDataFile();
+    addNetUser("张三", "OTHER-PC", "2024-04-14 17:30:00", 5);
+    saveSettingText("Options", "Repair", "0");
+    setMaintenanceFolder(dir.path());
+    LoginServices s = services();
+    s.compactDataFile = defaultLoginServices().compactDataFile;
+    LoginController c(s);
+    c.load();
+    choose(c, "张三");
+    prompts.answer(Answer::Yes).answer(Answer::Yes);
+    c.activate();
+    setMaintenanceFolder({});
+    EXPECT_EQ(prompts.messages(),
+              (QStringList{"系统发现上次操作异常，请退出所有连接本系统数据库的软件，按‘是’修复数据库！",
+                           "以下计算机的联机记录仍在，但它们似乎已经退出：\n"
+                           "OTHER-PC：操作员 张三，登陆时间 2024-04-14 17:30:00\n"
+                           "继续操作将清除这些联机记录。是否继续？",
+                           "修复压缩数据成功!：" + defaultFile}));
+    EXPECT_EQ(settingText("Options", "Repair"), "1");
+    EXPECT_EQ(netUserRows("张三"), 0);
+    releaseConnection();
+}
+
 // ---- A first start, as a new user meets it
 
 TEST_F(LoginTest, FirstStartWithTheDeliveredFileLogsTheAdministratorIn) {

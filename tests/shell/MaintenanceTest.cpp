@@ -85,6 +85,29 @@ void addOnlineUser(const QString& path, const QString& computer) {
         ->execute("INSERT INTO NetUser(UserName, Time, Computer) VALUES('张三', '2024-03-05 08:00:00', ?)", {computer});
 }
 
+const QString kStaleQuestion = "以下计算机的联机记录仍在，但它们似乎已经退出：\n"
+                               "OTHER-PC：操作员 张三，登陆时间 2024-03-05 08:00:00\n"
+                               "继续操作将清除这些联机记录。是否继续？";
+
+int onlineRowsOf(const QString& computer) {
+    return Database::open(sDataPath, dbPassword1(), true)
+        ->scalar("SELECT count(*) FROM NetUser WHERE Computer = ?", {computer})
+        .toInt();
+}
+
+// A scripted prompter that lets another copy act while the question about
+// the stale online-user rows is up.
+class ActingPrompter : public ScriptedPrompter {
+public:
+    std::function<void()> whileStaleAsked;  // runs once
+
+protected:
+    int showMessage(const QString& text, int buttons, int icon, const QString& caption, int defaultButton) override {
+        if (text.startsWith(kStaleQuestion.left(10)) && whileStaleAsked) std::exchange(whileStaleAsked, {})();
+        return ScriptedPrompter::showMessage(text, buttons, icon, caption, defaultButton);
+    }
+};
+
 class MaintenanceTest : public ::testing::Test {
 protected:
     MaintenanceTest() : settings_(dir_.file("settings")) {
@@ -112,7 +135,7 @@ protected:
 
     test::TempDir dir_;
     ScopedSettingsFolder settings_;
-    ScriptedPrompter p_;
+    ActingPrompter p_;
     ScopedTestClock clock_{QDateTime(QDate(2024, 3, 5), QTime(9, 0))};
 };
 
@@ -257,9 +280,12 @@ TEST_F(MaintenanceTest, FailedCompactionLeavesTheDataFileIntact) {
     writer->beginTrans();
              return writer;
          }, "错误号：3260\n其它联机中的系统正在使用数据文件：正在写入数据的其它系统"},
-        {"another computer is online", [] {
+        {"another computer is online and its copy is writing", [] {
              addOnlineUser(sDataPath, "OTHER-PC");
-             return std::shared_ptr<Database>();
+             auto writer = Database::open(sDataPath, dbPassword1());
+             writer->standForAnotherCopy();
+             writer->beginTrans();
+             return writer;
          }, "错误号：3260\n其它联机中的系统正在使用数据文件：张三(OTHER-PC)"},
     };
     for (const Case& c : cases) {
@@ -277,6 +303,63 @@ TEST_F(MaintenanceTest, FailedCompactionLeavesTheDataFileIntact) {
         EXPECT_EQ(bytesOf(sDataPath), before);
         EXPECT_NO_THROW(verifyDataFile(sDataPath));
         EXPECT_EQ(settingText("Options", "Repair"), "0");
+    }
+}
+
+// Online-user rows of another computer whose copy holds no lock on the file:
+// the operator is asked, No by default; Yes compacts and clears them, unless
+// that copy came back while the question was up.
+TEST_F(MaintenanceTest, CompactionAsksAboutStaleOnlineUsersWhenTheLockIsFree) {
+    std::shared_ptr<Database> other;
+    const auto comesBackWriting = [&] {
+        other = Database::open(sDataPath, dbPassword1());
+        other->standForAnotherCopy();
+        other->beginTrans();
+    };
+    const auto logsInAgain = [] {
+        Database::open(sDataPath, dbPassword1())->execute("UPDATE NetUser SET Time = '2024-03-05 08:55:00'");
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> answers;  // after the compaction question's Yes; none: the default
+        std::function<void()> whileAsked;
+        CompactResult result;
+        QString lastMessage;  // how it starts
+        int rowsLeft;         // of OTHER-PC
+    };
+    const QString refused = "错误号：3260\n其它联机中的系统正在使用数据文件：张三(OTHER-PC)";
+    const Case cases[] = {
+        {"default No", {}, {}, CompactResult::Declined, kStaleQuestion, 1},
+        {"Yes", {Answer::Yes}, {}, CompactResult::Completed, "修复压缩数据成功!：", 0},
+        {"Yes, but the copy began writing meanwhile", {Answer::Yes}, comesBackWriting, CompactResult::Failed, refused, 1},
+        {"Yes, but its operator logged in again meanwhile", {Answer::Yes}, logsInAgain, CompactResult::Failed, refused, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        other.reset();
+        sDataPath = test::copyFixture(dir_.file("data"));
+        addOnlineUser(sDataPath, thisComputerName());  // this computer's own row is nobody's business
+        addOnlineUser(sDataPath, "OTHER-PC");
+        saveSettingText("Options", "Repair", "0");
+        const QByteArray before = bytesOf(sDataPath);
+        p_.clear();
+        p_.answer(Answer::Yes);
+        for (int a : c.answers) p_.answer(a);
+        p_.whileStaleAsked = c.whileAsked;
+
+        EXPECT_EQ(CompactDataFile(), c.result);
+        ASSERT_GE(p_.count(), 2);
+        const auto& asked = p_.calls()[1];
+        EXPECT_EQ(asked.text, kStaleQuestion);
+        EXPECT_EQ(asked.buttons, Buttons::YesNo);
+        EXPECT_EQ(asked.defaultButton, 2);
+        EXPECT_TRUE(p_.lastText().startsWith(c.lastMessage)) << p_.lastText().toStdString();
+        other.reset();
+        EXPECT_EQ(onlineRowsOf("OTHER-PC"), c.rowsLeft);
+        EXPECT_EQ(onlineRowsOf(thisComputerName()), 1);
+        EXPECT_EQ(settingText("Options", "Repair"), c.result == CompactResult::Completed ? "1" : "0");
+        if (c.result == CompactResult::Declined) EXPECT_EQ(bytesOf(sDataPath), before);
+        EXPECT_NO_THROW(verifyDataFile(sDataPath));
     }
 }
 
@@ -400,9 +483,29 @@ TEST_F(MaintenanceTest, RestoreIsRefusedWhileAnotherCopyUsesTheDataFile) {
     addOnlineUser(sDataPath, thisComputerName());  // this computer's own row
     addOnlineUser(sDataPath, "OTHER-PC");
     const QByteArray withUsers = bytesOf(sDataPath);
-    EXPECT_EQ(restoreFromBackup(backup, nullptr), RestoreOutcome::Refused);
-    EXPECT_EQ(p_.lastText(), "其它联机中的系统正在使用数据文件：张三(OTHER-PC)\n请先退出网络中联机操作的系统，再恢复数据！");
+    {
+        auto writer = Database::open(sDataPath, dbPassword1());
+        writer->standForAnotherCopy();
+        writer->beginTrans();
+        p_.clear();
+        EXPECT_EQ(restoreFromBackup(backup, nullptr), RestoreOutcome::Refused);
+        EXPECT_EQ(p_.messages(), QStringList{"其它联机中的系统正在使用数据文件：张三(OTHER-PC)、正在写入数据的其它系统\n"
+                                             "请先退出网络中联机操作的系统，再恢复数据！"});
+    }
     EXPECT_EQ(bytesOf(sDataPath), withUsers);
+
+    // With nobody holding the file the rows seem stale: No (the default) keeps
+    // everything as it was, Yes goes on to the restore.
+    g_db = Database::open(sDataPath, dbPassword1());
+    p_.clear();
+    EXPECT_EQ(restoreFromBackup(backup, nullptr), RestoreOutcome::Refused);
+    EXPECT_EQ(p_.messages(), QStringList{kStaleQuestion});
+    EXPECT_EQ(bytesOf(sDataPath), withUsers);
+    EXPECT_TRUE(g_db->isOpen());
+    p_.answer(Answer::Yes).answer(Answer::Yes);
+    EXPECT_EQ(restoreFromBackup(backup, nullptr), RestoreOutcome::EndsRun);
+    EXPECT_EQ(p_.lastText(), "数据恢复成功!现在退出系统,请重新启动系统运行即可。");
+    EXPECT_EQ(onlineRowsOf("OTHER-PC"), 0);
 }
 
 TEST_F(MaintenanceTest, RestoreDialogFindsTheBackupReplacesTheDataFileAndEndsTheRun) {
