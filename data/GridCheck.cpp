@@ -132,6 +132,14 @@ bool CheckGrid(int& iRows, DocGrid& grd, const QString& sKF, int iKind, bool& bK
 }
 
 QDate ExpiryDate(const QString& text) {
+    // The form a date is shown and mostly typed in, "yyyy-MM-dd", is read
+    // without the patterns below (a save reads one per line).
+    const auto digit = [&](int i) { return text[i] >= u'0' && text[i] <= u'9'; };
+    if (text.size() == 10 && text[4] == u'-' && text[7] == u'-' && digit(0) && digit(1) && digit(2) && digit(3) &&
+        digit(5) && digit(6) && digit(8) && digit(9)) {
+        const auto number = [&](int from, int n) { return QStringView(text).mid(from, n).toInt(); };
+        return QDate(number(0, 4), number(5, 2), number(8, 2));  // invalid for a day that does not exist
+    }
     static const QRegularExpression month(QStringLiteral(
         R"(^\s*(\d{4})\s*(?:[-/.]\s*(\d{1,2})|年\s*(\d{1,2})\s*月)\s*$)"));
     const QRegularExpressionMatch m = month.match(text);

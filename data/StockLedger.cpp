@@ -142,13 +142,7 @@ double ToSanLiangOrThrow(const QString& sBianHao, const QString& sUnit, double d
         if (g_rsYP->index() != kGoodsIndex) g_rsYP->setIndex(kGoodsIndex);
         g_rsYP->seek(QStringLiteral("="), {sBianHao});
     }
-    Statement st = db().prepare(
-        QStringLiteral("SELECT \"整量单位\", \"散量单位\", \"整散比\" FROM \"货品名录\" WHERE \"编号\" = ?"));
-    st.bind(1, sBianHao);
-    if (!st.next()) throw StockError(StockError::Kind::GoodsMissing, kGoodsMissingText);
-    const double result = isWholeUnit(st.value(0), sUnit) ? dblShu * wholeRatio(st.value(2), sBianHao, sUnit) : dblShu;
-    sSanUnit = st.value(1).toString();
-    return result;
+    return KcPoster().toSanLiang(sBianHao, sUnit, dblShu, sSanUnit);
 }
 
 double ToSanLiang(const QString& sBianHao, const QString& sUnit, double dblShu, QString& sSanUnit, bool* ok) {
@@ -202,18 +196,6 @@ std::optional<double> GetBatchKcShu(const QString& sKF, const QString& sBianHao,
 
 namespace {
 
-// Applies the quantity to an existing row; false when there is none.
-bool applyToRow(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu) {
-    const QString quantity = iMode == kcmode::Add        ? QStringLiteral("ifnull(\"数量\", 0) + ?1")
-                             : iMode == kcmode::Subtract ? QStringLiteral("ifnull(\"数量\", 0) - ?1")
-                                                         : QStringLiteral("?1");
-    const int changed = db().execute(
-        QStringLiteral("UPDATE \"FCKC\" SET \"数量\" = %1 WHERE \"库房\" = ?2 AND \"编号\" = ?3 AND \"货号\" = ?4")
-            .arg(quantity),
-        {dblShu, sKF, sBianHao, sHuoHao});
-    return changed > 0;
-}
-
 StockError rowMissing(const QString& sBianHao) {
     return StockError(StockError::Kind::RowMissing,
                       QStringLiteral("没有找到") + sBianHao +
@@ -221,10 +203,52 @@ StockError rowMissing(const QString& sBianHao) {
                                          "‘库存’->‘库存货品资料’中，找到此货号的货品，并修改！)"));
 }
 
+// The UPDATE of a stock row's quantity for a mode of UpdateKc: ?1 the
+// quantity, ?2 to ?4 the row's key.
+const QString& updateSql(int iMode) {
+    static const QString head = QStringLiteral("UPDATE \"FCKC\" SET \"数量\" = ");
+    static const QString where = QStringLiteral(" WHERE \"库房\" = ?2 AND \"编号\" = ?3 AND \"货号\" = ?4");
+    static const QString add = head + QStringLiteral("ifnull(\"数量\", 0) + ?1") + where;
+    static const QString subtract = head + QStringLiteral("ifnull(\"数量\", 0) - ?1") + where;
+    static const QString set = head + QStringLiteral("?1") + where;
+    return iMode == kcmode::Add ? add : iMode == kcmode::Subtract ? subtract : set;
+}
+
+}  // namespace
+
+KcPoster::KcPoster() = default;
+KcPoster::~KcPoster() = default;
+
+double KcPoster::toSanLiang(const QString& sBianHao, const QString& sUnit, double dblShu, QString& sSanUnit) {
+    if (!goods_)
+        goods_ = std::make_unique<Statement>(db().prepare(
+            QStringLiteral("SELECT \"整量单位\", \"散量单位\", \"整散比\" FROM \"货品名录\" WHERE \"编号\" = ?")));
+    Statement& st = *goods_;
+    st.bindText(1, sBianHao);
+    if (!st.next()) {
+        st.reset();
+        throw StockError(StockError::Kind::GoodsMissing, kGoodsMissingText);
+    }
+    const QVariant whole = st.value(0), loose = st.value(1), ratio = st.value(2);
+    st.reset();
+    const double result = isWholeUnit(whole, sUnit) ? dblShu * wholeRatio(ratio, sBianHao, sUnit) : dblShu;
+    sSanUnit = loose.toString();
+    return result;
+}
+
+// Applies the quantity to an existing row; false when there is none.
+bool KcPoster::applyToRow(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao,
+                          double dblShu) {
+    std::unique_ptr<Statement>& st = iMode == kcmode::Add ? add_ : iMode == kcmode::Subtract ? subtract_ : set_;
+    if (!st) st = std::make_unique<Statement>(db().prepare(updateSql(iMode)));
+    st->bindDouble(1, dblShu).bindText(2, sKF).bindText(3, sBianHao).bindText(4, sHuoHao);
+    return st->run() > 0;
+}
+
 // A new stock row from line iRow of the grid, in one INSERT: nothing is
 // stored when any value fails.
-void createRow(const QString& sKF, const QString& sBianHao, const QString& sHuoHao, DocGrid& grd,
-               const QDate& dDate, int iRow, int iKind, const QString& sSourceKF) {
+void KcPoster::createRow(const QString& sKF, const QString& sBianHao, const QString& sHuoHao, DocGrid& grd,
+                         const QDate& dDate, int iRow, int iKind, const QString& sSourceKF) {
     // A line that is not in the grid must not post an empty row.
     if (iRow < 1 || iRow >= grd.rows()) throw std::out_of_range("下标越界");
     const auto cell = [&](int c) { return grd.textMatrix(iRow, c); };
@@ -238,7 +262,7 @@ void createRow(const QString& sKF, const QString& sBianHao, const QString& sHuoH
     v["规格"] = cell(3);
     QString sSanUnit;
     if (iKind == kTransferLayout) {
-        v["数量"] = ToSanLiangOrThrow(sBianHao, cell(4), Val(cell(5)), sSanUnit);
+        v["数量"] = toSanLiang(sBianHao, cell(4), Val(cell(5)), sSanUnit);
         v["进价"] = Val(cell(6));
         v["售价"] = Val(cell(7));
         // The source warehouse's row of the batch gives what the transfer grid lacks.
@@ -252,7 +276,7 @@ void createRow(const QString& sKF, const QString& sBianHao, const QString& sHuoH
             for (int i = 0; i < copied.size(); ++i) v[copied[i]] = src.value(i);
     } else {
         v["产地"] = cell(4);
-        v["数量"] = ToSanLiangOrThrow(sBianHao, cell(5), Val(cell(6)), sSanUnit);
+        v["数量"] = toSanLiang(sBianHao, cell(5), Val(cell(6)), sSanUnit);
         v["进价"] = Val(cell(7));
         v["售价"] = Val(cell(9));
         v["售价2"] = Val(cell(10));
@@ -276,18 +300,25 @@ void createRow(const QString& sKF, const QString& sBianHao, const QString& sHuoH
     db().execute(QStringLiteral("INSERT INTO \"FCKC\" (%1) VALUES (%2)").arg(names.join(','), marks.join(',')), values);
 }
 
-}  // namespace
-
-void UpdateKcOrThrow(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu,
-                     bool bAllowNew, DocGrid& grd, const QDate& dDate, int iRow, int iKind, const QString& sSourceKF) {
+void KcPoster::update(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu,
+                      bool bAllowNew, DocGrid& grd, const QDate& dDate, int iRow, int iKind, const QString& sSourceKF) {
     if (applyToRow(iMode, sKF, sBianHao, sHuoHao, dblShu)) return;
     // A row is created only by an addition; a subtraction or a set never creates one.
     if (!bAllowNew || iMode != kcmode::Add) throw rowMissing(sBianHao);
     createRow(sKF, sBianHao, sHuoHao, grd, dDate, iRow, iKind, sSourceKF);
 }
 
-void UpdateKcOrThrow(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu) {
+void KcPoster::update(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu) {
     if (!applyToRow(iMode, sKF, sBianHao, sHuoHao, dblShu)) throw rowMissing(sBianHao);
+}
+
+void UpdateKcOrThrow(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu,
+                     bool bAllowNew, DocGrid& grd, const QDate& dDate, int iRow, int iKind, const QString& sSourceKF) {
+    KcPoster().update(iMode, sKF, sBianHao, sHuoHao, dblShu, bAllowNew, grd, dDate, iRow, iKind, sSourceKF);
+}
+
+void UpdateKcOrThrow(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu) {
+    KcPoster().update(iMode, sKF, sBianHao, sHuoHao, dblShu);
 }
 
 bool UpdateKc(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu,

@@ -26,11 +26,13 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace jxc {
 
 class DocGrid;
+class Statement;
 
 // Modes of UpdateKc.
 namespace kcmode {
@@ -123,6 +125,34 @@ void UpdateKcOrThrow(int iMode, const QString& sKF, const QString& sBianHao, con
 bool UpdateKc(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu,
               bool bAllowNew, DocGrid& grd, const QDate& dDate, int iRow, int iKind, const QString& sSourceKF = {});
 bool UpdateKc(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu);
+
+// ---- Many lines in a row -------------------------------------------------
+
+// The unit conversion and the stock update of the lines of one document
+// save: each statement is prepared at its first use and held, bound and run
+// again for every further line, until the poster ends. The same rules and
+// failures as ToSanLiangOrThrow and UpdateKcOrThrow (which run through a
+// poster of their own), except that toSanLiang leaves g_rsYP where it is.
+// On g_db; create it inside the save's transaction and let it end there.
+class KcPoster {
+public:
+    KcPoster();
+    ~KcPoster();
+    KcPoster(const KcPoster&) = delete;
+    KcPoster& operator=(const KcPoster&) = delete;
+
+    double toSanLiang(const QString& sBianHao, const QString& sUnit, double dblShu, QString& sSanUnit);
+    void update(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu);
+    void update(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu,
+                bool bAllowNew, DocGrid& grd, const QDate& dDate, int iRow, int iKind, const QString& sSourceKF = {});
+
+private:
+    bool applyToRow(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao, double dblShu);
+    void createRow(const QString& sKF, const QString& sBianHao, const QString& sHuoHao, DocGrid& grd,
+                   const QDate& dDate, int iRow, int iKind, const QString& sSourceKF);
+
+    std::unique_ptr<Statement> goods_, add_, subtract_, set_;
+};
 
 // ---- Batch number change ---------------------------------------------------
 

@@ -176,20 +176,21 @@ QVariant fromStored(const QVariant& v, FieldType type) {
 Statement::Statement(std::shared_ptr<Database> db, const QString& sql) : db_(std::move(db)), sql_(sql) {
     db_->handle();  // a closed database fails here with 3420
     stmt_ = db_->cache_.take(sql);
-    if (stmt_) return;
+    if (stmt_) return;  // only statements that cannot change the schema are kept
+    keep_ = !StatementCache::mayChangeSchema(sql, false);
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db_->handle(), utf8.constData(), int(utf8.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) fail(rc);
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(std::move(other.db_)), stmt_(other.stmt_), sql_(std::move(other.sql_)) {
+    : db_(std::move(other.db_)), stmt_(other.stmt_), sql_(std::move(other.sql_)), keep_(other.keep_) {
     other.stmt_ = nullptr;
 }
 
 Statement::~Statement() {
     if (!stmt_) return;
-    if (db_ && db_->isOpen() && !StatementCache::mayChangeSchema(sql_, false)) {
+    if (db_ && db_->isOpen() && keep_) {
         db_->cache_.keep(sql_, stmt_);
         return;
     }
@@ -237,6 +238,32 @@ Statement& Statement::bindAll(const QVariantList& values) {
     return *this;
 }
 
+Statement& Statement::bindText(int pos, const QString& value) {
+    // A null QString is bound as an empty text, as bind() does.
+    const QByteArray t = value.toUtf8();
+    const int rc = sqlite3_bind_text(stmt_, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) fail(rc);
+    return *this;
+}
+
+Statement& Statement::bindDouble(int pos, double value) {
+    const int rc = sqlite3_bind_double(stmt_, pos, value);
+    if (rc != SQLITE_OK) fail(rc);
+    return *this;
+}
+
+Statement& Statement::bindInt(int pos, qint64 value) {
+    const int rc = sqlite3_bind_int64(stmt_, pos, value);
+    if (rc != SQLITE_OK) fail(rc);
+    return *this;
+}
+
+Statement& Statement::bindNull(int pos) {
+    const int rc = sqlite3_bind_null(stmt_, pos);
+    if (rc != SQLITE_OK) fail(rc);
+    return *this;
+}
+
 bool Statement::next() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
@@ -250,6 +277,14 @@ int Statement::exec() {
     while (next()) {
     }
     return sqlite3_changes(db_->handle());
+}
+
+int Statement::run() {
+    while (next()) {
+    }
+    const int changed = sqlite3_changes(db_->handle());
+    sqlite3_reset(stmt_);
+    return changed;
 }
 
 void Statement::reset() {

@@ -39,10 +39,18 @@ public:
 
     Statement& bind(int pos, const QVariant& value);
     Statement& bindAll(const QVariantList& values);
+    // Binds without a QVariant on the way, for statements run for many rows.
+    Statement& bindText(int pos, const QString& value);
+    Statement& bindDouble(int pos, double value);
+    Statement& bindInt(int pos, qint64 value);
+    Statement& bindNull(int pos);
     // Steps once; true while a row is available.
     bool next();
     // Runs to completion; returns the number of rows changed.
     int exec();
+    // Runs to completion and resets, ready to be bound and run again (a
+    // statement held for the rows of one save); returns the rows changed.
+    int run();
     void reset();
 
     int columnCount() const;
@@ -55,6 +63,7 @@ private:
     std::shared_ptr<Database> db_;
     sqlite3_stmt* stmt_ = nullptr;
     QString sql_;
+    bool keep_ = true;  // handed back to the cache when done (it cannot change the schema)
 };
 
 class Database : public std::enable_shared_from_this<Database> {

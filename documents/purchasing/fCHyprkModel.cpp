@@ -127,15 +127,15 @@ void fCHyprkModel::fillFromGoods(int r) {
     g.setTextMatrix(r, rk::Category, category.toString());
 }
 
-void fCHyprkModel::completeLine(int row, QVariantMap& line) const {
+void fCHyprkModel::completeLine(int row, LineRow& line) const {
     const double q = cellNumber(row, rk::Qty);
     const double in = Currency::fromDouble(cellNumber(row, rk::InPrice) * q).toDouble();
     const double out = Currency::fromDouble(cellNumber(row, rk::OutPrice) * q).toDouble();
-    line.insert(QStringLiteral("进价合计"), in);
-    line.insert(QStringLiteral("售价合计"), out);
-    line.insert(QStringLiteral("进销差价"), out - in);
-    if (line.value(QStringLiteral("货号")).toString() == kNoBatch && line.value(QStringLiteral("效期")).isNull())
-        line.insert(QStringLiteral("效期"), kNoBatchExpiry);
+    line.set(QStringLiteral("进价合计"), in);
+    line.set(QStringLiteral("售价合计"), out);
+    line.set(QStringLiteral("进销差价"), out - in);
+    if (grid().textMatrix(row, rk::Batch) == kNoBatch && line.value(QStringLiteral("效期")).isNull())
+        line.set(QStringLiteral("效期"), toDbDate(kNoBatchExpiry));
 }
 
 const fCHyprkModel::GoodsFacts* fCHyprkModel::facts(Database& db, const QString& code) {
@@ -225,7 +225,7 @@ void fCHyprkModel::postLines(SaveContext& ctx) {
         writeLineRow(ctx, r);
         fault("stock");
         try {
-            UpdateKcOrThrow(kcmode::Add, kf, code, batch, q);
+            ctx.stock().update(kcmode::Add, kf, code, batch, q);
         } catch (const StockError& e) {
             if (e.kind() != StockError::Kind::RowMissing) throw;
             // A new batch row is made from this one line (the expiry of goods
@@ -234,7 +234,7 @@ void fCHyprkModel::postLines(SaveContext& ctx) {
             for (int c = 0; c < rk::ColumnCount; ++c) one.setTextMatrix(1, c, g.textMatrix(r, c));
             if (batch == kNoBatch && one.textMatrix(1, rk::Expiry).trimmed().isEmpty())
                 one.setTextMatrix(1, rk::Expiry, kNoBatchExpiry.toString(Qt::ISODate));
-            UpdateKcOrThrow(kcmode::Add, kf, code, batch, q, true, one, day, 1, 0);
+            ctx.stock().update(kcmode::Add, kf, code, batch, q, true, one, day, 1, 0);
         }
     }
     EditGYS(ctx, true, roleText(HeaderRole::Party), sumIn().toDouble());
@@ -249,7 +249,7 @@ void fCHyprkModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {
             const double q = looseQuantity(ctx.db, code, line.value(QStringLiteral("单位")).toString(),
                                            line.value(QStringLiteral("数量")).toDouble());
             fault("stock");
-            UpdateKcOrThrow(kcmode::Subtract, kf, code, line.value(QStringLiteral("货号")).toString(), q);
+            ctx.stock().update(kcmode::Subtract, kf, code, line.value(QStringLiteral("货号")).toString(), q);
         } catch (const StockError& e) {
             if (ctx.reversing) throw;
             throw DocStepError({{e.description(), Icon::Exclamation},

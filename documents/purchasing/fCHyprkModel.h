@@ -38,7 +38,7 @@ protected:
     bool beforeTransaction(bool bReplace) override;
     void postLines(SaveContext& ctx) override;
     void takeOffStored(SaveContext& ctx, const StoredDoc& stored) override;
-    void completeLine(int row, QVariantMap& line) const override;
+    void completeLine(int row, LineRow& line) const override;
     void fillFromGoods(int r) override;
 
 private:

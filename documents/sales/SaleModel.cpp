@@ -135,8 +135,8 @@ QVariantMap SaleModel::headerRow(const SaveContext& ctx) const {
     return row;
 }
 
-void SaleModel::completeLine(int row, QVariantMap& line) const {
-    line.insert(QStringLiteral("售价合计"), cellNumber(row, salecol::Amount));
+void SaleModel::completeLine(int row, LineRow& line) const {
+    line.set(QStringLiteral("售价合计"), cellNumber(row, salecol::Amount));
 }
 
 QString SaleModel::customerMissingText(const QString& name) {
@@ -158,10 +158,10 @@ void SaleModel::postLines(SaveContext& ctx) {
         const QString code = lines.cell(r, salecol::Code);
         QString loose;
         // A goods item missing from the catalogue fails the save here.
-        const double q = ToSanLiangOrThrow(code, lines.cell(r, salecol::Unit), cellNumber(r, salecol::Qty), loose);
+        const double q = ctx.stock().toSanLiang(code, lines.cell(r, salecol::Unit), cellNumber(r, salecol::Qty), loose);
         writeLineRow(ctx, r);
         fault("stock");
-        UpdateKcOrThrow(kcmode::Subtract, kf, code, lines.cell(r, salecol::Batch), q);
+        ctx.stock().update(kcmode::Subtract, kf, code, lines.cell(r, salecol::Batch), q);
     }
     EditGYS(ctx, false, roleText(HeaderRole::Party), Val(totalText(1)));
 }
@@ -172,10 +172,10 @@ void SaleModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {
         const QString code = line.value(QStringLiteral("编号")).toString();
         try {
             QString loose;
-            const double q = ToSanLiangOrThrow(code, line.value(QStringLiteral("单位")).toString(),
-                                               line.value(QStringLiteral("数量")).toDouble(), loose);
+            const double q = ctx.stock().toSanLiang(code, line.value(QStringLiteral("单位")).toString(),
+                                                    line.value(QStringLiteral("数量")).toDouble(), loose);
             fault("stock");
-            UpdateKcOrThrow(kcmode::Add, kf, code, line.value(QStringLiteral("货号")).toString(), q);
+            ctx.stock().update(kcmode::Add, kf, code, line.value(QStringLiteral("货号")).toString(), q);
         } catch (const StockError& e) {
             if (ctx.reversing) throw;
             throw DocStepError({{e.description(), Icon::Exclamation},

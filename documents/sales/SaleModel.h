@@ -46,7 +46,7 @@ protected:
     QVariantMap headerRow(const SaveContext& ctx) const override;
     void postLines(SaveContext& ctx) override;
     void takeOffStored(SaveContext& ctx, const StoredDoc& stored) override;
-    void completeLine(int row, QVariantMap& line) const override;
+    void completeLine(int row, LineRow& line) const override;
 };
 
 }  // namespace jxc

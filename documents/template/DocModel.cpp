@@ -477,24 +477,73 @@ void DocModel::insertHeader(SaveContext& ctx) {
     }
 }
 
-QVariantMap DocModel::lineRow(int row, const QString& sDanHao) const {
-    QVariantMap line;
-    line.insert(QStringLiteral("单号"), sDanHao);
+void LineRow::set(const QString& field, const QVariant& value) {
+    const qsizetype i = fields_.indexOf(field);
+    if (i >= 0) {
+        values_[i] = value;
+        return;
+    }
+    fields_ << field;
+    values_ << value;
+}
+
+QVariant LineRow::value(const QString& field) const {
+    const qsizetype i = fields_.indexOf(field);
+    return i >= 0 ? values_[i] : QVariant();
+}
+
+void LineRow::clear() {
+    fields_.clear();
+    values_.clear();
+}
+
+SaveContext::SaveContext(Database& d, DocModel& m) : db(d), model(m) {}
+SaveContext::~SaveContext() = default;
+
+KcPoster& SaveContext::stock() {
+    if (!stock_) stock_ = std::make_unique<KcPoster>();
+    return *stock_;
+}
+
+void DocModel::lineRow(int row, const QString& sDanHao, LineRow& line) const {
+    line.clear();
+    line.set(QStringLiteral("单号"), sDanHao);
     for (int c = 1; c < cfg_.columns.size(); ++c) {
         const DocColumn& col = cfg_.columns[c];
         if (col.field.isEmpty()) continue;
-        const QString t = grid_->textMatrix(row, c);
-        if (col.form == CellForm::Text || col.form == CellForm::Expiry) line.insert(col.field, storedValue(col.form, t));
-        else line.insert(col.field, cellNumber(row, c));
+        if (col.form == CellForm::Text) {
+            line.set(col.field, grid_->textMatrix(row, c));
+        } else if (col.form == CellForm::Expiry) {
+            const QVariant d = storedValue(col.form, grid_->textMatrix(row, c));
+            line.set(col.field, d.isNull() ? d : QVariant(toDbDate(d.toDate())));
+        } else {
+            line.set(col.field, cellNumber(row, c));
+        }
     }
-    line.insert(QStringLiteral("Dindex"), row);
+    line.set(QStringLiteral("Dindex"), row);
     completeLine(row, line);
-    return line;
 }
 
 void DocModel::writeLineRow(SaveContext& ctx, int row) {
     fault("line");
-    insertRow(ctx.db, cfg_.lineTable, lineRow(row, ctx.danHao));
+    lineRow(row, ctx.danHao, ctx.line);
+    const QStringList& fields = ctx.line.fields();
+    if (!ctx.lineInsert || ctx.lineFields != fields) {
+        // The field names come from the config and the schema (quoted).
+        QStringList names, marks;
+        for (const QString& f : fields) {
+            names << Database::quoteId(f);
+            marks << QStringLiteral("?");
+        }
+        ctx.lineInsert.reset();
+        ctx.lineInsert = std::make_unique<Statement>(ctx.db.prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(Database::quoteId(cfg_.lineTable), names.join(','), marks.join(','))));
+        ctx.lineFields = fields;
+    }
+    const QVariantList& values = ctx.line.values();
+    for (int i = 0; i < values.size(); ++i) ctx.lineInsert->bind(i + 1, values[i]);
+    ctx.lineInsert->run();
 }
 
 void DocModel::writeLineRows(SaveContext& ctx) {

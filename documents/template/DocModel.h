@@ -88,9 +88,30 @@ private:
 };
 
 class DocModel;
+class KcPoster;
+class Statement;
+
+// One line row as a save writes it: the line table's fields and their
+// values. Every line of a save fills the same fields in the same order, so
+// the INSERT prepared for the first line serves all the others.
+class LineRow {
+public:
+    // Sets a field's value; a field the row does not hold yet is added.
+    void set(const QString& field, const QVariant& value);
+    QVariant value(const QString& field) const;  // null when the row has no such field
+    const QStringList& fields() const { return fields_; }
+    const QVariantList& values() const { return values_; }
+    void clear();
+
+private:
+    QStringList fields_;
+    QVariantList values_;
+};
 
 // What the steps of one save, edit or reversal share.
 struct SaveContext {
+    SaveContext(Database& db, DocModel& model);
+    ~SaveContext();
     Database& db;
     DocModel& model;
     bool adding = false;       // a new document
@@ -98,6 +119,16 @@ struct SaveContext {
     QString danHao;            // the number being written (renumbered on a duplicate)
     QStringList notices;       // shown after the commit (OK, no icon)
     QList<DocStepError::Message> warnings;  // shown after the commit, before the notices, with their icons
+
+    // The stock changes of the lines, their statements held for the save.
+    KcPoster& stock();
+    // The line row being written and the line INSERT held for the save.
+    LineRow line;
+    QStringList lineFields;
+    std::unique_ptr<Statement> lineInsert;
+
+private:
+    std::unique_ptr<KcPoster> stock_;
 };
 
 class DocModel {
@@ -214,7 +245,7 @@ protected:
     // The header row to write.
     virtual QVariantMap headerRow(const SaveContext& ctx) const;
     // Fields of line row `row` beyond the column table (computed amounts).
-    virtual void completeLine(int row, QVariantMap& line) const {}
+    virtual void completeLine(int row, LineRow& line) const {}
     // Fills row r from the goods g_rsYP stands on, after 编号, 名称 and 规格
     // (default: the plan's layout: whole unit, prices per whole unit, the
     // three amounts of columns 8 to 10).
@@ -223,7 +254,8 @@ protected:
     // Writes every filled line as a row of the line table (Dindex = grid row).
     void writeLineRows(SaveContext& ctx);
     void writeLineRow(SaveContext& ctx, int row);
-    QVariantMap lineRow(int row, const QString& sDanHao) const;
+    // Fills `line` with the fields of grid row `row` (after clearing it).
+    void lineRow(int row, const QString& sDanHao, LineRow& line) const;
     // Reports a failure caught after the rollback.
     void reportFailure(const std::exception& e) const;
     QDate todayDate() const;

@@ -68,48 +68,59 @@ std::unique_ptr<SaleModel> typedSale(const std::vector<Batch>& batches, const QS
     return m;
 }
 
-// The same writes by hand: the header, each line row, the line's unit
-// conversion read and its stock update, the customer's amount and the counter.
-void saveByHand(const std::vector<Batch>& batches, const QString& customer, const QString& number) {
-    sqlite3* h = g_db->handle();
-    // The same fields the document model writes: every header box and every
-    // line column (empty ones as empty texts).
-    RawStatement head(h, QStringLiteral("INSERT INTO \"货品销售\" (\"单号\", \"日期\", \"库房\", \"客户\", \"制单人\", "
-                                        "\"发货人\", \"签收人\", \"备注\", \"行数\", \"进价合计\", \"售价合计\", "
-                                        "\"差价合计\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    RawStatement line(h, QStringLiteral(
-                             "INSERT INTO \"销售货品\" (\"单号\", \"编号\", \"名称\", \"规格\", \"产地\", \"单位\", "
-                             "\"数量\", \"单价\", \"金额\", \"货号\", \"效期\", \"批文\", \"零售价\", \"生产企业\", "
-                             "\"分类\", \"包装规格\", \"进价\", \"进价合计\", \"进销差价\", \"售价合计\", \"Dindex\") "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    RawStatement unit(h, QStringLiteral("SELECT \"整量单位\", \"整散比\" FROM \"货品名录\" WHERE \"编号\" = ?"));
-    RawStatement stock(h, QStringLiteral("UPDATE \"FCKC\" SET \"数量\" = ifnull(\"数量\", 0) - ? "
-                                         "WHERE \"库房\" = ? AND \"编号\" = ? AND \"货号\" = ?"));
-    RawStatement party(h, QStringLiteral("UPDATE \"分销客户\" SET \"发生金额\" = ifnull(\"发生金额\", 0) + ? WHERE \"名称\" = ?"));
-    RawStatement counter(h, QStringLiteral("UPDATE \"AutoNum\" SET \"货品销售\" = \"货品销售\" + 1"));
-    double in = 0, out = 0;
-    for (const Batch& b : batches) in += 2 * b.in, out += 2 * std::round(b.out * 1000) / 1000;
-    g_db->beginTrans();
-    const QString none;
-    head.text(number).text(QStringLiteral("2026-12-17 00:00:00")).text(batches[0].kf).text(customer).text(none)
-        .text(none).text(none).text(none).integer(kLines).number(in).number(out).number(out - in).run();
-    for (int i = 0; i < kLines; ++i) {
-        const Batch& b = batches[size_t(i)];
-        const double price = std::round(b.out * 1000) / 1000;
-        line.text(number).text(b.code).text(QStringLiteral("货品%1").arg(i + 1)).text(none).text(none).text(b.unit)
-            .number(2).number(price).number(2 * price).text(b.batch).text(QStringLiteral("2027-05-01 00:00:00"))
-            .text(none).number(0).text(none).text(none).text(none).number(b.in).number(2 * b.in)
-            .number(2 * price - 2 * b.in).number(2 * price).integer(i + 1).run();
-        unit.text(b.code);
-        double q = 2;
-        if (unit.step() && unit.columnText(0) == b.unit) q *= unit.columnNumber(1);
-        unit.reset();
-        stock.number(q).text(b.kf).text(b.code).text(b.batch).run();
+// The same writes by hand, statements prepared once: the header, each line
+// row, the line's unit conversion read and its stock update, the customer's
+// amount and the counter, in one savepoint.
+class SaleByHand {
+public:
+    SaleByHand()
+        // The same fields the document model writes: every header box and
+        // every line column (empty ones as empty texts).
+        : head_(h(), QStringLiteral("INSERT INTO \"货品销售\" (\"单号\", \"日期\", \"库房\", \"客户\", \"制单人\", "
+                                    "\"发货人\", \"签收人\", \"备注\", \"行数\", \"进价合计\", \"售价合计\", "
+                                    "\"差价合计\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
+          line_(h(), QStringLiteral("INSERT INTO \"销售货品\" (\"单号\", \"编号\", \"名称\", \"规格\", \"产地\", "
+                                    "\"单位\", \"数量\", \"单价\", \"金额\", \"货号\", \"效期\", \"批文\", \"零售价\", "
+                                    "\"生产企业\", \"分类\", \"包装规格\", \"进价\", \"进价合计\", \"进销差价\", "
+                                    "\"售价合计\", \"Dindex\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                    "?, ?, ?, ?)")),
+          unit_(h(), QStringLiteral("SELECT \"整量单位\", \"整散比\" FROM \"货品名录\" WHERE \"编号\" = ?")),
+          stock_(h(), QStringLiteral("UPDATE \"FCKC\" SET \"数量\" = ifnull(\"数量\", 0) - ? "
+                                     "WHERE \"库房\" = ? AND \"编号\" = ? AND \"货号\" = ?")),
+          party_(h(), QStringLiteral("UPDATE \"分销客户\" SET \"发生金额\" = ifnull(\"发生金额\", 0) + ? WHERE \"名称\" = ?")),
+          counter_(h(), QStringLiteral("UPDATE \"AutoNum\" SET \"货品销售\" = \"货品销售\" + 1")),
+          begin_(h(), QStringLiteral("SAVEPOINT byhand")),
+          release_(h(), QStringLiteral("RELEASE byhand")) {}
+
+    void save(const std::vector<Batch>& batches, const QString& customer, const QString& number) {
+        double in = 0, out = 0;
+        for (const Batch& b : batches) in += 2 * b.in, out += 2 * std::round(b.out * 1000) / 1000;
+        begin_.run();
+        const QString none;
+        head_.text(number).text(QStringLiteral("2026-12-17 00:00:00")).text(batches[0].kf).text(customer).text(none)
+            .text(none).text(none).text(none).integer(kLines).number(in).number(out).number(out - in).run();
+        for (int i = 0; i < kLines; ++i) {
+            const Batch& b = batches[size_t(i)];
+            const double price = std::round(b.out * 1000) / 1000;
+            line_.text(number).text(b.code).text(QStringLiteral("货品%1").arg(i + 1)).text(none).text(none).text(b.unit)
+                .number(2).number(price).number(2 * price).text(b.batch).text(QStringLiteral("2027-05-01 00:00:00"))
+                .text(none).number(0).text(none).text(none).text(none).number(b.in).number(2 * b.in)
+                .number(2 * price - 2 * b.in).number(2 * price).integer(i + 1).run();
+            unit_.text(b.code);
+            double q = 2;
+            if (unit_.step() && unit_.columnText(0) == b.unit) q *= unit_.columnNumber(1);
+            unit_.reset();
+            stock_.number(q).text(b.kf).text(b.code).text(b.batch).run();
+        }
+        party_.number(out).text(customer).run();
+        counter_.run();
+        release_.run();
     }
-    party.number(out).text(customer).run();
-    counter.run();
-    g_db->commitTrans();
-}
+
+private:
+    static sqlite3* h() { return g_db->handle(); }
+    RawStatement head_, line_, unit_, stock_, party_, counter_, begin_, release_;
+};
 
 }  // namespace
 
@@ -136,12 +147,13 @@ ResultRow benchSaleSave(const BenchPlan& plan) {
                          if (!m->SaveDoc(false)) throw std::runtime_error("the sale was not saved");
                  },
                  [&] { g_db->rollback(); }};
+    SaleByHand hand;
     Side baseline{[&] {
                       ++round;
                       g_db->beginTrans();
                   },
                   [&] {
-                      for (const QString& n : numbers("H")) saveByHand(batches, customer, n);
+                      for (const QString& n : numbers("H")) hand.save(batches, customer, n);
                   },
                   [&] { g_db->rollback(); }};
     ResultRow row = measure("SaleSave (retail, 10 lines)", QStringLiteral("%1 sales").arg(kSalesPerRound),
