@@ -1,5 +1,7 @@
 #include "platform/Database.h"
 
+#include "platform/Value.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -218,6 +220,13 @@ Statement& Statement::bind(int pos, const QVariant& value) {
         case QMetaType::Double:
         case QMetaType::Float: rc = sqlite3_bind_double(stmt_, pos, value.toDouble()); break;
         case QMetaType::QDate:
+            if (value.toDate().isValid()) {
+                // A date is stored at midnight; no QDateTime (and no time zone) on the way.
+                const QByteArray t = toDbDate(value.toDate()).toUtf8();
+                rc = sqlite3_bind_text(stmt_, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            [[fallthrough]];
         case QMetaType::QDateTime: {
             const QByteArray t = toStored(value, FieldType::Date).toString().toUtf8();
             rc = sqlite3_bind_text(stmt_, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);

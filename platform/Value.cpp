@@ -336,6 +336,16 @@ struct NumToken {
 };
 
 QString generalNumber(double value) {
+    // Fifteen significant digits, correctly rounded, trailing zeros dropped,
+    // plain for decimal exponents -4 to 14: the general 15-digit form is the
+    // same text the decimal path below gives (the exponent forms and zero
+    // take that path).
+    if (value != 0.0) {
+        char buf[32];
+        const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+        if (res.ec == std::errc() && std::find(buf, res.ptr, 'e') == res.ptr)
+            return QString::fromLatin1(buf, int(res.ptr - buf));
+    }
     Decimal d = decimalFromDouble(value);
     if (d.isZero())
         return QStringLiteral("0");
@@ -741,7 +751,20 @@ QString toDbDateTime(const QDateTime& value) {
 QString toDbDate(const QDate& value) {
     if (!value.isValid())
         return QString();
-    return value.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    int y = 0, m = 0, d = 0;
+    value.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return value.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    // Written digit by digit: a save writes one per line.
+    char16_t text[] = u"0000-00-00 00:00:00";
+    const auto put = [&](int at, int n, int digits) {
+        for (int i = at + digits - 1; i >= at; --i, n /= 10)
+            text[i] = char16_t(u'0' + n % 10);
+    };
+    put(0, y, 4);
+    put(5, m, 2);
+    put(8, d, 2);
+    return QString(reinterpret_cast<const QChar*>(text), 19);
 }
 
 QDateTime fromDbDateTime(const QString& text) {

@@ -128,9 +128,10 @@ void fCHyprkModel::fillFromGoods(int r) {
 }
 
 void fCHyprkModel::completeLine(int row, LineRow& line) const {
-    const double q = cellNumber(row, rk::Qty);
-    const double in = Currency::fromDouble(cellNumber(row, rk::InPrice) * q).toDouble();
-    const double out = Currency::fromDouble(cellNumber(row, rk::OutPrice) * q).toDouble();
+    // The line's numbers as the columns wrote them (cellNumber).
+    const double q = line.value(QStringLiteral("数量")).toDouble();
+    const double in = Currency::fromDouble(line.value(QStringLiteral("进价")).toDouble() * q).toDouble();
+    const double out = Currency::fromDouble(line.value(QStringLiteral("售价")).toDouble() * q).toDouble();
     line.set(QStringLiteral("进价合计"), in);
     line.set(QStringLiteral("售价合计"), out);
     line.set(QStringLiteral("进销差价"), out - in);

@@ -10,6 +10,7 @@
 #include "platform/Prompter.h"
 #include "platform/Recordset.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace jxc {
@@ -477,24 +478,43 @@ void DocModel::insertHeader(SaveContext& ctx) {
     }
 }
 
+void LineRow::start() {
+    std::fill(set_.begin(), set_.end(), false);
+    next_ = 0;
+}
+
+qsizetype LineRow::find(const QString& field) const {
+    if (next_ < fields_.size() && fields_[next_] == field) return next_;
+    return fields_.indexOf(field);
+}
+
 void LineRow::set(const QString& field, const QVariant& value) {
-    const qsizetype i = fields_.indexOf(field);
-    if (i >= 0) {
+    qsizetype i = find(field);
+    if (i < 0) {
+        i = fields_.size();
+        fields_ << field;
+        values_ << value;
+        set_.push_back(true);
+    } else {
         values_[i] = value;
-        return;
+        set_[size_t(i)] = true;
     }
-    fields_ << field;
-    values_ << value;
+    next_ = i + 1;
 }
 
 QVariant LineRow::value(const QString& field) const {
     const qsizetype i = fields_.indexOf(field);
-    return i >= 0 ? values_[i] : QVariant();
+    return i >= 0 && set_[size_t(i)] ? values_[i] : QVariant();
 }
 
-void LineRow::clear() {
-    fields_.clear();
-    values_.clear();
+const QStringList& LineRow::fields() {
+    for (qsizetype i = fields_.size(); i-- > 0;) {
+        if (set_[size_t(i)]) continue;
+        fields_.removeAt(i);
+        values_.removeAt(i);
+        set_.erase(set_.begin() + i);
+    }
+    return fields_;
 }
 
 SaveContext::SaveContext(Database& d, DocModel& m) : db(d), model(m) {}
@@ -506,7 +526,7 @@ KcPoster& SaveContext::stock() {
 }
 
 void DocModel::lineRow(int row, const QString& sDanHao, LineRow& line) const {
-    line.clear();
+    line.start();
     line.set(QStringLiteral("单号"), sDanHao);
     for (int c = 1; c < cfg_.columns.size(); ++c) {
         const DocColumn& col = cfg_.columns[c];

@@ -93,19 +93,26 @@ class Statement;
 
 // One line row as a save writes it: the line table's fields and their
 // values. Every line of a save fills the same fields in the same order, so
-// the INSERT prepared for the first line serves all the others.
+// the INSERT prepared for the first line serves all the others, and the
+// fields are kept from one line to the next (start() begins a line).
 class LineRow {
 public:
+    void start();
     // Sets a field's value; a field the row does not hold yet is added.
     void set(const QString& field, const QVariant& value);
-    QVariant value(const QString& field) const;  // null when the row has no such field
-    const QStringList& fields() const { return fields_; }
+    // Null when the line has not set the field.
+    QVariant value(const QString& field) const;
+    // The fields the line set, in order, and their values (a field of an
+    // earlier line that this one did not set is dropped first).
+    const QStringList& fields();
     const QVariantList& values() const { return values_; }
-    void clear();
 
 private:
+    qsizetype find(const QString& field) const;
     QStringList fields_;
     QVariantList values_;
+    std::vector<bool> set_;
+    qsizetype next_ = 0;  // where the next field is expected
 };
 
 // What the steps of one save, edit or reversal share.
@@ -254,7 +261,7 @@ protected:
     // Writes every filled line as a row of the line table (Dindex = grid row).
     void writeLineRows(SaveContext& ctx);
     void writeLineRow(SaveContext& ctx, int row);
-    // Fills `line` with the fields of grid row `row` (after clearing it).
+    // Fills `line` with the fields of grid row `row` (a new line of it).
     void lineRow(int row, const QString& sDanHao, LineRow& line) const;
     // Reports a failure caught after the rollback.
     void reportFailure(const std::exception& e) const;

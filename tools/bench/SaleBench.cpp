@@ -37,8 +37,16 @@ std::vector<Batch> pickBatches(QString& customer) {
                        st.columnNumber(4)});
     if (int(out.size()) < kLines) throw std::runtime_error("fewer than ten batches");
     RawStatement kh(g_db->handle(), QStringLiteral("SELECT \"名称\" FROM \"分销客户\" LIMIT 1"));
-    customer = kh.step() ? kh.columnText(0) : QStringLiteral("零售客户");
+    customer = kh.step() ? kh.columnText(0) : QString();
     return out;
+}
+
+// A data file without customers gets one inside each side's outer
+// transaction, so that both sides post to a customer row (a missing customer
+// adds a notice to the routine's side: no common case to time).
+void addCustomer(const QString& customer) {
+    g_db->execute(QStringLiteral("INSERT OR IGNORE INTO \"分销客户\" (\"编号\", \"名称\", \"发生金额\") VALUES ('BENCH', ?, 0)"),
+                  {customer});
 }
 
 // A retail sale typed into a model, ready for 确定.
@@ -122,12 +130,31 @@ private:
     RawStatement head_, line_, unit_, stock_, party_, counter_, begin_, release_;
 };
 
+// What a side's round left: the stock of the batches sold and the customer's
+// running amount, to compare the two sides' results.
+double resultSum(const std::vector<Batch>& batches, const QString& customer) {
+    RawStatement stock(g_db->handle(), QStringLiteral("SELECT ifnull(\"数量\", 0) FROM \"FCKC\" WHERE \"库房\" = ? "
+                                                      "AND \"编号\" = ? AND \"货号\" = ?"));
+    double sum = 0;
+    for (const Batch& b : batches) {
+        stock.text(b.kf).text(b.code).text(b.batch);
+        if (stock.step()) sum += stock.columnNumber(0);
+        stock.reset();
+    }
+    RawStatement party(g_db->handle(), QStringLiteral("SELECT ifnull(\"发生金额\", 0) FROM \"分销客户\" WHERE \"名称\" = ?"));
+    party.text(customer);
+    return sum + (party.step() ? party.columnNumber(0) : 0);
+}
+
 }  // namespace
 
 ResultRow benchSaleSave(const BenchPlan& plan) {
     QString customer;
     const std::vector<Batch> batches = pickBatches(customer);
+    const bool noCustomer = customer.isEmpty();
+    if (noCustomer) customer = QStringLiteral("零售客户");
     int round = 0;
+    double routineSum = 0, handSum = 0;
     std::vector<std::unique_ptr<SaleModel>> sales;
     auto numbers = [&](const char* side) {
         QStringList n;
@@ -141,24 +168,34 @@ ResultRow benchSaleSave(const BenchPlan& plan) {
                      sales.clear();
                      for (const QString& n : numbers("R")) sales.push_back(typedSale(batches, customer, n));
                      g_db->beginTrans();
+                     if (noCustomer) addCustomer(customer);
                  },
                  [&] {
                      for (auto& m : sales)
                          if (!m->SaveDoc(false)) throw std::runtime_error("the sale was not saved");
                  },
-                 [&] { g_db->rollback(); }};
+                 [&] {
+                     routineSum = resultSum(batches, customer);
+                     g_db->rollback();
+                 }};
     SaleByHand hand;
     Side baseline{[&] {
                       ++round;
                       g_db->beginTrans();
+                      if (noCustomer) addCustomer(customer);
                   },
                   [&] {
                       for (const QString& n : numbers("H")) hand.save(batches, customer, n);
                   },
-                  [&] { g_db->rollback(); }};
+                  [&] {
+                      handSum = resultSum(batches, customer);
+                      g_db->rollback();
+                  }};
     ResultRow row = measure("SaleSave (retail, 10 lines)", QStringLiteral("%1 sales").arg(kSalesPerRound),
                             kSalesPerRound, plan.rounds, routine, baseline);
-    row.check = QStringLiteral("ok");
+    row.check = std::abs(routineSum - handSum) < 1e-6
+                    ? QStringLiteral("ok")
+                    : QStringLiteral("stock and amount differ: %1 / %2").arg(routineSum).arg(handSum);
     return row;
 }
 
