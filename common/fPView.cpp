@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <cmath>
+#include <optional>
 
 namespace jxc {
 
@@ -168,14 +169,20 @@ QString listCellText(const QVariant& v, const FieldInfo& f) {
         return QStringLiteral("隐藏");
     if (f.name == u"行数" || f.name.endsWith(u"数量"))
         return plainText(v);
+    // A value is read as a number only where a rule needs one.
     bool numeric = false;
-    const double d = v.toDouble(&numeric);
-    if (f.name.endsWith(u"单价") && numeric)
-        return Format(d, QStringLiteral("0.000"));
+    if (f.name.endsWith(u"单价")) {
+        const double d = v.toDouble(&numeric);
+        if (numeric)
+            return Format(d, QStringLiteral("0.000"));
+    }
     const bool floating = f.type == FieldType::Double
                           || (f.type == FieldType::Other && v.typeId() == QMetaType::Double);
-    if (floating && numeric)
-        return Format(d, QStringLiteral("0.00"));
+    if (floating) {
+        const double d = v.toDouble(&numeric);
+        if (numeric)
+            return Format(d, QStringLiteral("0.00"));
+    }
     return plainText(v);
 }
 
@@ -184,6 +191,63 @@ QString listItemText(const QVariant& v, const FieldInfo& f) {
         return QStringLiteral("隐藏");
     return plainText(v);
 }
+
+namespace {
+
+// The list text of a date as the data file holds it ('YYYY-MM-DD' or
+// 'YYYY-MM-DD HH:MM:SS'), as plainText shows the date read from it, without
+// the cost of a local date and time; nothing for any other value, which then
+// goes the ordinary way.
+std::optional<QString> storedDateText(const QVariant& stored) {
+    if (stored.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString s = stored.toString();
+    const qsizetype n = s.size();
+    if (n != 10 && n != 19)
+        return std::nullopt;
+    const auto number = [&](int from, int digits, int& out) {
+        out = 0;
+        for (int i = from; i < from + digits; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            out = out * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int y = 0, m = 0, d = 0, h = 0, mi = 0, sec = 0;
+    if (!number(0, 4, y) || s[4] != u'-' || !number(5, 2, m) || s[7] != u'-' || !number(8, 2, d))
+        return std::nullopt;
+    if (n == 19 && (s[10] != u' ' || !number(11, 2, h) || s[13] != u':' || !number(14, 2, mi) || s[16] != u':'
+                    || !number(17, 2, sec)))
+        return std::nullopt;
+    const QDate date(y, m, d);
+    const QTime time(h, mi, sec);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    if (time == QTime(0, 0))
+        return shortDate(date);
+    return shortDate(date) + QLatin1Char(' ') + time.toString(QStringLiteral("H:mm:ss"));
+}
+
+// A shown column of a page: its field and how its cells are turned into text,
+// decided once for the page.
+struct PageColumn {
+    int field;
+    const FieldInfo* info;
+    bool first;       // the first shown column: listItemText, else listCellText
+    bool plainDates;  // a date column whose rule shows the plain date
+};
+
+QString pageCellText(const QVariant& stored, const PageColumn& c) {
+    if (c.plainDates)
+        if (std::optional<QString> text = storedDateText(stored))
+            return *std::move(text);
+    const QVariant v = fromStored(stored, c.info->type);
+    return c.first ? listItemText(v, *c.info) : listCellText(v, *c.info);
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Paging
@@ -266,29 +330,39 @@ void ListPager::fillPage(Recordset& rs) {
     }
     if (rs.bof() || rs.eof())
         rs.moveFirst();
-    std::vector<int> shown;
+    std::vector<PageColumn> shown;
     for (int i = 0; i < rs.fieldCount(); ++i)
-        if (!hidden(i))
-            shown.push_back(i);
+        if (!hidden(i)) {
+            const FieldInfo& f = rs.field(i);
+            const bool first = shown.empty();
+            const bool ruled = isSecretColumn(f.name) || (!first && f.name == u"性别");
+            shown.push_back({i, &f, first, f.type == FieldType::Date && !ruled});
+        }
     // The goods hint keys the rows by the second field (the goods code).
     const int keyField = list_->toolTip() == kGoodsListHint ? 1 : 0;
+    const bool keyed = keyField < rs.fieldCount() && !isSecretColumn(rs.field(keyField).name);
+    const FieldType keyType = keyed ? rs.field(keyField).type : FieldType::Other;
 
+    // Each row's cells are read once from the row as stored and only the
+    // shown ones are converted; the items go into the list in one go.
     PageProgress progress(pageSize_);
     QList<QTreeWidgetItem*> items;
     bool reachedEnd = false;
     for (int i = 1; i <= pageSize_; ++i) {
         if (!shown.empty()) {
-            auto* item = new QTreeWidgetItem;
-            for (size_t k = 0; k < shown.size(); ++k)
-                guarded([&] {
-                    const QVariant v = rs.value(shown[k]);
-                    const FieldInfo& f = rs.field(shown[k]);
-                    item->setText(int(k), k == 0 ? listItemText(v, f) : listCellText(v, f));
-                });
-            guarded([&] {
-                if (keyField < rs.fieldCount() && !isSecretColumn(rs.field(keyField).name))
-                    item->setData(0, Qt::UserRole, plainText(rs.value(keyField)));
-            });
+            const QVariantList* stored = nullptr;
+            guarded([&] { stored = &rs.storedValues(); });
+            QStringList texts;
+            texts.reserve(qsizetype(shown.size()));
+            for (const PageColumn& c : shown) {
+                QString text;
+                if (stored)
+                    guarded([&] { text = pageCellText(stored->value(c.field), c); });
+                texts << std::move(text);
+            }
+            auto* item = new QTreeWidgetItem(texts);
+            if (keyed && stored)
+                guarded([&] { item->setData(0, Qt::UserRole, plainText(fromStored(stored->value(keyField), keyType))); });
             items << item;
         }
         rs.moveNext();
@@ -302,8 +376,11 @@ void ListPager::fillPage(Recordset& rs) {
         }
     }
     nextEnabled_ = !reachedEnd;
+    const bool updates = list_->updatesEnabled();
+    list_->setUpdatesEnabled(false);
     list_->addTopLevelItems(items);
     reapplyListSort(list_);
+    list_->setUpdatesEnabled(updates);
 }
 
 // ---------------------------------------------------------------------------

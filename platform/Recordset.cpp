@@ -283,8 +283,11 @@ const QVariantList& Recordset::current() const {
 
 QVariant Recordset::value(int i) const {
     field(i);
-    if (editMode_ != EditMode::None) return fromStored(buffer_.value(i), fields_[size_t(i)].type);
-    return fromStored(current().value(i), fields_[size_t(i)].type);
+    return fromStored(storedValues().value(i), fields_[size_t(i)].type);
+}
+
+const QVariantList& Recordset::storedValues() const {
+    return editMode_ != EditMode::None ? buffer_ : current();
 }
 
 QVariant Recordset::value(const QString& name) const {

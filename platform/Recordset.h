@@ -52,6 +52,10 @@ public:
     const std::vector<FieldInfo>& fieldList() const { return fields_; }
     int fieldIndex(const QString& name) const;  // case-insensitive; -1 when missing
     QVariant value(int i) const;
+    // The current row's values as the data file holds them (a date as its
+    // text), for code that shows every field of many rows and converts only
+    // what it needs. Valid until the cursor moves.
+    const QVariantList& storedValues() const;
     QVariant value(const QString& name) const;  // throws 3265 for an unknown field
     QString text(const QString& name) const;    // the value as text, "" for null
     double number(const QString& name) const;   // the value as a number, 0 for null

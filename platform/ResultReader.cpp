@@ -25,7 +25,7 @@ ResultReader::ResultReader(std::shared_ptr<Database> db, const QString& sql, con
         fields_.push_back({cursor_->columnName(i), fieldTypeFromDecl(cursor_->columnDeclType(i))});
     readerId_ = db_->addReader([this] { release(); });
     try {
-        block(0);
+        readThrough(0, kBlockRows - 1);
     } catch (...) {
         db_->removeReader(readerId_);
         throw;
@@ -62,37 +62,46 @@ void ResultReader::openAt(int row) {
     cursorRow_ = 0;
 }
 
-void ResultReader::keep(int b, std::vector<QVariantList> rows) {
-    blocks_[b] = std::move(rows);
-    used_.erase(std::remove(used_.begin(), used_.end(), b), used_.end());
-    used_.push_back(b);
+std::vector<QVariantList>& ResultReader::keep(int b) {
+    std::vector<QVariantList>& rows = blocks_[b];
+    touch(b);
     while (int(used_.size()) > kKeptBlocks) {
         blocks_.erase(used_.front());
         used_.pop_front();
     }
+    return rows;
 }
 
-const std::vector<QVariantList>* ResultReader::block(int b) {
+void ResultReader::touch(int b) {
+    if (!used_.empty() && used_.back() == b) return;
+    used_.erase(std::remove(used_.begin(), used_.end(), b), used_.end());
+    used_.push_back(b);
+}
+
+// Reads block b on through its row r (or to the end of the result). Rows are
+// read as they are asked for, so that a row asked for only to learn whether
+// it exists (the one after a page) costs one row, not a block.
+const std::vector<QVariantList>* ResultReader::readThrough(int b, int r) {
+    std::vector<QVariantList>* rows = nullptr;
     if (auto it = blocks_.find(b); it != blocks_.end()) {
-        if (used_.back() != b) {
-            used_.erase(std::remove(used_.begin(), used_.end(), b), used_.end());
-            used_.push_back(b);
-        }
-        return &it->second;
+        touch(b);
+        rows = &it->second;
+        if (r < int(rows->size())) return rows;
     }
-    const int first = b * kBlockRows;
-    if (complete_ && first >= known_) return nullptr;
+    const int start = b * kBlockRows;
+    const int first = start + (rows ? int(rows->size()) : 0);  // the first row the block lacks
+    if (complete_ && first >= known_) return rows;
     const bool jumped = !cursor_ || cursorRow_ > first || first - cursorRow_ > kSkipByStepping;
     if (jumped) openAt(first);
+    if (!rows) rows = &keep(b);
     const int columns = int(fields_.size());
-    std::vector<QVariantList> rows;
     bool atEnd = false;
     try {
         while (cursorRow_ < first && !atEnd) {
             if (cursor_->next()) ++cursorRow_;
             else atEnd = true;
         }
-        while (!atEnd && int(rows.size()) < kBlockRows) {
+        while (!atEnd && int(rows->size()) <= r) {
             if (!cursor_->next()) {
                 atEnd = true;
                 break;
@@ -100,21 +109,21 @@ const std::vector<QVariantList>* ResultReader::block(int b) {
             QVariantList values;
             values.reserve(columns);
             for (int i = 0; i < columns; ++i) values << cursor_->value(i);
-            rows.push_back(std::move(values));
+            rows->push_back(std::move(values));
             ++cursorRow_;
         }
     } catch (...) {
         // The result ends where the failure struck; it is reported once.
         release();
         complete_ = true;
-        known_ = std::max(known_, first + int(rows.size()));
-        if (!rows.empty()) keep(b, std::move(rows));
+        known_ = std::max(known_, start + int(rows->size()));
+        forgetIfEmpty(b);
         throw;
     }
     if (atEnd) {
         release();  // nothing more to read: the lock goes at once
         complete_ = true;
-        if (rows.empty() && jumped && cursorRow_ == first && first > known_) {
+        if (rows->empty() && jumped && cursorRow_ == first && first > known_) {
             // Opened past the end: only a count tells where the end is.
             known_ = db_->scalar(QStringLiteral("SELECT count(*) FROM (\n%1\n)").arg(withoutTrailingSemicolons(sql_)),
                                  params_).toInt();
@@ -125,16 +134,22 @@ const std::vector<QVariantList>* ResultReader::block(int b) {
         known_ = std::max(known_, cursorRow_);
         db_->releaseReadersSoon();
     }
-    if (rows.empty()) return nullptr;
-    keep(b, std::move(rows));
-    return &blocks_[b];
+    return forgetIfEmpty(b) ? nullptr : rows;
+}
+
+bool ResultReader::forgetIfEmpty(int b) {
+    auto it = blocks_.find(b);
+    if (it == blocks_.end() || !it->second.empty()) return false;
+    blocks_.erase(it);
+    used_.erase(std::remove(used_.begin(), used_.end(), b), used_.end());
+    return true;
 }
 
 const QVariantList* ResultReader::row(int i) {
     if (i < 0) return nullptr;
-    const std::vector<QVariantList>* rows = block(i / kBlockRows);
-    const size_t r = size_t(i % kBlockRows);
-    return rows && r < rows->size() ? &(*rows)[r] : nullptr;
+    const int r = i % kBlockRows;
+    const std::vector<QVariantList>* rows = readThrough(i / kBlockRows, r);
+    return rows && r < int(rows->size()) ? &(*rows)[size_t(r)] : nullptr;
 }
 
 int ResultReader::readToEnd() {
@@ -147,11 +162,8 @@ int ResultReader::readToEnd() {
                             params_).toInt();
     } catch (const DbError&) {
     }
-    if (total > known_) {
-        const int last = (total - 1) / kBlockRows;
-        if (!blocks_.count(last)) block(last);
-    }
-    while (!complete_) block(known_ / kBlockRows);
+    if (total > known_) row(total - 1);
+    while (!complete_) row(known_);
     return known_;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // A read-only query result read as it is used. Opening it reads one block of
-// rows; asking for a row further on reads forward to it, one block at a
-// time, through a statement kept open between reads. Blocks read are kept up
-// to a fixed number (the oldest used go first and are read again when asked
-// for), so a result of a million rows costs the memory of a few thousand.
+// rows; asking for a row further on reads forward to it (and no further)
+// through a statement kept open between reads, so that learning whether a
+// row after a page exists costs one row. Rows are kept in blocks, up to a
+// fixed number of blocks (the oldest used go first and are read again when
+// asked for), so a result of a million rows costs the memory of a few
+// thousand.
 //
 // An open statement holds a read lock on the data file, which keeps every
 // other copy's writes waiting: the statement is let go as soon as the end is
@@ -45,9 +47,11 @@ public:
     void release();
 
 private:
-    const std::vector<QVariantList>* block(int b);
+    const std::vector<QVariantList>* readThrough(int b, int r);
     void openAt(int row);
-    void keep(int b, std::vector<QVariantList> rows);
+    std::vector<QVariantList>& keep(int b);
+    void touch(int b);
+    bool forgetIfEmpty(int b);
 
     std::shared_ptr<Database> db_;
     QString sql_;

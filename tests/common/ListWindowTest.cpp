@@ -195,6 +195,31 @@ TEST_F(ListWindow, CellsFollowTheDisplayRules) {
     EXPECT_FALSE(view->cmdNext->isEnabled());
 }
 
+TEST_F(ListWindow, DatesShowAsTheirRuleShowsThem) {
+    // Dates are shown straight from their stored text; what is shown must be
+    // what the display rules give for the date read from it, odd texts included.
+    const char* const stored[] = {"2024-03-05 00:00:00", "2024-03-05 14:07:09", "2024-03-05", "2024-02-30 00:00:00",
+                                  "2024/3/5",            "2024-03-05 24:00:00", "",           "12.5"};
+    g_db->execScript("CREATE TABLE 日期表(日期 DATE, 效期 DATE, 进货单价 DATE, 性别 DATE);");
+    for (const char* text : stored)
+        g_db->execute("INSERT INTO 日期表 VALUES(?, ?, ?, ?)", {text, text, text, text});
+    listTable("日期表");
+    ASSERT_EQ(lvw()->topLevelItemCount(), int(std::size(stored)));
+    const std::vector<FieldInfo> fields = g_db->fields("日期表");
+    for (int r = 0; r < int(std::size(stored)); ++r) {
+        SCOPED_TRACE(stored[r]);
+        const QVariant date = fromStored(QString::fromUtf8(stored[r]), FieldType::Date);
+        QStringList expected{listItemText(date, fields[0])};
+        for (int c = 1; c < 4; ++c)
+            expected << listCellText(date, fields[size_t(c)]);
+        EXPECT_EQ(rowTexts(lvw(), r), expected);
+    }
+    EXPECT_EQ(rowTexts(lvw(), 0).mid(0, 3), QStringList({"2024/3/5", "2024/3/5", "2024/3/5"}));
+    EXPECT_EQ(rowTexts(lvw(), 1)[1], "2024/3/5 14:07:09");
+    EXPECT_EQ(rowTexts(lvw(), 3)[1], "2024-02-30 00:00:00");
+    EXPECT_EQ(rowTexts(lvw(), 7)[2], "12.500");
+}
+
 TEST_F(ListWindow, ThePasswordIsNeverShownWhateverIsHidden) {
     g_db->execute("UPDATE Users SET PWD = 'klartext'");
     g_db->execScript("CREATE TABLE 口令(编号 TEXT, pwd TEXT); INSERT INTO 口令 VALUES('A', 'klartext');");

@@ -51,9 +51,11 @@ TEST_F(ReadOnlyResult, OpensWithOneBlockAndCountsWhatWasRead) {
     EXPECT_EQ(rs->fieldList()[1].name, "name");
     EXPECT_EQ(rs->fieldList()[2].type, FieldType::Double);
     EXPECT_EQ(n(*rs), kRows);
-    rs->move(kBlock + 20);  // into the second block
+    rs->setAbsolutePosition(kBlock);  // whether a row follows the first page costs one row
+    EXPECT_EQ(rs->recordCount(), kBlock + 1);
+    rs->move(20);  // into the second block, as far as asked
     EXPECT_EQ(n(*rs), kRows - kBlock - 20);
-    EXPECT_EQ(rs->recordCount(), 2 * kBlock);
+    EXPECT_EQ(rs->recordCount(), kBlock + 21);
     rs->moveLast();
     EXPECT_EQ(rs->recordCount(), kRows);
     EXPECT_EQ(rs->absolutePosition(), kRows - 1);

@@ -196,29 +196,38 @@ Measured runSide(const Side& side) {
 
 ResultRow measure(const QString& name, const QString& iterations, int perRound, int rounds, const Side& routine,
                   const Side& baseline) {
-    runSide(routine);
-    runSide(baseline);
-    std::vector<double> rWall, rCpu, bWall, bCpu;
-    ResultRow row;
-    row.name = name;
-    row.iterations = iterations;
-    row.perRound = perRound;
-    for (int i = 0; i < rounds; ++i) {
-        const bool routineFirst = i % 2 == 0;
-        const Measured first = runSide(routineFirst ? routine : baseline);
-        const Measured second = runSide(routineFirst ? baseline : routine);
-        const Measured& mr = routineFirst ? first : second;
-        const Measured& mb = routineFirst ? second : first;
-        rWall.push_back(mr.time.wall);
-        rCpu.push_back(mr.time.cpu);
-        bWall.push_back(mb.time.wall);
-        bCpu.push_back(mb.time.cpu);
-        row.routineSql = mr.sql;
-        row.baselineSql = mb.sql;
+    return measureEach(name, iterations, perRound, rounds, routine, {baseline}).front();
+}
+
+std::vector<ResultRow> measureEach(const QString& name, const QString& iterations, int perRound, int rounds,
+                                   const Side& routine, const std::vector<Side>& baselines) {
+    std::vector<const Side*> sides{&routine};
+    for (const Side& b : baselines) sides.push_back(&b);
+    for (const Side* side : sides) runSide(*side);
+    const size_t n = sides.size();
+    std::vector<std::vector<double>> wall(n), cpu(n);
+    std::vector<SqlCounters> sql(n);
+    for (int i = 0; i < rounds; ++i)
+        for (size_t k = 0; k < n; ++k) {
+            const size_t s = (size_t(i) + k) % n;
+            const Measured m = runSide(*sides[s]);
+            wall[s].push_back(m.time.wall);
+            cpu[s].push_back(m.time.cpu);
+            sql[s] = m.sql;
+        }
+    std::vector<ResultRow> rows;
+    for (size_t s = 1; s < n; ++s) {
+        ResultRow row;
+        row.name = name;
+        row.iterations = iterations;
+        row.perRound = perRound;
+        row.routine_ = {median(wall[0]), median(cpu[0])};
+        row.baseline_ = {median(wall[s]), median(cpu[s])};
+        row.routineSql = sql[0];
+        row.baselineSql = sql[s];
+        rows.push_back(row);
     }
-    row.routine_ = {median(rWall), median(rCpu)};
-    row.baseline_ = {median(bWall), median(bCpu)};
-    return row;
+    return rows;
 }
 
 }  // namespace jxc::bench

@@ -103,6 +103,11 @@ struct Side {
 // taking turns at going first.
 ResultRow measure(const QString& name, const QString& iterations, int perRound, int rounds, const Side& routine,
                   const Side& baseline);
+// As measure, with several baselines timed in the same rounds (the sides
+// take turns at going first): one row per baseline, each beside the same
+// routine figures.
+std::vector<ResultRow> measureEach(const QString& name, const QString& iterations, int perRound, int rounds,
+                                   const Side& routine, const std::vector<Side>& baselines);
 
 
 

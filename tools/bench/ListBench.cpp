@@ -1,10 +1,13 @@
 #include "tools/bench/ListBench.h"
 
 #include "common/fPView.h"
+#include "data/Fillers.h"
 #include "data/Globals.h"
+#include "data/Hooks.h"
 #include "platform/Recordset.h"
 
 #include <QFile>
+#include <QTreeWidget>
 #include <memory>
 
 namespace jxc::bench {
@@ -28,52 +31,75 @@ void resetPeak() {
     if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
-// What the list window does with a table: opens it read-only, reads the
-// rows of its first page with every cell's text, and stands on the first row
-// of the next page. The list keeps the result.
-int firstPage(const QString& sql, std::unique_ptr<Recordset>& kept) {
-    kept = Recordset::open(g_db, sql, Recordset::Type::Snapshot);
-    Recordset& rs = *kept;
-    int n = 0;
-    for (rs.moveFirst(); !rs.eof() && n < kPage; rs.moveNext(), ++n)
-        for (int i = 0; i < rs.fieldCount(); ++i) listCellText(rs.value(i), rs.field(i));
-    return n;
-}
-
-// The same page read by hand: the first 100 rows, every column as text.
-int pageByHand(const QString& sql, int columns) {
+// The first 100 rows read by hand, every column as text; with a list, their
+// texts put into it as hand-written code would: one item per row, added in
+// one go.
+int pageByHand(const QString& sql, int columns, QTreeWidget* list, const QStringList& captions) {
+    if (list) {
+        list->clear();
+        list->setColumnCount(columns);
+        list->setHeaderLabels(captions);
+    }
     RawStatement st(g_db->handle(), sql);
+    QList<QTreeWidgetItem*> items;
     int n = 0;
     while (n < kPage && st.step()) {
-        for (int i = 0; i < columns; ++i) st.columnText(i);
+        if (list) {
+            QStringList texts;
+            texts.reserve(columns);
+            for (int i = 0; i < columns; ++i) texts << st.columnText(i);
+            items << new QTreeWidgetItem(texts);
+        } else {
+            for (int i = 0; i < columns; ++i) st.columnText(i);
+        }
         ++n;
     }
+    if (list) list->addTopLevelItems(items);
     return n;
 }
 
-ResultRow listCase(const BenchPlan& plan, const QString& name, const QString& table) {
+// The list window's first page of a whole table, listed as 明细 lists it
+// (ShowQuery into the list window), beside the same 100 rows read by hand
+// and put into a list, and beside the bare read of those rows.
+std::vector<ResultRow> listCase(const BenchPlan& plan, const QString& name, const QString& table) {
     const QString sql = QStringLiteral("SELECT * FROM ") + Database::quoteId(table);
     const int total = g_db->scalar(QStringLiteral("SELECT count(*) FROM ") + Database::quoteId(table)).toInt();
-    std::unique_ptr<Recordset> kept;
-    int listed = 0, byHand = 0;
+    QStringList captions;
+    for (const FieldInfo& f : g_db->fields(table)) captions << f.name;
+    const int columns = int(captions.size());
+
+    installListWindowHooks(nullptr);
+    QTreeWidget byHandList;  // shown like the list window, the same size
+    byHandList.resize(fPView::instance().Lvw->size());
+    byHandList.show();
+
+    int listed = 0, filledByHand = 0, readByHand = 0;
+    bool counted = false;
     double peak = 0;
-    const Side routine{[&] {
-                           kept.reset();
-                           resetPeak();
-                       },
-                       [&] { listed = firstPage(sql, kept); },
+    const Side routine{resetPeak,
+                       [&] { ShowQuery(sql, name); },
                        [&] {
                            peak = std::max(peak, peakMegabytes());
-                           if (kept) kept->moveLast();  // the whole result is still there
+                           fPView& view = fPView::instance();
+                           listed = view.Lvw->topLevelItemCount();
+                           Recordset* rs = view.rFill();
+                           if (rs && view.pager().nextEnabled()) {
+                               rs->moveLast();  // the whole result is still there
+                               counted = rs->recordCount() == total;
+                           }
                        }};
-    const int columns = g_db->prepare(sql).columnCount();
-    const Side baseline{nullptr, [&] { byHand = pageByHand(sql, columns); }};
-    ResultRow row = measure(name, QStringLiteral("first page of %1 rows").arg(total), 1, plan.rounds, routine, baseline);
-    const bool counted = kept && kept->recordCount() == total;
-    row.check = (listed == kPage && byHand == kPage && counted ? QStringLiteral("ok") : QStringLiteral("rows differ"))
-                + QStringLiteral(", peak %1 MB").arg(peak, 0, 'f', 0);
-    kept.reset();
-    return row;
+    const Side fill{nullptr, [&] { filledByHand = pageByHand(sql, columns, &byHandList, captions); }};
+    const Side bare{nullptr, [&] { readByHand = pageByHand(sql, columns, nullptr, captions); }};
+    std::vector<ResultRow> rows =
+        measureEach(name, QString(), 1, plan.rounds, routine, {fill, bare});
+    const bool same = listed == kPage && filledByHand == kPage && readByHand == kPage && counted;
+    const QString check = (same ? QStringLiteral("ok") : QStringLiteral("rows differ"))
+                          + QStringLiteral(", peak %1 MB").arg(peak, 0, 'f', 0);
+    rows[0].iterations = QStringLiteral("%1 rows; B: read+fill").arg(total);
+    rows[1].iterations = QStringLiteral("%1 rows; B: bare read").arg(total);
+    for (ResultRow& r : rows) r.check = check;
+    fPView::instance().close();
+    return rows;
 }
 
 }  // namespace
@@ -82,8 +108,9 @@ void appendListBenchmarks(const BenchPlan& plan, std::vector<ResultRow>& rows) {
     const auto wanted = [&](const char* name) {
         return plan.only.isEmpty() || plan.only.contains(QLatin1String(name), Qt::CaseInsensitive);
     };
-    if (wanted("ListReceiptLines")) rows.push_back(listCase(plan, QStringLiteral("ListReceiptLines"), QStringLiteral("入库货品")));
-    if (wanted("ListStockRows")) rows.push_back(listCase(plan, QStringLiteral("ListStockRows"), QStringLiteral("FCKC")));
+    const auto add = [&](const std::vector<ResultRow>& more) { rows.insert(rows.end(), more.begin(), more.end()); };
+    if (wanted("ListReceiptLines")) add(listCase(plan, QStringLiteral("ListReceiptLines"), QStringLiteral("入库货品")));
+    if (wanted("ListStockRows")) add(listCase(plan, QStringLiteral("ListStockRows"), QStringLiteral("FCKC")));
 }
 
 }  // namespace jxc::bench

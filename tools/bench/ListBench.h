@@ -1,7 +1,8 @@
 #pragma once
 // The list window's first page of a whole table (the receipt lines, the
-// stock rows) beside the same 100 rows read by hand, with the peak memory of
-// the process while it lists.
+// stock rows), beside the same 100 rows read by hand and put into a list,
+// and beside the bare read of those rows; with the peak memory of the
+// process while it lists.
 #include "tools/bench/BenchCases.h"
 
 namespace jxc::bench {

@@ -12,7 +12,7 @@
 #include "platform/DbError.h"
 #include "platform/Settings.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -28,7 +28,11 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The list window's cases fill a real list; without a display it is drawn off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     jxc::bench::BenchPlan plan;
     plan.dataFile = QDir::temp().filePath(QStringLiteral("jxcbench.dat"));
     bool generateOnly = false;
