@@ -284,6 +284,25 @@ bool scanRadixNumber(const QString& text, double* result) {
 }  // namespace
 
 double Val(const QString& text) {
+    // A cell that holds nothing but a plain number ("12", "-3.5") is its own
+    // cleaned text: read it without the scans below (a grid reads many).
+    if (text.size() <= 24) {
+        char plain[24];
+        int digits = 0, points = 0;
+        bool simple = !text.isEmpty();
+        for (qsizetype i = 0; i < text.size() && simple; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c >= u'0' && c <= u'9') ++digits;
+            else if (c == u'.') ++points;
+            else if (c != u'-' || i != 0) simple = false;
+            plain[i] = char(c);
+        }
+        if (simple && digits > 0 && points <= 1) {
+            bool ok = false;
+            const double v = QByteArray::fromRawData(plain, int(text.size())).toDouble(&ok);
+            return ok && std::isfinite(v) ? v : 0.0;
+        }
+    }
     double radixValue = 0;
     if (scanRadixNumber(text, &radixValue))
         return radixValue;

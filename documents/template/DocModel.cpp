@@ -267,9 +267,21 @@ StoredDoc DocModel::readStored(Database& db, const QString& sDanHao) const {
     auto readRows = [&](const QString& sql, auto&& each) {
         Statement st = db.prepare(sql);
         st.bind(1, sDanHao);
+        // The fields are named once; every row is a copy of that map with
+        // its values filled in, in the map's order (column[k] is the column
+        // of the k-th field; of two columns of one name the last one counts).
+        QVariantMap shape;
+        std::vector<int> column;
         while (st.next()) {
-            QVariantMap row;
-            for (int i = 0; i < st.columnCount(); ++i) row.insert(st.columnName(i), st.value(i));
+            if (column.empty()) {
+                QHash<QString, int> last;
+                for (int i = 0; i < st.columnCount(); ++i) last.insert(st.columnName(i), i);
+                for (auto it = last.cbegin(); it != last.cend(); ++it) shape.insert(it.key(), QVariant());
+                for (auto it = shape.cbegin(); it != shape.cend(); ++it) column.push_back(last.value(it.key()));
+            }
+            QVariantMap row = shape;
+            size_t k = 0;
+            for (auto it = row.begin(); it != row.end(); ++it) it.value() = st.value(column[k++]);
             each(std::move(row));
         }
     };
