@@ -450,27 +450,30 @@ QVariantMap DocModel::headerRow(const SaveContext& ctx) const {
 
 namespace {
 
-// INSERT of a map's fields (names from the config and the schema, quoted).
-// The statement text of the last field list of each table is kept, since a
+// The INSERT of a table's fields (names from the config and the schema,
+// quoted). The text of the last field list of each table is kept, since a
 // save writes many rows with the same fields.
-void insertRow(Database& db, const QString& table, const QVariantMap& row) {
+const QString& insertSql(const QString& table, const QStringList& fields) {
     struct Last {
-        QStringList keys;
+        QStringList fields;
         QString sql;
     };
     static QHash<QString, Last> last;
     Last& l = last[table];
-    const QStringList keys = row.keys();
-    if (keys != l.keys) {
+    if (fields != l.fields || l.sql.isEmpty()) {
         QStringList names, marks;
-        for (const QString& k : keys) {
-            names << Database::quoteId(k);
+        for (const QString& f : fields) {
+            names << Database::quoteId(f);
             marks << QStringLiteral("?");
         }
-        l.keys = keys;
+        l.fields = fields;
         l.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Database::quoteId(table), names.join(','), marks.join(','));
     }
-    db.execute(l.sql, row.values());
+    return l.sql;
+}
+
+void insertRow(Database& db, const QString& table, const QVariantMap& row) {
+    db.execute(insertSql(table, row.keys()), row.values());
 }
 
 }  // namespace
@@ -561,16 +564,8 @@ void DocModel::writeLineRow(SaveContext& ctx, int row) {
     lineRow(row, ctx.danHao, ctx.line);
     const QStringList& fields = ctx.line.fields();
     if (!ctx.lineInsert || ctx.lineFields != fields) {
-        // The field names come from the config and the schema (quoted).
-        QStringList names, marks;
-        for (const QString& f : fields) {
-            names << Database::quoteId(f);
-            marks << QStringLiteral("?");
-        }
         ctx.lineInsert.reset();
-        ctx.lineInsert = std::make_unique<Statement>(ctx.db.prepare(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(Database::quoteId(cfg_.lineTable), names.join(','), marks.join(','))));
+        ctx.lineInsert = std::make_unique<Statement>(ctx.db.prepare(insertSql(cfg_.lineTable, fields)));
         ctx.lineFields = fields;
     }
     const QVariantList& values = ctx.line.values();

@@ -61,6 +61,22 @@ TEST(DocCellForms, DisplayAndStoredValues) {
     EXPECT_THROW(storedValue(CellForm::Expiry, "soon"), DbError);
 }
 
+TEST(DocLineRow, KeepsTheFieldsOfTheLastLineAndDropsThoseALineDidNotSet) {
+    LineRow line;
+    line.start();
+    for (const char* f : {"单号", "编号", "数量"}) line.set(QString::fromUtf8(f), 1);
+    line.set("编号", "A1");  // set again: the value changes, the field stays where it was
+    EXPECT_EQ(line.fields(), QStringList({"单号", "编号", "数量"}));
+    EXPECT_EQ(line.values(), QVariantList({1, "A1", 1}));
+
+    line.start();
+    line.set("单号", "RK1");
+    line.set("数量", 2);
+    EXPECT_TRUE(line.value("编号").isNull());  // the last line's value is not this line's
+    EXPECT_EQ(line.fields(), QStringList({"单号", "数量"}));
+    EXPECT_EQ(line.values(), QVariantList({"RK1", 2}));
+}
+
 class DocModelTest : public DocFixture {};
 
 TEST_F(DocModelTest, TotalsFromQuantityAndPrices) {

@@ -228,4 +228,19 @@ TEST_F(DatabaseTest, KeptStatementsFollowSchemaChangesAndHoldNoLock) {
     EXPECT_NO_THROW(other->execScript("BEGIN EXCLUSIVE; COMMIT;"));
 }
 
+TEST_F(DatabaseTest, HeldStatementRunsForEachRowAndAcrossASchemaChange) {
+    Statement add = db->prepare("UPDATE goods SET price = price + ?1 WHERE code = ?2");
+    EXPECT_EQ(add.bindDouble(1, 1.5).bindText(2, "A1").run(), 1);
+    EXPECT_EQ(add.bindDouble(1, 1.5).bindText(2, "ZZ").run(), 0);
+    db->execute("ALTER TABLE goods ADD COLUMN note TEXT");
+    EXPECT_EQ(add.bindDouble(1, 1.0).bindText(2, "A1").run(), 1);
+    EXPECT_EQ(db->scalar("SELECT price FROM goods WHERE code = 'A1'").toDouble(), 5.0);
+
+    // The typed binds store what bind() stores: a null text as an empty one.
+    Statement ins = db->prepare("INSERT INTO goods(code, name, qty, stamp) VALUES(?, ?, ?, ?)");
+    ins.bindText(1, "D4").bindText(2, QString()).bindInt(3, 7).bind(4, QDate(2027, 5, 1)).run();
+    EXPECT_EQ(db->scalar("SELECT typeof(name) || '|' || qty || '|' || stamp FROM goods WHERE code = 'D4'").toString(),
+              "text|7|2027-05-01 00:00:00");
+}
+
 }  // namespace

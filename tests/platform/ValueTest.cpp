@@ -51,6 +51,8 @@ TEST(ValueVal, ReadsTheLeadingNumberAsVbDoes) {
         {"-", 0},
         {".", 0},
         {"0010", 10},
+        {"12.", 12},
+        {"-0", 0},
         {"&H10", 16},
         {"&HFFFF", -1},
         {"&O17", 15},
@@ -112,6 +114,12 @@ TEST(ValueFormat, NumberFormatsOfTheParts) {
         {0.1 + 0.2, "", "0.3"},
         {1e20, "", "1E+20"},
         {-1.5, "", "-1.5"},
+        {0.0001, "", "0.0001"},             // the plain forms end at 1E-05 and 1E+15
+        {0.00001, "", "1E-05"},
+        {999999999999999.0, "", "999999999999999"},
+        {999999999999999.9, "", "1E+15"},   // rounds up to 16 digits
+        {-0.0, "", "0"},
+        {123456.78900000001, "", "123456.789"},  // fifteen significant digits
         {1e15, "0", "1000000000000000"},
     };
     for (const auto& c : cases)
