@@ -60,11 +60,6 @@ struct WaitCursor {
     ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
-QString shortDate(const QDate& d) {
-    static const QString fmt = QLocale(QLocale::Chinese, QLocale::China).dateFormat(QLocale::ShortFormat);
-    return d.toString(fmt);
-}
-
 // The value's ordinary text form: numbers without fixed decimals, dates in the
 // short date form (with the time when there is one).
 QString plainText(const QVariant& v) {
@@ -77,10 +72,10 @@ QString plainText(const QVariant& v) {
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
         if (dt.time() == QTime(0, 0))
-            return shortDate(dt.date());
-        return shortDate(dt.date()) + QLatin1Char(' ') + dt.time().toString(QStringLiteral("H:mm:ss"));
+            return shortDateText(dt.date());
+        return shortDateText(dt.date()) + QLatin1Char(' ') + dt.time().toString(QStringLiteral("H:mm:ss"));
     }
-    case QMetaType::QDate: return shortDate(v.toDate());
+    case QMetaType::QDate: return shortDateText(v.toDate());
     default: return v.toString();
     }
 }
@@ -151,46 +146,68 @@ constexpr ButtonPlace kButtons[] = {{75, 780}, {912, 1050}, {2028, 1215}, {3300,
 // ---------------------------------------------------------------------------
 // Display rules
 
-QString listCellText(const QVariant& v, const FieldInfo& f) {
+namespace {
+
+// The display rule of a column, decided from its field: the first that applies.
+enum class CellRule { Sex, Flag, Secret, Plain, Price, Number };
+
+CellRule cellRule(const FieldInfo& f, bool firstShown) {
+    // The first shown cell is plain, a password still masked.
+    if (firstShown)
+        return isSecretColumn(f.name) ? CellRule::Secret : CellRule::Plain;
+    if (f.name == u"性别")
+        return CellRule::Sex;
+    if (f.type == FieldType::Boolean)
+        return CellRule::Flag;
+    if (isSecretColumn(f.name))
+        return CellRule::Secret;
+    if (f.name == u"行数" || f.name.endsWith(u"数量"))
+        return CellRule::Plain;
+    if (f.name.endsWith(u"单价"))
+        return CellRule::Price;
+    return CellRule::Number;
+}
+
+QString cellText(const QVariant& v, CellRule rule, FieldType type) {
     if (v.isNull() || !v.isValid())
         return {};
-    if (f.name == u"性别") {
+    bool numeric = false;
+    switch (rule) {
+    case CellRule::Sex: {
         bool readable = true;
         const bool female = truth(v, readable);
         if (!readable)
             return v.toString();  // a sex kept as text shows as kept
         return female ? QStringLiteral("女") : QStringLiteral("男");
     }
-    if (f.type == FieldType::Boolean) {
+    case CellRule::Flag: {
         bool readable = true;
         return truth(v, readable) ? QStringLiteral("是") : QStringLiteral("否");
     }
-    if (isSecretColumn(f.name))
-        return QStringLiteral("隐藏");
-    if (f.name == u"行数" || f.name.endsWith(u"数量"))
-        return plainText(v);
-    // A value is read as a number only where a rule needs one.
-    bool numeric = false;
-    if (f.name.endsWith(u"单价")) {
+    case CellRule::Secret: return QStringLiteral("隐藏");
+    case CellRule::Plain: break;
+    case CellRule::Price: {
         const double d = v.toDouble(&numeric);
         if (numeric)
             return Format(d, QStringLiteral("0.000"));
+        break;
     }
-    const bool floating = f.type == FieldType::Double
-                          || (f.type == FieldType::Other && v.typeId() == QMetaType::Double);
-    if (floating) {
-        const double d = v.toDouble(&numeric);
-        if (numeric)
-            return Format(d, QStringLiteral("0.00"));
+    case CellRule::Number:
+        if (type == FieldType::Double || (type == FieldType::Other && v.typeId() == QMetaType::Double)) {
+            const double d = v.toDouble(&numeric);
+            if (numeric)
+                return Format(d, QStringLiteral("0.00"));
+        }
+        break;
     }
     return plainText(v);
 }
 
-QString listItemText(const QVariant& v, const FieldInfo& f) {
-    if (isSecretColumn(f.name) && !v.isNull())
-        return QStringLiteral("隐藏");
-    return plainText(v);
-}
+}  // namespace
+
+QString listCellText(const QVariant& v, const FieldInfo& f) { return cellText(v, cellRule(f, false), f.type); }
+
+QString listItemText(const QVariant& v, const FieldInfo& f) { return cellText(v, cellRule(f, true), f.type); }
 
 namespace {
 
@@ -226,16 +243,20 @@ std::optional<QString> storedDateText(const QVariant& stored) {
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     if (time == QTime(0, 0))
-        return shortDate(date);
-    return shortDate(date) + QLatin1Char(' ') + time.toString(QStringLiteral("H:mm:ss"));
+        return shortDateText(date);
+    return shortDateText(date) + QLatin1Char(' ') + time.toString(QStringLiteral("H:mm:ss"));
 }
 
 // A shown column of a page: its field and how its cells are turned into text,
 // decided once for the page.
 struct PageColumn {
+    PageColumn(int i, const FieldInfo& f, bool firstShown)
+        : field(i), type(f.type), rule(cellRule(f, firstShown)),
+          plainDates(type == FieldType::Date
+                     && (rule == CellRule::Plain || rule == CellRule::Price || rule == CellRule::Number)) {}
     int field;
-    const FieldInfo* info;
-    bool first;       // the first shown column: listItemText, else listCellText
+    FieldType type;
+    CellRule rule;
     bool plainDates;  // a date column whose rule shows the plain date
 };
 
@@ -243,8 +264,7 @@ QString pageCellText(const QVariant& stored, const PageColumn& c) {
     if (c.plainDates)
         if (std::optional<QString> text = storedDateText(stored))
             return *std::move(text);
-    const QVariant v = fromStored(stored, c.info->type);
-    return c.first ? listItemText(v, *c.info) : listCellText(v, *c.info);
+    return cellText(fromStored(stored, c.type), c.rule, c.type);
 }
 
 }  // namespace
@@ -332,12 +352,8 @@ void ListPager::fillPage(Recordset& rs) {
         rs.moveFirst();
     std::vector<PageColumn> shown;
     for (int i = 0; i < rs.fieldCount(); ++i)
-        if (!hidden(i)) {
-            const FieldInfo& f = rs.field(i);
-            const bool first = shown.empty();
-            const bool ruled = isSecretColumn(f.name) || (!first && f.name == u"性别");
-            shown.push_back({i, &f, first, f.type == FieldType::Date && !ruled});
-        }
+        if (!hidden(i))
+            shown.emplace_back(i, rs.field(i), shown.empty());
     // The goods hint keys the rows by the second field (the goods code).
     const int keyField = list_->toolTip() == kGoodsListHint ? 1 : 0;
     const bool keyed = keyField < rs.fieldCount() && !isSecretColumn(rs.field(keyField).name);

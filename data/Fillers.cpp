@@ -39,11 +39,6 @@ void guarded(F&& step) {
     }
 }
 
-QString shortDate(const QDate& d) {
-    static const QString fmt = QLocale(QLocale::Chinese, QLocale::China).dateFormat(QLocale::ShortFormat);
-    return d.toString(fmt);
-}
-
 // The value's ordinary text form: numbers without fixed decimals, dates in
 // the short date form (with the time when there is one), Booleans True/False.
 QString plainText(const QVariant& v) {
@@ -54,10 +49,10 @@ QString plainText(const QVariant& v) {
     case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        if (dt.time() == QTime(0, 0)) return shortDate(dt.date());
-        return shortDate(dt.date()) + QLatin1Char(' ') + dt.time().toString(QStringLiteral("H:mm:ss"));
+        if (dt.time() == QTime(0, 0)) return shortDateText(dt.date());
+        return shortDateText(dt.date()) + QLatin1Char(' ') + dt.time().toString(QStringLiteral("H:mm:ss"));
     }
-    case QMetaType::QDate: return shortDate(v.toDate());
+    case QMetaType::QDate: return shortDateText(v.toDate());
     default: return v.toString();
     }
 }
@@ -150,6 +145,33 @@ void fillCodeNames(QComboBox* cbo, Recordset& rs) {
 }
 
 }  // namespace
+
+QString shortDateText(const QDate& d) {
+    static const QString fmt = QLocale(QLocale::Chinese, QLocale::China).dateFormat(QLocale::ShortFormat);
+    // The usual form, year/month/day without leading zeros, is built digit by
+    // digit: a list shows one for every date cell.
+    static const bool yearMonthDay = fmt == QLatin1String("yyyy/M/d");
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (!yearMonthDay || y < 1000 || y > 9999) return d.toString(fmt);
+    char16_t text[10];
+    int n = 0;
+    const auto put = [&](int v) {
+        char16_t digits[4];
+        int k = 0;
+        do {
+            digits[k++] = char16_t(u'0' + v % 10);
+            v /= 10;
+        } while (v > 0);
+        while (k > 0) text[n++] = digits[--k];
+    };
+    put(y);
+    text[n++] = u'/';
+    put(m);
+    text[n++] = u'/';
+    put(day);
+    return QString(reinterpret_cast<const QChar*>(text), n);
+}
 
 bool isNumericField(FieldType type) {
     return type == FieldType::Double || type == FieldType::Integer || type == FieldType::Long;

@@ -27,6 +27,9 @@ inline const QString kCodeNameDash = QStringLiteral("\u2014");
 // Returns false when the recordset has no rows. Never reports a failure.
 bool LvwFill(Recordset& rs, QTreeWidget* lvw);
 
+// A date in the lists' short form (the Chinese short date, "2024/3/5").
+QString shortDateText(const QDate& d);
+
 // The list fillers mark each column whose field holds numbers (quantities,
 // prices, amounts) in the list's header under this role (Qt::UserRole + 7);
 // the export writes only those cells as numbers, codes stay text.

@@ -109,13 +109,16 @@ Decimal decimalFromDouble(double v) {
         return d;
     d.neg = v < 0;
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
-    std::string s(buf, res.ptr);  // d.dddddddddddddde±XX
-    const auto e = s.find('e');
-    const int exp = std::stoi(s.substr(e + 1));
-    std::string mant = s.substr(0, e);
-    mant.erase(std::remove(mant.begin(), mant.end(), '.'), mant.end());
-    d.digits = mant;
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+    // d.dddddddddddddde±XX: the digits without the point, then the exponent.
+    const char* e = std::find(buf, res.ptr, 'e');
+    d.digits.reserve(15);
+    for (const char* p = buf; p < e; ++p)
+        if (*p != '.')
+            d.digits.push_back(*p);
+    const char* expText = e + 1 < res.ptr && e[1] == '+' ? e + 2 : e + 1;
+    int exp = 0;
+    std::from_chars(expText, res.ptr, exp);
     d.point = exp + 1;
     d.normalize();
     return d;
@@ -524,11 +527,50 @@ QString formatSection(double absValue, bool minus, const QString& section) {
     return out;
 }
 
+// The places of a plain fixed format ("0", "0.0", "0.00", ...), else -1.
+int plainFixedPlaces(const QString& fmt) {
+    const qsizetype n = fmt.size();
+    if (n == 0 || fmt[0] != u'0')
+        return -1;
+    if (n == 1)
+        return 0;
+    if (fmt[1] != u'.' || n == 2)
+        return -1;
+    for (qsizetype i = 2; i < n; ++i)
+        if (fmt[i] != u'0')
+            return -1;
+    return int(n - 2);
+}
+
+// A plain fixed format: the text formatSection gives for it, without taking
+// the format apart (lists and documents show thousands of such cells).
+QString fixedNumber(double value, int places) {
+    Decimal d = decimalFromDouble(std::fabs(value));
+    d.roundTo(places);
+    const std::string whole = d.integerDigits();
+    QString out;
+    out.reserve(qsizetype(whole.size()) + places + 3);
+    if (value < 0 && !d.isZero())
+        out += u'-';
+    if (whole.empty())
+        out += u'0';
+    else
+        out += QLatin1StringView(whole.data(), qsizetype(whole.size()));
+    if (places > 0) {
+        out += u'.';
+        const std::string fraction = d.fractionDigits(places);
+        out += QLatin1StringView(fraction.data(), qsizetype(fraction.size()));
+    }
+    return out;
+}
+
 }  // namespace
 
 QString Format(double value, const QString& fmt) {
     if (!std::isfinite(value))
         value = 0;
+    if (const int places = plainFixedPlaces(fmt); places >= 0)
+        return fixedNumber(value, places);
     const QString named = fmt.trimmed().toLower();
     if (fmt.isEmpty() || named == u"general number")
         return generalNumber(value);

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -77,6 +78,14 @@ TEST_F(FillersTest, LvwFillAppliesTheDisplayRules) {
     EXPECT_EQ(rowTexts(lvw, 1), QStringList({"02", "男", "", "否", "3.1416", "", "2024/3/5 14:30:00"}));
     EXPECT_EQ(rowTexts(lvw, 2), QStringList({"", "", "隐藏", "", "0.50", "-7", ""}));
     EXPECT_TRUE(rs->eof());
+}
+
+TEST(ShortDateText, TheLocalesShortDate) {
+    const QString fmt = QLocale(QLocale::Chinese, QLocale::China).dateFormat(QLocale::ShortFormat);
+    for (const QDate d : {QDate(2024, 3, 5), QDate(2024, 12, 31), QDate(1999, 10, 1), QDate(1000, 1, 1),
+                          QDate(9999, 12, 31), QDate(999, 5, 5), QDate(-44, 3, 15)})
+        EXPECT_EQ(shortDateText(d), d.toString(fmt)) << d.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(shortDateText(QDate(2024, 3, 5)), "2024/3/5");
 }
 
 TEST_F(FillersTest, LvwFillMasksPasswordsInAnyCaseAndColumn) {

@@ -127,6 +127,17 @@ TEST(ValueFormat, NumberFormatsOfTheParts) {
             << c.value << " with " << c.fmt;
 }
 
+TEST(ValueFormat, PlainFixedFormatsGiveTheTextOfTheGeneralWay) {
+    // "0.00" and its like take a shorter way than a format with sections;
+    // "0.00;" (an empty negative section) is the same format taken apart.
+    const double values[] = {0,     -0.0,   0.005,   0.015,  -0.005, 1.005,        2.675,  0.145 * 3, 9.995,
+                             -9.995, 99.5,  0.4999,  -0.001, 1e-7,   123456789.125, 1e15,  1e15 + 0.5, 1e20,
+                             -3e22, 5e-324, 1.7e308, std::numeric_limits<double>::infinity()};
+    for (const char* fmt : {"0", "0.0", "0.00", "0.000", "0.0000"})
+        for (double v : values)
+            EXPECT_EQ(Format(v, QString::fromUtf8(fmt)), Format(v, QString::fromUtf8(fmt) + ';')) << v << " with " << fmt;
+}
+
 struct DateCase {
     const char* fmt;
     const char* expected;
