@@ -87,7 +87,8 @@ void applyLvwView(QTreeWidget* list, int view) {
     const bool report = view == LvwView::Report;
     list->setHeaderHidden(!report);
     for (int c = 1; c < list->columnCount(); ++c)
-        list->setColumnHidden(c, !report);
+        if (list->isColumnHidden(c) == report)
+            list->setColumnHidden(c, !report);
     const int icon = view == LvwView::LargeIcons ? 32 : 16;
     list->setIconSize(QSize(icon, icon));
 }

@@ -106,20 +106,29 @@ public:
                 return;
             bar_->setVisible(true);
             step_ = float(bar_->maximum()) / float(std::max(pageSize, 1));
+            shown_ = bar_->value();
         });
     }
     ~PageProgress() {
         if (bar_)
             bar_->setVisible(false);
     }
+    // The bar moves in tenths: each move costs it a repaint, which for a
+    // page of a hundred rows cost more than reading them.
     void rowDone(int i) {
-        if (bar_)
-            bar_->setValue(std::clamp(int(std::lround(double(step_ * float(i)))), bar_->minimum(), bar_->maximum()));
+        if (!bar_)
+            return;
+        const int value = std::clamp(int(std::lround(double(step_ * float(i)))), bar_->minimum(), bar_->maximum());
+        if (value != bar_->maximum() && qint64(std::abs(value - shown_)) * 10 < qint64(bar_->maximum()) - bar_->minimum())
+            return;
+        shown_ = value;
+        bar_->setValue(value);
     }
 
 private:
     QPointer<QProgressBar> bar_;
     float step_ = 0;
+    int shown_ = 0;
 };
 
 bool hidden(int field) { return field < int(bHideCol.size()) && bHideCol[size_t(field)]; }

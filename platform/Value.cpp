@@ -112,10 +112,9 @@ Decimal decimalFromDouble(double v) {
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
     // d.dddddddddddddde±XX: the digits without the point, then the exponent.
     const char* e = std::find(buf, res.ptr, 'e');
-    d.digits.reserve(15);
-    for (const char* p = buf; p < e; ++p)
-        if (*p != '.')
-            d.digits.push_back(*p);
+    d.digits.assign(buf, 1);
+    if (e - buf > 2)
+        d.digits.append(buf + 2, size_t(e - buf - 2));
     const char* expText = e + 1 < res.ptr && e[1] == '+' ? e + 2 : e + 1;
     int exp = 0;
     std::from_chars(expText, res.ptr, exp);
@@ -547,21 +546,12 @@ int plainFixedPlaces(const QString& fmt) {
 QString fixedNumber(double value, int places) {
     Decimal d = decimalFromDouble(std::fabs(value));
     d.roundTo(places);
+    std::string out = value < 0 && !d.isZero() ? "-" : "";
     const std::string whole = d.integerDigits();
-    QString out;
-    out.reserve(qsizetype(whole.size()) + places + 3);
-    if (value < 0 && !d.isZero())
-        out += u'-';
-    if (whole.empty())
-        out += u'0';
-    else
-        out += QLatin1StringView(whole.data(), qsizetype(whole.size()));
-    if (places > 0) {
-        out += u'.';
-        const std::string fraction = d.fractionDigits(places);
-        out += QLatin1StringView(fraction.data(), qsizetype(fraction.size()));
-    }
-    return out;
+    out += whole.empty() ? "0" : whole;
+    if (places > 0)
+        out += '.' + d.fractionDigits(places);
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include "platform/Recordset.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <memory>
 
 namespace jxc::bench {
@@ -72,6 +75,17 @@ std::vector<ResultRow> listCase(const BenchPlan& plan, const QString& name, cons
     QTreeWidget byHandList;  // shown like the list window, the same size
     byHandList.resize(fPView::instance().Lvw->size());
     byHandList.show();
+    // The main window's progress bar, which the list window moves while a page fills.
+    QWidget statusArea;
+    auto* statusLayout = new QVBoxLayout(&statusArea);
+    auto* progressBar = new QProgressBar(&statusArea);
+    progressBar->setTextVisible(false);
+    progressBar->hide();
+    statusLayout->addWidget(progressBar);
+    statusLayout->addWidget(new QLabel(QStringLiteral("就绪"), &statusArea));
+    statusArea.resize(300, 60);
+    statusArea.show();
+    hookMainProgressBar = [progressBar] { return progressBar; };
 
     int listed = 0, filledByHand = 0, readByHand = 0;
     bool counted = false;
@@ -99,6 +113,7 @@ std::vector<ResultRow> listCase(const BenchPlan& plan, const QString& name, cons
     rows[1].iterations = QStringLiteral("%1 rows; B: bare read").arg(total);
     for (ResultRow& r : rows) r.check = check;
     fPView::instance().close();
+    hookMainProgressBar = nullptr;
     return rows;
 }
 
