@@ -448,8 +448,10 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& key
     return db;
 }
 
-std::shared_ptr<Database> Database::create(const QString& path, const QString& key) {
-    if (QFileInfo::exists(path)) throw DbError(err::Generic, QStringLiteral("文件 '%1' 已经存在。").arg(path));
+std::shared_ptr<Database> Database::create(const QString& path, const QString& key, bool intoEmptyFile) {
+    const QFileInfo info(path);
+    if (info.exists() && !(intoEmptyFile && info.isFile() && info.size() == 0))
+        throw DbError(err::Generic, QStringLiteral("文件 '%1' 已经存在。").arg(path));
     auto db = connect(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     db->execScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=DELETE;"));
     return db;

@@ -73,8 +73,9 @@ public:
     // Opens an existing file with the key (empty key: a plain file).
     // Throws 3024 when the file is missing, 3031 when the key does not open it.
     static std::shared_ptr<Database> open(const QString& path, const QString& key, bool readOnly = false);
-    // Creates a new encrypted file (fails when it exists).
-    static std::shared_ptr<Database> create(const QString& path, const QString& key);
+    // Creates a new encrypted file (fails when it exists, unless `intoEmptyFile`
+    // and the file is empty: a file the caller made and holds for it).
+    static std::shared_ptr<Database> create(const QString& path, const QString& key, bool intoEmptyFile = false);
 
     void close();
     bool isOpen() const { return db_ != nullptr; }

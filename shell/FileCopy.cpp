@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QTemporaryFile>
 #include <filesystem>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
@@ -20,7 +19,8 @@ namespace jxc {
 namespace {
 
 constexpr qint64 kChunkBytes = 1 << 20;  // one chunk of a byte copy
-constexpr int kPagesPerStep = 64;         // one chunk of a page copy
+constexpr int kPagesPerStep = 64;         // one step of a page copy: the longest a writer waits for it
+constexpr int kRestartsBeforeSnapshot = 2;  // then the stored bytes are copied in one read lock
 constexpr int kProgressSteps = 1000;
 
 CopyProgressFactory g_factory;
@@ -62,32 +62,104 @@ CopyResult failed(const QString& error) { return {CopyStatus::Failed, error}; }
     throw DbError(number, QStringLiteral("复制数据时出错：") + QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
-// Steps an engine backup to its end; false when the progress cancelled.
-// Throws DbError on an engine failure.
-bool stepBackup(sqlite3_backup* backup, CopyProgress& progress) {
+void syncToDisk(QFile& file) {
+#ifdef Q_OS_UNIX
+    ::fsync(file.handle());
+#endif
+}
+
+enum class StepEnd { Done, Cancelled, SourceKeptChanging };
+
+// Steps an engine backup to its end, a bounded number of pages at a time.
+// When the source connection holds no transaction, each step takes the
+// source's read lock and lets it go again, so other copies' writers get in
+// between two steps. A write of another connection makes the engine start
+// again from the first page at its next step, so the finished copy is always
+// the state of one moment; after `restartsAllowed` such restarts (< 0: no
+// limit) the pass gives up. Throws DbError on an engine failure.
+StepEnd stepBackup(sqlite3_backup* backup, CopyProgress& progress, int restartsAllowed) {
+    int copiedBefore = 0;
+    int restarts = 0;
     for (;;) {
         const int rc = sqlite3_backup_step(backup, kPagesPerStep);
-        if (rc == SQLITE_DONE) return true;
+        if (rc == SQLITE_DONE) return StepEnd::Done;
         if (rc != SQLITE_OK) stepFailed(rc);
         const int total = sqlite3_backup_pagecount(backup);
-        if (!progress.advance(total - sqlite3_backup_remaining(backup), total)) return false;
+        const int copied = total - sqlite3_backup_remaining(backup);
+        if (copied <= copiedBefore && restartsAllowed >= 0 && ++restarts > restartsAllowed)
+            return StepEnd::SourceKeptChanging;
+        copiedBefore = copied;
+        if (!progress.advance(copied, total)) return StepEnd::Cancelled;
     }
 }
 
-// Runs the engine's page copy from source into destination.
-CopyStatus runBackup(Database& destination, Database& source, CopyProgress& progress) {
+// Runs the engine's page copy from source into destination; an unfinished
+// copy leaves the destination as it was.
+StepEnd runBackup(Database& destination, Database& source, CopyProgress& progress, int restartsAllowed = -1) {
     sqlite3_backup* backup = sqlite3_backup_init(destination.handle(), "main", source.handle(), "main");
     if (!backup) destination.raise(sqlite3_extended_errcode(destination.handle()));
-    bool done = false;
+    StepEnd end;
     try {
-        done = stepBackup(backup, progress);
+        end = stepBackup(backup, progress, restartsAllowed);
     } catch (...) {
         sqlite3_backup_finish(backup);  // rolls the destination back
         throw;
     }
     const int rc = sqlite3_backup_finish(backup);
-    if (done && rc != SQLITE_OK) stepFailed(rc);
-    return done ? CopyStatus::Copied : CopyStatus::Cancelled;
+    if (end == StepEnd::Done && rc != SQLITE_OK) stepFailed(rc);
+    return end;
+}
+
+CopyStatus statusOf(StepEnd end) { return end == StepEnd::Done ? CopyStatus::Copied : CopyStatus::Cancelled; }
+
+// Ends the read transaction of a snapshot, also on the way out of a failure.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db) : db_(db) {
+        db_.execScript(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master;"));
+    }
+    ~ReadTransaction() {
+        if (!sqlite3_get_autocommit(db_.handle())) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+private:
+    Database& db_;
+};
+
+// Copies the stored bytes of the source file, as they stand, into `path`,
+// inside one read transaction of `source`: with a rollback journal no writer
+// changes the file while the read lock is held, and with it held the file is
+// whole (the engine has rolled back any journal a killed writer left). The
+// copy keeps the source's key. The bytes are read through the engine's own
+// descriptor of the file: a descriptor of our own, closed, would drop the
+// engine's locks on it.
+CopyStatus copyStoredBytes(Database& source, const QString& path, CopyProgress& progress) {
+    const ReadTransaction snapshot(source);
+    sqlite3_file* file = nullptr;
+    const int rc = sqlite3_file_control(source.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    if (rc != SQLITE_OK || !file || !file->pMethods) stepFailed(rc == SQLITE_OK ? SQLITE_ERROR : rc);
+    sqlite3_int64 total = 0;
+    if (const int sizeRc = file->pMethods->xFileSize(file, &total); sizeRc != SQLITE_OK) stepFailed(sizeRc);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw DbError(kFileAccessError,
+                      QStringLiteral("不能写入文件 '%1'：%2").arg(QDir::toNativeSeparators(path), out.errorString()));
+    QByteArray chunk;
+    for (sqlite3_int64 done = 0; done < total;) {
+        chunk.resize(int(std::min<sqlite3_int64>(kChunkBytes, total - done)));
+        if (const int readRc = file->pMethods->xRead(file, chunk.data(), int(chunk.size()), done); readRc != SQLITE_OK)
+            stepFailed(readRc);
+        if (out.write(chunk) != chunk.size())
+            throw DbError(kFileAccessError,
+                          QStringLiteral("写入 '%1' 时出错：%2").arg(QDir::toNativeSeparators(path), out.errorString()));
+        done += chunk.size();
+        if (!progress.advance(done, total)) return CopyStatus::Cancelled;
+    }
+    if (!out.flush())
+        throw DbError(kFileAccessError,
+                      QStringLiteral("写入 '%1' 时出错：%2").arg(QDir::toNativeSeparators(path), out.errorString()));
+    syncToDisk(out);
+    return CopyStatus::Copied;
 }
 
 std::filesystem::path fsPath(const QString& path) {
@@ -95,12 +167,6 @@ std::filesystem::path fsPath(const QString& path) {
     return std::filesystem::path(path.toStdWString());
 #else
     return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-void syncToDisk(QFile& file) {
-#ifdef Q_OS_UNIX
-    ::fsync(file.handle());
 #endif
 }
 
@@ -116,29 +182,27 @@ void setCopyProgressFactory(CopyProgressFactory factory) { g_factory = std::move
 // ---- TempBeside ----
 
 TempBeside::TempBeside(const QString& target) : target_(target) {
-    const QFileInfo info(target);
-    QTemporaryFile file(info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
-    file.setAutoRemove(false);
-    if (!file.open())
-        throw DbError(kFileAccessError, QStringLiteral("不能在 '%1' 中创建临时文件：%2")
-                                            .arg(QDir::toNativeSeparators(info.absolutePath()), file.errorString()));
-    path_ = file.fileName();
+    removeLeftoversOf(target);
+    file_ = createHeldTempBeside(target);
 }
 
 TempBeside::~TempBeside() {
-    if (moved_) return;
-    QFile::remove(path_);
-    QFile::remove(path_ + QStringLiteral("-journal"));
+    if (!moved_) {
+        QFile::remove(file_.path + QStringLiteral("-journal"));
+        QFile::remove(file_.path);
+    }
+    releaseHeldTemp(file_);
 }
 
 void TempBeside::replaceTarget() {
-    if (QFileInfo::exists(target_)) QFile::setPermissions(path_, QFile::permissions(target_));
+    if (QFileInfo::exists(target_)) QFile::setPermissions(file_.path, QFile::permissions(target_));
     std::error_code ec;
-    std::filesystem::rename(fsPath(path_), fsPath(target_), ec);
+    std::filesystem::rename(fsPath(file_.path), fsPath(target_), ec);
     if (ec)
         throw DbError(kFileAccessError, QStringLiteral("不能用新文件替换 '%1'：%2")
                                             .arg(QDir::toNativeSeparators(target_), QString::fromLocal8Bit(ec.message())));
     moved_ = true;
+    releaseHeldTemp(file_);
 }
 
 // ---- Copies ----
@@ -180,18 +244,24 @@ CopyResult copyDatabase(Database& source, const QString& key, const QString& tar
                         const CopyCheck& check) {
     try {
         TempBeside temp(target);
-        CopyStatus status;
+        StepEnd end;
         {
-            QFile::remove(temp.path());  // the engine makes the new file under the same name
-            std::shared_ptr<Database> destination = Database::create(temp.path(), key);
-            source.execScript(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master;"));
-            try {
-                status = runBackup(*destination, source, progress);
-            } catch (...) {
-                source.execScript(QStringLiteral("ROLLBACK"));
-                throw;
+            const std::shared_ptr<Database> destination = Database::create(temp.path(), key, true);
+            end = runBackup(*destination, source, progress, kRestartsBeforeSnapshot);
+        }
+        CopyStatus status = statusOf(end);
+        if (end == StepEnd::SourceKeptChanging) {
+            // Writers kept changing the source under the stepped copy.
+            if (source.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+                // A read transaction in a write-ahead log blocks no writer.
+                const ReadTransaction snapshot(source);
+                QFile::resize(temp.path(), 0);
+                const std::shared_ptr<Database> destination = Database::create(temp.path(), key, true);
+                status = statusOf(runBackup(*destination, source, progress));
+            } else {
+                status = copyStoredBytes(source, temp.path(), progress);
+                if (status == CopyStatus::Copied) Database::open(temp.path(), key, true);  // the copy keeps the source's key
             }
-            source.execScript(QStringLiteral("COMMIT"));
         }
         if (status != CopyStatus::Copied) return {status, {}};
         if (check) check(temp.path());
@@ -204,7 +274,7 @@ CopyResult copyDatabase(Database& source, const QString& key, const QString& tar
 
 CopyResult overwriteDatabase(Database& target, Database& source, CopyProgress& progress) {
     try {
-        return {runBackup(target, source, progress), {}};
+        return {statusOf(runBackup(target, source, progress)), {}};
     } catch (const std::exception& e) {
         return failed(describe(e));
     }

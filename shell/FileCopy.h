@@ -4,6 +4,8 @@
 // window that can cancel; the temporary file takes the target's place only
 // when it is complete and has passed its check. A failed or cancelled copy
 // removes the temporary file and leaves the target as it was.
+#include "shell/Leftovers.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -44,8 +46,10 @@ struct CopyResult {
 // to refuse the copy.
 using CopyCheck = std::function<void(const QString& copyPath)>;
 
-// A new, empty file beside `target` (a hidden name in the target's folder),
-// removed when the object ends unless it replaced the target.
+// A new, empty file beside `target` (a hidden name in the target's folder,
+// held against the cleaning of leftovers while the object lives), removed
+// when the object ends unless it replaced the target. The leftovers of
+// earlier copies to the same target that no running copy holds go first.
 class TempBeside {
 public:
     explicit TempBeside(const QString& target);  // throws DbError 75 when it can't be created
@@ -53,14 +57,14 @@ public:
     TempBeside(const TempBeside&) = delete;
     TempBeside& operator=(const TempBeside&) = delete;
 
-    const QString& path() const { return path_; }
+    const QString& path() const { return file_.path; }
     // Moves the file over the target in one step, with the old target's
     // permissions; the old target stays until then. Throws DbError 75.
     void replaceTarget();
 
 private:
     QString target_;
-    QString path_;
+    HeldTempFile file_;
     bool moved_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Prompter.h"
+#include "shell/Leftovers.h"
 #include "shell/Maintenance.h"
 #include "shell/Options.h"
 #include "shell/sBeiFen.h"
@@ -73,6 +74,7 @@ bool notesHookCall(std::function<void()>& hook, const std::function<void()>& wor
 bool openDataBase(bool& programEnds) {
     bool opened = false;
     programEnds = notesHookCall(hookEndProgramNow, [&opened] { opened = OpenDataBase(); });
+    if (opened) removeStartLeftovers();  // temporary files of copies killed in earlier runs
     return opened;
 }
 
