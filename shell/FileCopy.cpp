@@ -126,40 +126,45 @@ private:
     Database& db_;
 };
 
-// Copies the stored bytes of the source file, as they stand, into `path`,
+// Copies the stored bytes of the source file, as they stand, into `out`,
 // inside one read transaction of `source`: with a rollback journal no writer
 // changes the file while the read lock is held, and with it held the file is
 // whole (the engine has rolled back any journal a killed writer left). The
 // copy keeps the source's key. The bytes are read through the engine's own
 // descriptor of the file: a descriptor of our own, closed, would drop the
-// engine's locks on it.
-CopyStatus copyStoredBytes(Database& source, const QString& path, CopyProgress& progress) {
+// engine's locks on it. Nothing else runs while the lock is held (the
+// progress window is told when it is gone): every writer waits for it.
+qint64 copyStoredBytes(Database& source, QFile& out) {
     const ReadTransaction snapshot(source);
     sqlite3_file* file = nullptr;
     const int rc = sqlite3_file_control(source.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file);
     if (rc != SQLITE_OK || !file || !file->pMethods) stepFailed(rc == SQLITE_OK ? SQLITE_ERROR : rc);
     sqlite3_int64 total = 0;
     if (const int sizeRc = file->pMethods->xFileSize(file, &total); sizeRc != SQLITE_OK) stepFailed(sizeRc);
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw DbError(kFileAccessError,
-                      QStringLiteral("不能写入文件 '%1'：%2").arg(QDir::toNativeSeparators(path), out.errorString()));
     QByteArray chunk;
     for (sqlite3_int64 done = 0; done < total;) {
         chunk.resize(int(std::min<sqlite3_int64>(kChunkBytes, total - done)));
         if (const int readRc = file->pMethods->xRead(file, chunk.data(), int(chunk.size()), done); readRc != SQLITE_OK)
             stepFailed(readRc);
         if (out.write(chunk) != chunk.size())
-            throw DbError(kFileAccessError,
-                          QStringLiteral("写入 '%1' 时出错：%2").arg(QDir::toNativeSeparators(path), out.errorString()));
+            throw DbError(kFileAccessError, QStringLiteral("写入 '%1' 时出错：%2")
+                                                .arg(QDir::toNativeSeparators(out.fileName()), out.errorString()));
         done += chunk.size();
-        if (!progress.advance(done, total)) return CopyStatus::Cancelled;
     }
-    if (!out.flush())
-        throw DbError(kFileAccessError,
-                      QStringLiteral("写入 '%1' 时出错：%2").arg(QDir::toNativeSeparators(path), out.errorString()));
+    return total;
+}
+
+// The stored bytes into the file `path`, on disk once the read lock is gone.
+CopyStatus copyStoredBytesInto(Database& source, const QString& path, CopyProgress& progress) {
+    QFile out(path);
+    const auto fail = [&](const QString& what) {
+        return DbError(kFileAccessError, what.arg(QDir::toNativeSeparators(path), out.errorString()));
+    };
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw fail(QStringLiteral("不能写入文件 '%1'：%2"));
+    const qint64 total = copyStoredBytes(source, out);
+    if (!out.flush()) throw fail(QStringLiteral("写入 '%1' 时出错：%2"));
     syncToDisk(out);
-    return CopyStatus::Copied;
+    return progress.advance(total, total) ? CopyStatus::Copied : CopyStatus::Cancelled;
 }
 
 std::filesystem::path fsPath(const QString& path) {
@@ -259,7 +264,7 @@ CopyResult copyDatabase(Database& source, const QString& key, const QString& tar
                 const std::shared_ptr<Database> destination = Database::create(temp.path(), key, true);
                 status = statusOf(runBackup(*destination, source, progress));
             } else {
-                status = copyStoredBytes(source, temp.path(), progress);
+                status = copyStoredBytesInto(source, temp.path(), progress);
                 if (status == CopyStatus::Copied) Database::open(temp.path(), key, true);  // the copy keeps the source's key
             }
         }

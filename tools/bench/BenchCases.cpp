@@ -1,4 +1,5 @@
 #include "tools/bench/BenchCases.h"
+#include "tools/bench/BackupBench.h"
 #include "tools/bench/ListBench.h"
 #include "tools/bench/ReportBench.h"
 #include "tools/bench/PickBench.h"
@@ -389,6 +390,7 @@ std::vector<ResultRow> runBenchmarks(const BenchPlan& plan) {
     if (wanted("PickSearch")) rows.push_back(benchPickSearch(plan));
     appendReceiptBenchmarks(plan, rows);
     if (wanted("SaleSave")) rows.push_back(benchSaleSave(plan));
+    appendBackupBenchmark(plan, rows);
     return rows;
 }
 

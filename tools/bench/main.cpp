@@ -5,6 +5,7 @@
 // when it exists and generated (a few minutes) when it does not; the default
 // is jxcbench.dat in the temporary folder. Settings are kept in a temporary
 // folder, so the run leaves the user's settings alone.
+#include "tools/bench/BackupBench.h"
 #include "tools/bench/BenchCases.h"
 #include "tools/bench/DataGenerator.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     plan.dataFile = QDir::temp().filePath(QStringLiteral("jxcbench.dat"));
     bool generateOnly = false;
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == jxc::bench::kBackupWriterOption) return jxc::bench::runBackupWriter(args[2]);
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
