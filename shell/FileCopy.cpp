@@ -127,7 +127,8 @@ private:
 };
 
 // Copies the stored bytes of the source file, as they stand, into `out`,
-// inside one read transaction of `source`: with a rollback journal no writer
+// inside one read transaction of `source`. The data file has a rollback
+// journal (a read-write open puts it in that mode, or fails): no writer
 // changes the file while the read lock is held, and with it held the file is
 // whole (the engine has rolled back any journal a killed writer left). The
 // copy keeps the source's key. The bytes are read through the engine's own
@@ -257,16 +258,8 @@ CopyResult copyDatabase(Database& source, const QString& key, const QString& tar
         CopyStatus status = statusOf(end);
         if (end == StepEnd::SourceKeptChanging) {
             // Writers kept changing the source under the stepped copy.
-            if (source.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
-                // A read transaction in a write-ahead log blocks no writer.
-                const ReadTransaction snapshot(source);
-                QFile::resize(temp.path(), 0);
-                const std::shared_ptr<Database> destination = Database::create(temp.path(), key, true);
-                status = statusOf(runBackup(*destination, source, progress));
-            } else {
-                status = copyStoredBytesInto(source, temp.path(), progress);
-                if (status == CopyStatus::Copied) Database::open(temp.path(), key, true);  // the copy keeps the source's key
-            }
+            status = copyStoredBytesInto(source, temp.path(), progress);
+            if (status == CopyStatus::Copied) Database::open(temp.path(), key, true);  // the copy keeps the source's key
         }
         if (status != CopyStatus::Copied) return {status, {}};
         if (check) check(temp.path());

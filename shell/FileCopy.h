@@ -72,9 +72,12 @@ private:
 CopyResult copyFile(const QString& source, const QString& target, CopyProgress& progress,
                     const CopyCheck& check = {});
 
-// Page copy of an open database into a new file encrypted with `key`, taken
-// inside one read transaction of `source`, so that writers of other
-// connections can't change what is copied half-way.
+// Consistent copy of an open database (`key` is its key) while other copies
+// of the program go on writing it: the engine's page copy in steps of a few
+// pages, the read lock let go between two steps so that writers get in; a
+// write between two steps starts the copy again from its first page. When
+// writers keep changing the file (a few restarts), the stored bytes are
+// copied in one read lock instead, which is far shorter than the page copy.
 CopyResult copyDatabase(Database& source, const QString& key, const QString& target, CopyProgress& progress,
                         const CopyCheck& check = {});
 

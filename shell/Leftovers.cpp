@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <mutex>
 #include <set>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +24,20 @@ namespace {
 
 const QString kJournal = QStringLiteral("-journal");
 constexpr int kNameLetters = 6;
+constexpr off_t kHeldByte = off_t(1) << 62;
+
+enum class Lock { Taken, Held, Unsupported };
+
+// Takes the write lock on the held byte, without waiting.
+Lock lockHeldByte(int fd) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kHeldByte;
+    fl.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return Lock::Taken;
+    return errno == EAGAIN || errno == EACCES ? Lock::Held : Lock::Unsupported;
+}
 
 // The files this process holds, by device and inode. The cleaner never opens
 // them: closing a descriptor of a file drops every fcntl lock the process
@@ -70,7 +83,7 @@ int removeUnheld(const QString& path) {
     int removed = 0;
     struct stat st {};
     FileId now;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && idOf(name, now)
+    if (lockHeldByte(fd) == Lock::Taken && ::fstat(fd, &st) == 0 && idOf(name, now)
         && now == FileId(st.st_dev, st.st_ino)) {
         if (::unlink(QFile::encodeName(path + kJournal).constData()) == 0) ++removed;
         if (::unlink(name.constData()) == 0) ++removed;
@@ -102,6 +115,8 @@ int removeMatching(const QString& folder, const QString& namePattern) {
 
 }  // namespace
 
+bool lockAsHeld(int fd) { return lockHeldByte(fd) == Lock::Taken; }
+
 HeldTempFile createHeldTempBeside(const QString& target) {
     const QFileInfo info(target);
     const QDir dir = info.absoluteDir();
@@ -117,10 +132,11 @@ HeldTempFile createHeldTempBeside(const QString& target) {
                                                      QString::fromLocal8Bit(std::strerror(errno))));
         }
         // A cleaner may have taken the new file for a leftover between its
-        // creation and the lock: then it is gone (or held) and another name is tried.
+        // creation and the lock: then it is gone (or held) and another name
+        // is tried. Where nothing can be locked, no cleaner removes it either.
         struct stat st {};
         FileId now;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && idOf(name, now)
+        if (lockHeldByte(fd) != Lock::Held && ::fstat(fd, &st) == 0 && idOf(name, now)
             && now == FileId(st.st_dev, st.st_ino)) {
             std::lock_guard<std::mutex> lock(g_heldMutex);
             g_held.insert(now);

@@ -4,15 +4,21 @@
 //
 // A temporary file is named "." + the target's name + "." + six letters or
 // digits; the engine may add its "-journal" beside it. The copy that makes
-// one holds an exclusive flock() on it, on a descriptor of its own, for the
-// file's whole life. flock() locks belong to that one open file: they are
-// independent of the engine's POSIX (fcntl) locks, so the engine opening and
-// closing the same file (which drops every fcntl lock the process holds on
-// it) never loses this one, and the system drops it when the process ends,
-// however it ends. A file whose lock another descriptor can take is held by
-// no running copy of the program, here or on another computer that shares
-// the folder (where the file system passes flock() on, as NFS does); it is a
-// leftover and may go.
+// one holds a write lock on one byte of it, far beyond any data, for the
+// file's whole life. The lock is an open-file-description lock (F_OFD_SETLK)
+// on a descriptor of its own:
+// - it belongs to that one open file, so the engine opening and closing the
+//   same file (closing a descriptor drops every POSIX lock the process holds
+//   on the file) never loses it, and the system drops it when the process
+//   ends, however it ends;
+// - it is a byte-range lock, which network file systems pass on to the
+//   server (NFS, SMB), so another computer sharing the folder sees it;
+// - its byte lies apart from the bytes the engine locks and from any byte
+//   read or written, so it stops no read or write where the file system
+//   enforces byte-range locks, and no lock of the engine.
+// A file whose byte another descriptor can lock is held by no running copy
+// of the program: it is a leftover and may go. Where the file system can't
+// lock at all, nothing is removed.
 #include <QString>
 
 namespace jxc {
@@ -27,6 +33,11 @@ struct HeldTempFile {
 HeldTempFile createHeldTempBeside(const QString& target);
 // Lets the lock go: once the file is gone, or renamed over its target.
 void releaseHeldTemp(HeldTempFile& file);
+
+// Takes the lock that marks the open file `fd` as held by a running copy,
+// without waiting; false when another open file holds it (or nothing can be
+// locked there). Only system calls: safe in a child process just forked.
+bool lockAsHeld(int fd);
 
 // Removes the leftovers of earlier copies to `target` (the temporary files of
 // its name in its folder, with their journals) that no running copy holds.

@@ -12,11 +12,13 @@
 #include "tests/support/TempDir.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace jxc {
 namespace {
@@ -99,12 +101,12 @@ TEST_F(SharedCopyTest, WritersGetInBetweenStepsAndTheCopyIsOneMomentOfTheFile) {
         const char* name;
         std::function<bool(int call)> writesAt;
         int committedAtLeast;
-        bool refusedSome;  // while the stored bytes are read, the read lock keeps writers out
+        int writesAfterTheCopy;  // the stored bytes copied, the progress is told once the lock is gone
     };
     const Case cases[] = {
-        {"no writer", [](int) { return false; }, 0, false},
-        {"one write between two steps: the copy starts again", [](int call) { return call == 2; }, 1, false},
-        {"a write at every step: the stored bytes are copied in one read lock", [](int) { return true; }, 3, true},
+        {"no writer", [](int) { return false; }, 0, 0},
+        {"one write between two steps: the copy starts again", [](int call) { return call == 2; }, 1, 0},
+        {"a write at every step: the stored bytes are copied in one read lock", [](int) { return true; }, 3, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,13 +125,14 @@ TEST_F(SharedCopyTest, WritersGetInBetweenStepsAndTheCopyIsOneMomentOfTheFile) {
         const CopyResult copy = copyOf(*source, progress);
         ASSERT_TRUE(copy.copied()) << copy.error.toStdString();
         EXPECT_GT(progress.calls, 2);
-        // Every write that got in is in the copy, whole: the copy is the file
-        // at the end of the copy, and no write waited for all of it.
-        EXPECT_EQ(scalarIn(copyPath(), "SELECT count(*) FROM PrintSetup"), before + 3 * committed);
-        EXPECT_EQ(scalarIn(copyPath(), "SELECT count(*) FROM PrintSetup"),
-                  scalarIn(data_, "SELECT count(*) FROM PrintSetup"));
+        // No write waited for the copy (a busy wait of 0 would have refused
+        // it), and every write before the end of the copy is in it, whole:
+        // the copy is the file as it stood at one moment.
+        EXPECT_EQ(refused, 0);
         EXPECT_GE(committed, c.committedAtLeast);
-        EXPECT_EQ(refused > 0, c.refusedSome);
+        EXPECT_EQ(scalarIn(copyPath(), "SELECT count(*) FROM PrintSetup"),
+                  before + 3 * (committed - c.writesAfterTheCopy));
+        EXPECT_EQ(scalarIn(data_, "SELECT count(*) FROM PrintSetup"), before + 3 * committed);
         EXPECT_EQ(QDir(dir_.file("copies")).entryList(QDir::Files | QDir::Hidden), QStringList{"copy.dat"});
     }
 }
@@ -190,12 +193,47 @@ void touch(const QString& path) {
     f.write("leftover");
 }
 
-// The exit code of `flock --nonblock` on `path`: 0 when the lock was free, 7 when held.
-int tryLock(const QString& path) {
-    QProcess p;
-    p.start("flock", {"--nonblock", "--conflict-exit-code", "7", path, "true"});
-    return p.waitForFinished(10000) ? p.exitCode() : -1;
-}
+// Another process that holds the lock of `path` as a running copy does, until
+// the object ends.
+class HolderProcess {
+public:
+    explicit HolderProcess(const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        int ready[2], release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            const int fd = ::open(name.constData(), O_RDWR);
+            char c = fd >= 0 && lockAsHeld(fd) ? 'y' : 'n';
+            if (::write(ready[1], &c, 1) == 1) (void)::read(release[0], &c, 1);  // until the parent lets go
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char c = 'n';
+        locked_ = ::read(ready[0], &c, 1) == 1 && c == 'y';
+        ::close(ready[0]);
+    }
+    ~HolderProcess() { end(); }
+    bool locked() const { return locked_; }
+    void end() {
+        if (pid_ <= 0) return;
+        ::close(release_);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool locked_ = false;
+};
+
+// True when another process finds the lock of `path` taken.
+bool heldForOthers(const QString& path) { return !HolderProcess(path).locked(); }
 
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -216,13 +254,8 @@ TEST_F(SharedCopyTest, LeftoversOfKilledCopiesGoButNotWhatARunningCopyHoldsNorOt
     for (const QString& name : leftovers + others) touch(QDir(folder).filePath(name));
     const QString held = QDir(folder).filePath(".clQtx.dat.Held01");
     touch(held);
-    QProcess holder;
-    holder.start("flock", {"--exclusive", held, "cat"});  // holds the lock until its input ends
-    ASSERT_TRUE(holder.waitForStarted());
-    QElapsedTimer waited;
-    waited.start();
-    while (tryLock(held) != 7 && waited.elapsed() < 10000) QThread::msleep(20);
-    ASSERT_EQ(tryLock(held), 7);
+    HolderProcess holder(held);
+    ASSERT_TRUE(holder.locked());
 
     EXPECT_EQ(removeLeftoversOf(data_), leftovers.size());
     QStringList expected = others + QStringList{"clQtx.dat", QFileInfo(ownCopy.path()).fileName(), ".clQtx.dat.Held01"};
@@ -230,8 +263,7 @@ TEST_F(SharedCopyTest, LeftoversOfKilledCopiesGoButNotWhatARunningCopyHoldsNorOt
     EXPECT_EQ(filesIn(folder), expected);
 
     // Once the other process has ended, its file is a leftover too.
-    holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(10000));
+    holder.end();
     EXPECT_EQ(removeLeftoversOf(data_), 1);
     EXPECT_FALSE(QFile::exists(held));
     EXPECT_TRUE(QFile::exists(ownCopy.path()));
@@ -241,7 +273,7 @@ TEST_F(SharedCopyTest, ACopyKeepsItsLockWhileTheEngineOpensAndClosesItsFile) {
     TempBeside temp(data_);
     Database::create(temp.path(), dbPassword1(), true)->execScript("CREATE TABLE t(a); INSERT INTO t VALUES(1);");
     Database::open(temp.path(), dbPassword1(), true)->scalar("SELECT count(*) FROM t");
-    EXPECT_EQ(tryLock(temp.path()), 7);  // both connections closed: the lock is still held
+    EXPECT_TRUE(heldForOthers(temp.path()));  // both connections closed: the lock is still held
 }
 
 TEST_F(SharedCopyTest, LeftoversGoAtTheNextCopyAndAtStart) {
