@@ -10,6 +10,7 @@
 #include <QProgressDialog>
 #include <filesystem>
 #include <sqlite3.h>
+#include <vector>
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -21,6 +22,7 @@ namespace {
 constexpr qint64 kChunkBytes = 1 << 20;  // one chunk of a byte copy
 constexpr int kPagesPerStep = 64;         // one step of a page copy: the longest a writer waits for it
 constexpr int kRestartsBeforeSnapshot = 2;  // then the stored bytes are copied in one read lock
+constexpr qint64 kHeldBytes = 128 << 20;    // of them read into memory before any is written
 constexpr int kProgressSteps = 1000;
 
 CopyProgressFactory g_factory;
@@ -126,31 +128,39 @@ private:
     Database& db_;
 };
 
-// Copies the stored bytes of the source file, as they stand, into `out`,
-// inside one read transaction of `source`. The data file has a rollback
-// journal (a read-write open puts it in that mode, or fails): no writer
-// changes the file while the read lock is held, and with it held the file is
-// whole (the engine has rolled back any journal a killed writer left). The
-// copy keeps the source's key. The bytes are read through the engine's own
-// descriptor of the file: a descriptor of our own, closed, would drop the
-// engine's locks on it. Nothing else runs while the lock is held (the
-// progress window is told when it is gone): every writer waits for it.
-qint64 copyStoredBytes(Database& source, QFile& out) {
+// Writes the chunks to `out` and lets them go.
+void writeChunks(QFile& out, std::vector<QByteArray>& chunks) {
+    for (const QByteArray& chunk : chunks)
+        if (out.write(chunk) != chunk.size())
+            throw DbError(kFileAccessError, QStringLiteral("写入 '%1' 时出错：%2")
+                                                .arg(QDir::toNativeSeparators(out.fileName()), out.errorString()));
+    chunks.clear();
+}
+
+// Reads the stored bytes of the source file, as they stand, inside one read
+// transaction of `source`. The data file has a rollback journal (a
+// read-write open puts it in that mode, or fails): no writer changes the
+// file while the read lock is held, and with it held the file is whole (the
+// engine has rolled back any journal a killed writer left). The copy keeps
+// the source's key. The bytes are read through the engine's own descriptor
+// of the file: a descriptor of our own, closed, would drop the engine's locks
+// on it. Every writer waits for the lock, so it does nothing but read: the
+// bytes stay in memory (up to kHeldBytes; beyond that they are written on the
+// way) and are written once the lock is gone; the progress is told after.
+qint64 readStoredBytes(Database& source, QFile& out, std::vector<QByteArray>& chunks) {
     const ReadTransaction snapshot(source);
     sqlite3_file* file = nullptr;
     const int rc = sqlite3_file_control(source.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file);
     if (rc != SQLITE_OK || !file || !file->pMethods) stepFailed(rc == SQLITE_OK ? SQLITE_ERROR : rc);
     sqlite3_int64 total = 0;
     if (const int sizeRc = file->pMethods->xFileSize(file, &total); sizeRc != SQLITE_OK) stepFailed(sizeRc);
-    QByteArray chunk;
     for (sqlite3_int64 done = 0; done < total;) {
-        chunk.resize(int(std::min<sqlite3_int64>(kChunkBytes, total - done)));
+        if (qint64(chunks.size()) * kChunkBytes >= kHeldBytes) writeChunks(out, chunks);
+        QByteArray chunk(int(std::min<sqlite3_int64>(kChunkBytes, total - done)), Qt::Uninitialized);
         if (const int readRc = file->pMethods->xRead(file, chunk.data(), int(chunk.size()), done); readRc != SQLITE_OK)
             stepFailed(readRc);
-        if (out.write(chunk) != chunk.size())
-            throw DbError(kFileAccessError, QStringLiteral("写入 '%1' 时出错：%2")
-                                                .arg(QDir::toNativeSeparators(out.fileName()), out.errorString()));
         done += chunk.size();
+        chunks.push_back(std::move(chunk));
     }
     return total;
 }
@@ -162,7 +172,9 @@ CopyStatus copyStoredBytesInto(Database& source, const QString& path, CopyProgre
         return DbError(kFileAccessError, what.arg(QDir::toNativeSeparators(path), out.errorString()));
     };
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw fail(QStringLiteral("不能写入文件 '%1'：%2"));
-    const qint64 total = copyStoredBytes(source, out);
+    std::vector<QByteArray> chunks;
+    const qint64 total = readStoredBytes(source, out, chunks);
+    writeChunks(out, chunks);
     if (!out.flush()) throw fail(QStringLiteral("写入 '%1' 时出错：%2"));
     syncToDisk(out);
     return progress.advance(total, total) ? CopyStatus::Copied : CopyStatus::Cancelled;
