@@ -269,10 +269,24 @@ struct PageColumn {
     bool plainDates;  // a date column whose rule shows the plain date
 };
 
+// The commonest cells (texts, amounts, quantities, dates) are made straight
+// from the stored value; the rest go through the value read from it.
 QString pageCellText(const QVariant& stored, const PageColumn& c) {
-    if (c.plainDates)
-        if (std::optional<QString> text = storedDateText(stored))
-            return *std::move(text);
+    const bool plainOrNumber = c.rule == CellRule::Plain || c.rule == CellRule::Number;
+    switch (stored.typeId()) {
+    case QMetaType::QString:
+        if (c.type == FieldType::Text && plainOrNumber)
+            return stored.toString();
+        if (c.plainDates)
+            if (std::optional<QString> text = storedDateText(stored))
+                return *std::move(text);
+        break;
+    case QMetaType::Double:
+        if (c.type == FieldType::Double && plainOrNumber)
+            return Format(stored.toDouble(), c.rule == CellRule::Number ? QStringLiteral("0.00") : QString());
+        break;
+    default: break;
+    }
     return cellText(fromStored(stored, c.type), c.rule, c.type);
 }
 
