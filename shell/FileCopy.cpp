@@ -70,6 +70,14 @@ void syncToDisk(QFile& file) {
 #endif
 }
 
+void syncToDisk(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(kFileAccessError,
+                      QStringLiteral("不能读取文件 '%1'：%2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    syncToDisk(file);
+}
+
 enum class StepEnd { Done, Cancelled, SourceKeptChanging };
 
 // Steps an engine backup to its end, a bounded number of pages at a time.
@@ -265,9 +273,17 @@ CopyResult copyDatabase(Database& source, const QString& key, const QString& tar
         StepEnd end;
         {
             const std::shared_ptr<Database> destination = Database::create(temp.path(), key, true);
+            // What writing the copy costs would otherwise fall into a step,
+            // while the source's read lock is held: the key is derived now
+            // (on the first write), the copy is written in small pieces with
+            // neither a journal nor a wait for the disk (a copy that doesn't
+            // finish is thrown away; a finished one is put on disk below).
+            destination->execScript(QStringLiteral(
+                "PRAGMA user_version=0; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=256;"));
             end = runBackup(*destination, source, progress, kRestartsBeforeSnapshot);
         }
         CopyStatus status = statusOf(end);
+        if (end == StepEnd::Done) syncToDisk(temp.path());
         if (end == StepEnd::SourceKeptChanging) {
             // Writers kept changing the source under the stepped copy.
             status = copyStoredBytesInto(source, temp.path(), progress);
