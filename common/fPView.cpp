@@ -321,9 +321,11 @@ void ListPager::start(Recordset& rs) {
 
 void ListPager::next(Recordset& rs) {
     list_->clear();
-    fillPage(rs);
+    const std::exception_ptr failure = fillPage(rs);
     if (rs.absolutePosition() - pageRows_ != 0)
         previousEnabled_ = true;
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void ListPager::previous(Recordset& rs) {
@@ -334,7 +336,8 @@ void ListPager::previous(Recordset& rs) {
     }
     list_->clear();
     rs.setAbsolutePosition(start);
-    fillPage(rs);
+    if (const std::exception_ptr failure = fillPage(rs))
+        std::rethrow_exception(failure);
 }
 
 bool ListPager::all(Recordset& rs) {
@@ -365,11 +368,11 @@ void ListPager::clear() {
     nextEnabled_ = previousEnabled_ = false;
 }
 
-void ListPager::fillPage(Recordset& rs) {
+std::exception_ptr ListPager::fillPage(Recordset& rs) {
     pageRows_ = 0;
     if (rs.recordCount() == 0) {
         nextEnabled_ = false;
-        return;
+        return nullptr;
     }
     if (rs.bof() || rs.eof())
         rs.moveFirst();
@@ -386,40 +389,53 @@ void ListPager::fillPage(Recordset& rs) {
     // shown ones are converted; the items go into the list in one go.
     PageProgress progress(pageSize_);
     QList<QTreeWidgetItem*> items;
+    const auto showItems = [&] {
+        const bool updates = list_->updatesEnabled();
+        list_->setUpdatesEnabled(false);
+        list_->addTopLevelItems(items);
+        reapplyListSort(list_);
+        list_->setUpdatesEnabled(updates);
+    };
     bool reachedEnd = false;
-    for (int i = 1; i <= pageSize_; ++i) {
-        if (!shown.empty()) {
-            const QVariantList* stored = nullptr;
-            guarded([&] { stored = &rs.storedValues(); });
-            QStringList texts;
-            texts.reserve(qsizetype(shown.size()));
-            for (const PageColumn& c : shown) {
-                QString text;
-                if (stored)
-                    guarded([&] { text = pageCellText(stored->value(c.field), c); });
-                texts << std::move(text);
+    try {
+        for (int i = 1; i <= pageSize_; ++i) {
+            if (!shown.empty()) {
+                const QVariantList* stored = nullptr;
+                guarded([&] { stored = &rs.storedValues(); });
+                QStringList texts;
+                texts.reserve(qsizetype(shown.size()));
+                for (const PageColumn& c : shown) {
+                    QString text;
+                    if (stored)
+                        guarded([&] { text = pageCellText(stored->value(c.field), c); });
+                    texts << std::move(text);
+                }
+                auto* item = new QTreeWidgetItem(texts);
+                if (keyed && stored)
+                    guarded([&] { item->setData(0, Qt::UserRole, plainText(fromStored(stored->value(keyField), keyType))); });
+                items << item;
             }
-            auto* item = new QTreeWidgetItem(texts);
-            if (keyed && stored)
-                guarded([&] { item->setData(0, Qt::UserRole, plainText(fromStored(stored->value(keyField), keyType))); });
-            items << item;
+            rs.moveNext();
+            progress.rowDone(i);
+            ++pageRows_;
+            if (rs.eof()) {
+                rs.moveLast();
+                --pageRows_;
+                reachedEnd = true;
+                break;
+            }
         }
-        rs.moveNext();
-        progress.rowDone(i);
-        ++pageRows_;
-        if (rs.eof()) {
-            rs.moveLast();
-            --pageRows_;
-            reachedEnd = true;
-            break;
-        }
+    } catch (...) {
+        // A result that fails part-way ends at the last row it could read
+        // (the cursor stays on it, as at the end): the rows read are shown,
+        // and the caller reports the failure once the page is in order.
+        nextEnabled_ = false;
+        showItems();
+        return std::current_exception();
     }
     nextEnabled_ = !reachedEnd;
-    const bool updates = list_->updatesEnabled();
-    list_->setUpdatesEnabled(false);
-    list_->addTopLevelItems(items);
-    reapplyListSort(list_);
-    list_->setUpdatesEnabled(updates);
+    showItems();
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -65,7 +66,9 @@ public:
     void clear();
 
 private:
-    void fillPage(Recordset& rs);
+    // Fills the page from the current row; a failure while reading is
+    // handed back (the rows read before it are shown).
+    std::exception_ptr fillPage(Recordset& rs);
     QTreeWidget* list_;
     int pageSize_ = kDefaultPageSize;
     int pageRows_ = 0;

@@ -3,6 +3,7 @@
 #include "common/ListRegistry.h"
 #include "common/fPView.h"
 #include "common/fToList.h"
+#include "data/Fillers.h"
 #include "data/Globals.h"
 #include "data/Hooks.h"
 #include "platform/DataControl.h"
@@ -149,6 +150,27 @@ TEST_F(ListWindow, AllRowsUpToFiveThousand) {
     EXPECT_EQ(prompter.last().icon, Icon::Exclamation);
     EXPECT_EQ(shown(), "1-5000");
     EXPECT_EQ(view->pager().pageSize(), 5000);
+}
+
+TEST_F(ListWindow, AResultThatFailsPartWayShowsWhatItReadAndIsReportedOnce) {
+    installListWindowHooks(nullptr);
+    // Rows after the 150th fail with an integer overflow.
+    ShowQuery("SELECT 编号, CASE WHEN CAST(编号 AS INTEGER) > 150 THEN abs(-9223372036854775807 - 1) ELSE 1 END AS n "
+              "FROM 序列250",
+              "查询");
+    EXPECT_EQ(shown(), "1-100");
+    EXPECT_TRUE(view->cmdNext->isEnabled());
+    EXPECT_EQ(prompter.count(), 0);
+    view->cmdNext->click();
+    EXPECT_EQ(shown(), "101-150");
+    EXPECT_FALSE(view->cmdNext->isEnabled());
+    EXPECT_EQ(prompter.count(), 1);
+    view->cmdPre->click();
+    EXPECT_EQ(shown(), "1-100");
+    view->cmdAll->click();  // the result now ends where it failed
+    EXPECT_EQ(shown(), "1-150");
+    EXPECT_EQ(prompter.count(), 1);
+    hookShowQuery = nullptr;
 }
 
 TEST_F(ListWindow, RowsPerPageFromTheInputBox) {
