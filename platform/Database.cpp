@@ -520,7 +520,9 @@ void Database::beginTrans() {
             pauseBeforeRetry(tries);
         }
     } else {
-        execScript(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+        // Savepoints, releases and commits run as kept statements (no schema
+        // change), so a save does not parse them anew each time.
+        execute(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
     }
     ++depth_;
 }
@@ -528,9 +530,9 @@ void Database::beginTrans() {
 void Database::commitTrans() {
     if (depth_ == 0) throw DbError(err::Generic, QStringLiteral("没有事务可以提交。"));
     if (depth_ == 1) {
-        execScript(QStringLiteral("COMMIT"));
+        execute(QStringLiteral("COMMIT"));
     } else {
-        execScript(QStringLiteral("RELEASE sp%1").arg(depth_ - 1));
+        execute(QStringLiteral("RELEASE sp%1").arg(depth_ - 1));
     }
     --depth_;
 }

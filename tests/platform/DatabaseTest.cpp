@@ -83,6 +83,20 @@ TEST_F(DatabaseTest, TransactionsNestAsSavepoints) {
     ws.rollback();
     EXPECT_EQ(db->scalar("SELECT count(*) FROM head").toInt(), 1);
     EXPECT_FALSE(ws.inTransaction());
+
+    // Savepoints, releases and commits are kept statements: run again they
+    // still nest and commit, and a commit leaves no lock behind.
+    for (const char* no : {"X4", "X5"}) {
+        ws.beginTrans();
+        ws.beginTrans();
+        db->execute("INSERT INTO head VALUES(?)", {QString::fromLatin1(no)});
+        ws.commitTrans();
+        ws.commitTrans();
+    }
+    EXPECT_EQ(db->scalar("SELECT group_concat(no) FROM head").toString(), "X1,X4,X5");
+    auto other = Database::open(path, "key-one");
+    other->execScript("PRAGMA busy_timeout=0");
+    EXPECT_NO_THROW(other->execScript("BEGIN EXCLUSIVE; COMMIT;"));
 }
 
 TEST_F(DatabaseTest, TableCursorSeeksOnNamedIndex) {

@@ -83,8 +83,11 @@ class ByHand {
 public:
     explicit ByHand(const Receipt& rc)
         : rc_(rc),
-          head_(h(), "INSERT INTO \"入库资料\" (\"单号\", \"日期\", \"库房\", \"供货商\", \"行数\", \"进价合计\", "
-                     "\"售价合计\", \"差价合计\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+          // Every header box the document model writes (the empty
+          // signatures and remark as empty texts), its line count and totals.
+          head_(h(), "INSERT INTO \"入库资料\" (\"单号\", \"日期\", \"库房\", \"供货商\", \"货品会计\", "
+                     "\"仓管员\", \"采购员\", \"备注\", \"行数\", \"进价合计\", \"售价合计\", \"差价合计\") "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
           line_(h(), "INSERT INTO \"入库货品\" (\"单号\", \"编号\", \"名称\", \"规格\", \"产地\", \"单位\", \"数量\", "
                      "\"进价\", \"售价\", \"售价2\", \"零售价\", \"进价合计\", \"售价合计\", \"进销差价\", \"货号\", "
                      "\"效期\", \"批文\", \"生产企业\", \"分类\", \"包装规格\", \"Dindex\") "
@@ -138,8 +141,9 @@ private:
             out += q * rc_.lines[size_t(i)].out;
         }
         const QString day = toDbDate(today());
-        head_.text(number).text(day).text(rc_.kf).text(rc_.supplier).integer(kLines).number(in).number(out)
-            .number(out - in).run();
+        const QString none;
+        head_.text(number).text(day).text(rc_.kf).text(rc_.supplier).text(none).text(none).text(none).text(none)
+            .integer(kLines).number(in).number(out).number(out - in).run();
         for (int i = 0; i < kLines; ++i) {
             const Line& l = rc_.lines[size_t(i)];
             const double q = 1 + i % 5;
