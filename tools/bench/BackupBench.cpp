@@ -160,6 +160,15 @@ void appendBackupBenchmark(const BenchPlan& plan, std::vector<ResultRow>& rows) 
     QTemporaryDir copies(QFileInfo(data).absolutePath() + QStringLiteral("/jxcbench-copies-XXXXXX"));
     const QString target = copies.filePath(QStringLiteral("copy.dat"));
 
+    // With nobody writing, the stepped copy goes through in one pass.
+    double quiet[2] = {0, 0};
+    {
+        auto source = Database::open(data, dbPassword1());
+        NoProgress progress;
+        quiet[0] = timeIt([&] { copyDatabase(*source, dbPassword1(), target, progress); }).wall;
+        quiet[1] = timeIt([&] { copyInOneReadTransaction(*source, target); }).wall;
+    }
+
     QProcess writer;
     writer.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kBackupWriterOption), data});
     if (!writer.waitForReadyRead(60000) || !writer.readLine().startsWith("ready"))
@@ -233,9 +242,10 @@ void appendBackupBenchmark(const BenchPlan& plan, std::vector<ResultRow>& rows) 
         std::printf("  R %7.1f / %7.1f    B %7.1f / %7.1f    N %7.1f / %7.1f\n", rounds[Stepped][i].time.wall * 1000,
                     waits[Stepped][i], rounds[OneLock][i].time.wall * 1000, waits[OneLock][i],
                     rounds[NoLock][i].time.wall * 1000, waits[NoLock][i]);
-    std::printf("  medians: R %.1f / %.1f    B %.1f / %.1f    N %.1f / %.1f; the writer alone: longest save %.1f ms\n\n",
+    std::printf("  medians: R %.1f / %.1f    B %.1f / %.1f    N %.1f / %.1f; the writer alone: longest save %.1f ms\n",
                 row.routine_.wall * 1000, median(waits[Stepped]), row.baseline_.wall * 1000, median(waits[OneLock]),
                 noLock.wall * 1000, median(waits[NoLock]), alone);
+    std::printf("  with nobody writing (one copy each): R %.1f ms, B %.1f ms\n\n", quiet[0] * 1000, quiet[1] * 1000);
     std::fflush(stdout);
     rows.push_back(row);
 }
