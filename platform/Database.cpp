@@ -50,6 +50,37 @@ QString engineMessage(sqlite3* db, int rc) {
     return QString::fromUtf8(msg ? msg : sqlite3_errstr(rc));
 }
 
+// Binds a text as UTF-8. Short texts are converted on the stack (a save
+// binds thousands of cell texts); a text with a surrogate or a long one takes
+// Qt's conversion, so the bytes bound are always those of toUtf8().
+int bindUtf8(sqlite3_stmt* stmt, int pos, const QString& text) {
+    constexpr qsizetype kShort = 96;
+    if (text.size() <= kShort) {
+        char buf[kShort * 3];
+        char* out = buf;
+        bool plain = true;
+        for (const QChar ch : text) {
+            const char16_t c = ch.unicode();
+            if (c < 0x80) {
+                *out++ = char(c);
+            } else if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                plain = false;
+                break;
+            } else {
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        if (plain) return sqlite3_bind_text(stmt, pos, buf, int(out - buf), SQLITE_TRANSIENT);
+    }
+    const QByteArray t = text.toUtf8();
+    return sqlite3_bind_text(stmt, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+}
+
 bool startsWithWord(const QString& sql, const char* word) {
     return sql.trimmed().startsWith(QLatin1String(word), Qt::CaseInsensitive);
 }
@@ -232,10 +263,8 @@ Statement& Statement::bind(int pos, const QVariant& value) {
             rc = sqlite3_bind_text(stmt_, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             break;
         }
-        default: {
-            const QByteArray t = value.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt_, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        }
+        case QMetaType::QString: rc = bindUtf8(stmt_, pos, *static_cast<const QString*>(value.constData())); break;
+        default: rc = bindUtf8(stmt_, pos, value.toString());
         }
     }
     if (rc != SQLITE_OK) fail(rc);
@@ -249,8 +278,7 @@ Statement& Statement::bindAll(const QVariantList& values) {
 
 Statement& Statement::bindText(int pos, const QString& value) {
     // A null QString is bound as an empty text, as bind() does.
-    const QByteArray t = value.toUtf8();
-    const int rc = sqlite3_bind_text(stmt_, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    const int rc = bindUtf8(stmt_, pos, value);
     if (rc != SQLITE_OK) fail(rc);
     return *this;
 }

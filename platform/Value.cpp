@@ -300,6 +300,11 @@ double Val(const QString& text) {
             plain[i] = char(c);
         }
         if (simple && digits > 0 && points <= 1) {
+            // The standard reader is correctly rounded, as the one below is,
+            // and needs no copy of the text.
+            double read = 0;
+            const auto res = std::from_chars(plain, plain + text.size(), read);
+            if (res.ec == std::errc() && res.ptr == plain + text.size()) return std::isfinite(read) ? read : 0.0;
             bool ok = false;
             const double v = QByteArray::fromRawData(plain, int(text.size())).toDouble(&ok);
             return ok && std::isfinite(v) ? v : 0.0;

@@ -257,4 +257,24 @@ TEST_F(DatabaseTest, HeldStatementRunsForEachRowAndAcrossASchemaChange) {
               "text|7|2027-05-01 00:00:00");
 }
 
+// Texts are bound as their UTF-8 bytes, short or long, in any script, with
+// characters beyond the basic plane, through bind() and bindText() alike.
+TEST_F(DatabaseTest, TextsAreStoredAsTyped) {
+    const QString texts[] = {QString(), "plain", "货品名称·规格", "é", QString(120, QChar(0x8D27)),
+                             QString::fromUtf8("\xF0\x9F\x98\x80 x"), QString(1, QChar(0xD800))};
+    Statement ins = db->prepare("INSERT INTO head VALUES(?)");
+    Statement read = db->prepare("SELECT no FROM head WHERE rowid = last_insert_rowid()");
+    for (const QString& t : texts) {
+        for (int typed = 0; typed < 2; ++typed) {
+            db->execute("DELETE FROM head");
+            if (typed) ins.bindText(1, t).run();
+            else ins.bind(1, QVariant(t)).run();
+            ASSERT_TRUE(read.next());
+            EXPECT_EQ(read.value(0).toString(), QString::fromUtf8(t.toUtf8())) << typed;
+            EXPECT_EQ(read.value(0).typeId(), QMetaType::QString);
+            read.reset();
+        }
+    }
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 #include "platform/Clock.h"
 #include "platform/Value.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -61,6 +63,9 @@ TEST(ValueVal, ReadsTheLeadingNumberAsVbDoes) {
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.expected) << c.text;
+    // A plain number cell is read to the nearest double, bit for bit.
+    for (const char* t : {"0.1", "2.675", "-123456.789", "99999999999999999"})
+        EXPECT_EQ(Val(QString::fromLatin1(t)), std::strtod(t, nullptr)) << t;
 }
 
 struct FormatCase {
