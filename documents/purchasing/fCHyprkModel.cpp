@@ -62,6 +62,8 @@ DocConfig makeReceiptConfig() {
     c.reversal = true;
     c.reversalFailText = QStringLiteral("由于货号货品的库存数据已删除，此单不能作废！");
     c.reversalFailIcon = Icon::Exclamation;
+    c.takeOffLineFields = {QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("单位"), QStringLiteral("数量"),
+                           QStringLiteral("货号")};
     c.listTitle = QStringLiteral("入库资料");
     c.detailTitle = QStringLiteral("入库货品明细表");
     c.incompleteNotice = QStringLiteral("该入库单数据不完整!");

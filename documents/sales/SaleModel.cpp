@@ -61,6 +61,8 @@ DocConfig makeSaleConfig() {
     c.reversal = true;
     c.reversalFailText = QStringLiteral("由于找不到货号货品的库存数据，此单不能作废！不能返回销售前状态!");
     c.reversalFailIcon = Icon::Critical;
+    c.takeOffLineFields = {QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("单位"), QStringLiteral("数量"),
+                           QStringLiteral("货号")};
     c.listTitle = QStringLiteral("货品销售");
     c.detailTitle = QStringLiteral("销售货品明细表");
     c.incompleteNotice = QStringLiteral("该销售单数据不完整!");

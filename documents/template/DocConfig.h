@@ -137,6 +137,9 @@ struct DocConfig {
     QString reversalQuestion = QStringLiteral("冲销该单将使该单产生数据无效,是否冲销该单?");
     QString reversalFailText;      // a stored batch is gone
     int reversalFailIcon = 48;     // Icon::Exclamation
+    // The line fields takeOffStored reads back from the stored lines (an
+    // edit and a reversal read only these); empty: every field.
+    QStringList takeOffLineFields;
     QString listTitle;             // 列表: the header table's title
     QString detailTitle;           // 明细: 入库货品明细表
     bool listLoaded = false;       // 列表 lists the loaded cursor (plan) instead of the whole table

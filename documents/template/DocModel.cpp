@@ -262,7 +262,7 @@ void DocModel::StartNew() {
 
 // ---- Display -----------------------------------------------------------------
 
-StoredDoc DocModel::readStored(Database& db, const QString& sDanHao) const {
+StoredDoc DocModel::readStored(Database& db, const QString& sDanHao, const QStringList& lineFields) const {
     StoredDoc doc;
     auto readRows = [&](const QString& sql, auto&& each) {
         Statement st = db.prepare(sql);
@@ -287,10 +287,13 @@ StoredDoc DocModel::readStored(Database& db, const QString& sDanHao) const {
     };
     readRows(QStringLiteral("SELECT * FROM %1 WHERE \"单号\" = ?").arg(Database::quoteId(cfg_.headerTable)),
              [&](QVariantMap r) { doc.header = std::move(r); });
-    if (doc.exists())
-        readRows(QStringLiteral("SELECT * FROM %1 WHERE \"单号\" = ? ORDER BY \"Dindex\", rowid")
-                     .arg(Database::quoteId(cfg_.lineTable)),
+    if (doc.exists()) {
+        QStringList names;
+        for (const QString& f : lineFields) names << Database::quoteId(f);
+        readRows(QStringLiteral("SELECT %1 FROM %2 WHERE \"单号\" = ? ORDER BY \"Dindex\", rowid")
+                     .arg(names.isEmpty() ? QStringLiteral("*") : names.join(','), Database::quoteId(cfg_.lineTable)),
                  [&](QVariantMap r) { doc.lines.push_back(std::move(r)); });
+    }
     return doc;
 }
 
@@ -641,7 +644,7 @@ bool DocModel::SaveDoc(bool bReplace) {
     try {
         inTransaction(ctx.db, *this, [&] {
             if (bReplace) {
-                const StoredDoc stored = readStored(ctx.db, storedDanHao_);
+                const StoredDoc stored = readStored(ctx.db, storedDanHao_, cfg_.takeOffLineFields);
                 if (!stored.exists())
                     throw DbError(err::NoCurrentRecord, QStringLiteral("没有找到单号'%1'").arg(storedDanHao_));
                 fault("takeoff");
@@ -675,7 +678,7 @@ bool DocModel::Reverse() {
     ctx.danHao = storedDanHao_;
     try {
         inTransaction(ctx.db, *this, [&] {
-            const StoredDoc stored = readStored(ctx.db, storedDanHao_);
+            const StoredDoc stored = readStored(ctx.db, storedDanHao_, cfg_.takeOffLineFields);
             if (!stored.exists())
                 throw DbError(err::NoCurrentRecord, QStringLiteral("没有找到单号'%1'").arg(storedDanHao_));
             takeOffStored(ctx, stored);

@@ -214,8 +214,9 @@ public:
     bool Reverse();
     // Deletes the shown document without touching stock (the plan's 删除).
     bool DeleteStored();
-    // Reads a stored document (header and lines), outside or inside a transaction.
-    StoredDoc readStored(Database& db, const QString& sDanHao) const;
+    // Reads a stored document (header and lines), outside or inside a
+    // transaction; lineFields: only these fields of the lines (empty: all).
+    StoredDoc readStored(Database& db, const QString& sDanHao, const QStringList& lineFields = {}) const;
 
     // ---- Hooks to the window (all optional)
     std::function<void()> onTotals;           // the total labels changed
