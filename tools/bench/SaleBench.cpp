@@ -4,6 +4,8 @@
 #include "documents/sales/SaleModel.h"
 #include "platform/Database.h"
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -119,6 +121,8 @@ public:
             if (unit_.step() && unit_.columnText(0) == b.unit) q *= unit_.columnNumber(1);
             unit_.reset();
             stock_.number(q).text(b.kf).text(b.code).text(b.batch).run();
+            // The routine fails a sale whose batch row is gone: the same check here.
+            if (sqlite3_changes(h()) == 0) throw std::runtime_error("stock row missing");
         }
         party_.number(out).text(customer).run();
         counter_.run();
