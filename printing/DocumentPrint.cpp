@@ -18,7 +18,7 @@ int layoutChoice(const QString& section) {
 }
 
 int layoutCodeOf(const DocumentPrintSpec& spec, int choice) {
-    return choice == 1 ? spec.code1 : choice == 2 ? spec.code2 : 0;
+    return choice == 1 ? spec.code1 : choice == 2 ? spec.code2 : choice == 0 ? 0 : spec.codeOther;
 }
 
 void printDocument(const DocumentPrintSpec& spec, bool preview, const DocGrid& grid, const QVariantMap& header,

@@ -16,11 +16,13 @@ struct DocumentPrintSpec {
     QString title;    // the generic grid print's title, e.g. "货品入库单"
     int code1 = 0;    // layout code of choice 1 (0: none)
     int code2 = 0;    // layout code of choice 2 (0: none)
+    int codeOther = 0;  // layout code of any other choice but 0 (0: none)
 };
 
 // The layout choice: the leading number of GeShi (1 when it was never set).
 int layoutChoice(const QString& section);
-// The layout code of a choice: code1 for 1, code2 for 2, 0 otherwise.
+// The layout code of a choice: code1 for 1, code2 for 2, 0 for 0, codeOther
+// for any other.
 int layoutCodeOf(const DocumentPrintSpec& spec, int choice);
 
 // Prints (preview false) or previews the document a window shows. header

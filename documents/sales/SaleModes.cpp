@@ -17,17 +17,14 @@ QString salePrintSection(bool retail) {
     return retail ? QStringLiteral("PrintLinShu") : QStringLiteral("PrintSaleDan");
 }
 
-int saleLayoutCode(bool retail, int geShi) {
-    if (geShi == 0) return kUserLayout;
-    if (retail) return geShi == 2 ? 21 : 20;
-    return geShi == 1 ? 10 : geShi == 2 ? 11 : 0;
+DocumentPrintSpec salePrintSpec(bool retail, const QString& title) {
+    if (retail) return {salePrintSection(true), title, 20, 21, 20};
+    return {salePrintSection(false), title, 10, 11, 0};
 }
 
 int saleLayoutCode(bool retail) {
-    const QString geShi = settingExists(salePrintSection(retail), QStringLiteral("GeShi"))
-                              ? settingText(salePrintSection(retail), QStringLiteral("GeShi"))
-                              : QStringLiteral("1");
-    return saleLayoutCode(retail, int(Val(geShi)));
+    const int choice = layoutChoice(salePrintSection(retail));
+    return choice == 0 ? kUserLayout : layoutCodeOf(salePrintSpec(retail, QString()), choice);
 }
 
 SaleChange saleChange(const QString& tendered, const QString& total) {

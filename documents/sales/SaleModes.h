@@ -2,6 +2,8 @@
 // What the sales window's two modes change, apart from its widgets: which
 // controls show, where the hint line sits, the printed layout; and the
 // retail change and the exit password.
+#include "printing/DocumentPrint.h"
+
 #include <QString>
 
 namespace jxc {
@@ -18,12 +20,13 @@ SaleModeView saleModeView(bool retail);
 
 // The print settings section of a mode: PrintSaleDan (wholesale) or PrintLinShu.
 QString salePrintSection(bool retail);
-// The layout code for the numeric value of GeShi: 0 the user-defined layout
-// (kUserLayout), wholesale 1 → 10, 2 → 11, others nothing (0); retail 2 → 21,
-// others 20.
+// How a mode prints: its print section, the grid print's title, and the
+// layout codes: wholesale 1 → 10, 2 → 11, others nothing (0); retail 2 → 21,
+// others 20. Choice 0 is the user-defined layout.
+DocumentPrintSpec salePrintSpec(bool retail, const QString& title);
+// The layout code of the stored setting of the mode (default "1"):
+// kUserLayout for choice 0, else the code as above.
 inline constexpr int kUserLayout = -1;
-int saleLayoutCode(bool retail, int geShi);
-// The same from the stored setting of the mode (default "1").
 int saleLayoutCode(bool retail);
 
 // 找赎 for the tendered text and the total caption: Val(交来) − Val(合计) in

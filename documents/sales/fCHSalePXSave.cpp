@@ -1,7 +1,6 @@
 // The sales window's commands: 新增 and 修改 with their 确定, 取消, 冲销, the
 // filter, locating, the lists, and printing in the layout of the mode.
 #include "common/ListRegistry.h"
-#include "common/PrintAdapters.h"
 #include "common/fFind.h"
 #include "common/fPView.h"
 #include "data/ErrorReporter.h"
@@ -11,7 +10,7 @@
 #include "masterdata/DataNavigator.h"
 #include "picking/fAddToGrdSale.h"
 #include "platform/Prompter.h"
-#include "printing/TblPrint.h"
+#include "printing/DocumentPrint.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -194,24 +193,10 @@ void fCHSalePX::SetPrintInfo() {
 }
 
 void fCHSalePX::cmdPrint_Click(bool preview) {
-    try {
-        const int code = saleLayoutCode(model.retail);
-        if (code == kUserLayout) {
-            SetPrintInfo();
-            PrintDanJu(txtDanHao->text(), dtpDate->date().toString(QStringLiteral("yyyy-MM-dd")), QString(), preview,
-                       model.lines.mfG(), saleConfig().printTitle, 0);
-            return;
-        }
-        TblPrint p;
-        p.iPrintMode = code;  // 0: a wholesale layout without page, which prints nothing and says so
-        p.oGrd = DocSnapshot::fromGrid(model.lines.mfG(), printHeader());
-        if (preview)
-            p.doSetup();
-        else
-            p.doPrint();
-    } catch (const std::exception& e) {
-        ShowErr(e, false);
-    }
+    // Choice 0 of a mode prints the user-defined layout; a wholesale choice
+    // without a page prints nothing and says so.
+    printDocument(salePrintSpec(model.retail, saleConfig().printTitle), preview, model.lines.mfG(), printHeader(),
+                  [this] { SetPrintInfo(); });
 }
 
 }  // namespace jxc
