@@ -10,8 +10,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 namespace jxc {
 
@@ -83,23 +81,6 @@ bool FamilyDocWindow::locateFromList(const QString& sDanHao) {
         return true;
     }
     return FindDanHao(sDanHao);
-}
-
-DocWindow* openDocWindow(QPointer<DocWindow>& slot, const std::function<DocWindow*()>& make, QMdiArea* area) {
-    if (!slot) {
-        DocWindow* w = make();
-        slot = w;
-        QMdiSubWindow* sub = area ? area->addSubWindow(w) : nullptr;
-        if (sub) QObject::connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
-        w->Form_Load();
-        if (!slot) return nullptr;
-    }
-    QWidget* frame = slot->parentWidget() ? slot->parentWidget() : slot.data();
-    frame->showMaximized();
-    slot->show();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && area) area->setActiveSubWindow(sub);
-    slot->Form_Activate();
-    return slot;
 }
 
 }  // namespace jxc

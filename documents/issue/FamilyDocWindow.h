@@ -7,6 +7,7 @@
 // from the list window, which is refused while a document is being added or
 // edited (the located document would replace the one being typed).
 #include "documents/template/DocWindow.h"
+#include "documents/template/OpenDocWindow.h"
 
 #include <QPointer>
 #include <functional>
@@ -51,10 +52,6 @@ protected:
 private:
     std::vector<DocLayoutItem> layout_;
 };
-
-// Opens the one window of a kind in the MDI area (made by `make` when it is
-// not open), maximised and active; nullptr when its load failed.
-DocWindow* openDocWindow(QPointer<DocWindow>& slot, const std::function<DocWindow*()>& make, QMdiArea* area);
 
 }  // namespace jxc
 

@@ -6,14 +6,13 @@
 #include "picking/PickDialogs.h"
 #include "picking/fAddToGrdrk.h"
 #include "platform/Recordset.h"
+#include "documents/template/OpenDocWindow.h"
 #include "masterdata/DataNavigator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTableWidget>
 
@@ -113,22 +112,7 @@ void fCHyprk::SetPrintInfo() {
     add("供应商", cboGHS->currentText());
 }
 
-fCHyprk* fCHyprk::open(QMdiArea* area) {
-    if (!g_receipt) {
-        auto* w = new fCHyprk;
-        g_receipt = w;
-        QMdiSubWindow* sub = area ? area->addSubWindow(w) : nullptr;
-        if (sub) QObject::connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
-        w->Form_Load();
-        if (!g_receipt) return nullptr;
-    }
-    QWidget* frame = g_receipt->parentWidget() ? g_receipt->parentWidget() : g_receipt.data();
-    frame->showMaximized();
-    g_receipt->show();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) area->setActiveSubWindow(sub);
-    g_receipt->Form_Activate();
-    return g_receipt;
-}
+fCHyprk* fCHyprk::open(QMdiArea* area) { return openDocWindow(g_receipt, [] { return new fCHyprk; }, area); }
 
 void installReceiptWindow(std::function<QMdiArea*()> area) {
     registerListTarget(receiptConfig().headerTable, [area](const QString& key) {

@@ -4,6 +4,7 @@
 #include "data/Fillers.h"
 #include "data/Globals.h"
 #include "data/Validators.h"
+#include "documents/template/OpenDocWindow.h"
 #include "masterdata/DataNavigator.h"
 #include "picking/PickDialogs.h"
 #include "picking/ActiveDocumentTarget.h"
@@ -16,8 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTableWidget>
 
@@ -31,26 +30,6 @@ namespace {
 
 QPointer<fCHkctb> g_transfer;
 QPointer<fCHkcpd> g_stockTake;
-
-// The one window of a kind: loaded into the MDI area when it is not open,
-// then shown maximised and activated.
-template <class W>
-W* openOne(QPointer<W>& slot, QMdiArea* area) {
-    if (!slot) {
-        auto* w = new W;
-        slot = w;
-        QMdiSubWindow* sub = area ? area->addSubWindow(w) : nullptr;
-        if (sub) QObject::connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
-        w->Form_Load();
-        if (!slot) return nullptr;
-    }
-    QWidget* frame = slot->parentWidget() ? slot->parentWidget() : slot.data();
-    frame->showMaximized();
-    slot->show();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) area->setActiveSubWindow(sub);
-    slot->Form_Activate();
-    return slot;
-}
 
 // The layout both windows share below their header rows (twips).
 std::vector<WindowPlace> commonPlaces() {
@@ -130,7 +109,7 @@ fCHkctb::~fCHkctb() = default;
 
 fCHkctb* fCHkctb::instance() { return g_transfer; }
 
-fCHkctb* fCHkctb::open(QMdiArea* area) { return openOne(g_transfer, area); }
+fCHkctb* fCHkctb::open(QMdiArea* area) { return openDocWindow(g_transfer, [] { return new fCHkctb; }, area); }
 
 std::vector<WindowPlace> fCHkctb::layoutTable() {
     std::vector<WindowPlace> t = {
@@ -233,7 +212,7 @@ fCHkcpd::~fCHkcpd() {
 fCHkcpd* fCHkcpd::instance() { return g_stockTake; }
 
 fCHkcpd* fCHkcpd::open(QMdiArea* area) {
-    fCHkcpd* w = openOne(g_stockTake, area);
+    fCHkcpd* w = openDocWindow(g_stockTake, [] { return new fCHkcpd; }, area);
     if (w) fAddToGrdpd::serve(w->pickTarget());
     return w;
 }

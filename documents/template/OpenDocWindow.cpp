@@ -1,0 +1,23 @@
+#include "documents/template/OpenDocWindow.h"
+
+#include "documents/template/DocWindow.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace jxc {
+
+void addToArea(DocWindow* w, QMdiArea* area) {
+    QMdiSubWindow* sub = area ? area->addSubWindow(w) : nullptr;
+    if (sub) QObject::connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
+}
+
+void showInArea(DocWindow* w, QMdiArea* area) {
+    QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
+    frame->showMaximized();
+    w->show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && area) area->setActiveSubWindow(sub);
+    w->Form_Activate();
+}
+
+}  // namespace jxc

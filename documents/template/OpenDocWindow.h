@@ -1,0 +1,34 @@
+#pragma once
+// Opening the one window of a document kind in the MDI area: made and loaded
+// when it is not open, then shown maximised, activated and told so.
+#include <QPointer>
+
+class QMdiArea;
+
+namespace jxc {
+
+class DocWindow;
+
+// Puts a new window into the area as a subwindow that goes with it.
+void addToArea(DocWindow* w, QMdiArea* area);
+// Shows the window's frame maximised, activates it in the area and runs its
+// activation.
+void showInArea(DocWindow* w, QMdiArea* area);
+
+// The one window of a kind in `slot`: made by `make` and loaded when it is
+// not open (the slot holds it while it loads); nullptr when its load failed
+// (the window closed itself).
+template <class W, class Make>
+W* openDocWindow(QPointer<W>& slot, Make make, QMdiArea* area) {
+    if (!slot) {
+        W* w = make();
+        slot = w;
+        addToArea(w, area);
+        w->Form_Load();
+        if (!slot) return nullptr;
+    }
+    showInArea(slot, area);
+    return slot;
+}
+
+}  // namespace jxc
