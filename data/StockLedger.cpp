@@ -125,6 +125,11 @@ int setHuoHao(const BatchLines& t, const QVariantList& params) {
 
 StockError::StockError(Kind kind, const QString& message) : DbError(numberOf(kind), message), kind_(kind) {}
 
+QString stockFailText(const QString& warehouse, const QString& goodsName, const QString& side) {
+    return QStringLiteral("更新") + side + QStringLiteral("库房 '") + warehouse + QStringLiteral(" '中的货品 ' ") +
+           goodsName + QStringLiteral(" '库存失败");
+}
+
 void ReportStockError(const std::exception& e) {
     if (const auto* s = dynamic_cast<const StockError*>(&e)) {
         prompter().msgBox(s->description(), Buttons::OK, Icon::Exclamation);

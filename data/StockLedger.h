@@ -57,6 +57,11 @@ private:
     Kind kind_;
 };
 
+// What a document reports after a stock change of one line failed:
+// "更新库房 'W '中的货品 ' 名称 '库存失败"; `side` names the warehouse of a
+// transfer ("源", "目标").
+QString stockFailText(const QString& warehouse, const QString& goodsName, const QString& side = {});
+
 // Reports a failure caught from an ...OrThrow form: a StockError as its own
 // warning (exclamation icon, OK, the application title), anything else
 // through ShowErr(false). Call it after the transaction was rolled back.

@@ -11,11 +11,6 @@ BatchDocModel::BatchDocModel(DocConfig cfg) : DocModel(std::move(cfg)) {}
 
 int BatchDocModel::saveDirection(const QVariantMap&) const { return -1; }
 
-QString giveBackFailedText(const QString& warehouse, const QString& goodsName) {
-    return QStringLiteral("更新库房 '") + warehouse + QStringLiteral(" '中的货品 ' ") + goodsName +
-           QStringLiteral(" '库存失败");
-}
-
 QVariantMap BatchDocModel::shownHeader() const {
     QVariantMap h;
     for (const HeaderBox& b : cfg_.header)
@@ -76,7 +71,7 @@ void BatchDocModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {
             UpdateKcOrThrow(mode, kf, code, line.value(QStringLiteral("货号")).toString(), q);
         } catch (const StockError& e) {
             if (ctx.reversing || e.kind() != StockError::Kind::RowMissing) throw;
-            ctx.warnings.append({giveBackFailedText(kf, line.value(QStringLiteral("名称")).toString()), Icon::Exclamation});
+            ctx.warnings.append({stockFailText(kf, line.value(QStringLiteral("名称")).toString()), Icon::Exclamation});
         }
     }
 }

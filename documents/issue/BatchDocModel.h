@@ -44,7 +44,4 @@ protected:
     QString quantityField() const;
 };
 
-// The warning of a stored line that could not be given back during an edit.
-QString giveBackFailedText(const QString& warehouse, const QString& goodsName);
-
 }  // namespace jxc

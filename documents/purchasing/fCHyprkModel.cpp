@@ -244,23 +244,10 @@ void fCHyprkModel::postLines(SaveContext& ctx) {
 }
 
 void fCHyprkModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {
-    const QString kf = stored.header.value(QStringLiteral("库房")).toString();
     if (ctx.reversing) facts_.clear();  // no questions came first: read afresh
-    for (const QVariantMap& line : stored.lines) {
-        const QString code = line.value(QStringLiteral("编号")).toString();
-        try {
-            const double q = looseQuantity(ctx.db, code, line.value(QStringLiteral("单位")).toString(),
-                                           line.value(QStringLiteral("数量")).toDouble());
-            fault("stock");
-            ctx.stock().update(kcmode::Subtract, kf, code, line.value(QStringLiteral("货号")).toString(), q);
-        } catch (const StockError& e) {
-            if (ctx.reversing) throw;
-            throw DocStepError({{e.description(), Icon::Exclamation},
-                                {QStringLiteral("更新库房 '%1 '中的货品 ' %2 '库存失败")
-                                     .arg(kf, line.value(QStringLiteral("名称")).toString()),
-                                 Icon::Exclamation}});
-        }
-    }
+    giveBackLines(ctx, stored, kcmode::Subtract, [&](const QString& code, const QString& unit, double qty) {
+        return looseQuantity(ctx.db, code, unit, qty);
+    });
     EditGYS(ctx, false, stored.header.value(QStringLiteral("供货商")).toString(),
             stored.header.value(QStringLiteral("进价合计")).toDouble());
 }

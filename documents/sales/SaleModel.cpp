@@ -169,23 +169,10 @@ void SaleModel::postLines(SaveContext& ctx) {
 }
 
 void SaleModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {
-    const QString kf = stored.header.value(QStringLiteral("库房")).toString();
-    for (const QVariantMap& line : stored.lines) {
-        const QString code = line.value(QStringLiteral("编号")).toString();
-        try {
-            QString loose;
-            const double q = ctx.stock().toSanLiang(code, line.value(QStringLiteral("单位")).toString(),
-                                                    line.value(QStringLiteral("数量")).toDouble(), loose);
-            fault("stock");
-            ctx.stock().update(kcmode::Add, kf, code, line.value(QStringLiteral("货号")).toString(), q);
-        } catch (const StockError& e) {
-            if (ctx.reversing) throw;
-            throw DocStepError({{e.description(), Icon::Exclamation},
-                                {QStringLiteral("更新库房 '%1 '中的货品 ' %2 '库存失败")
-                                     .arg(kf, line.value(QStringLiteral("名称")).toString()),
-                                 Icon::Exclamation}});
-        }
-    }
+    giveBackLines(ctx, stored, kcmode::Add, [&](const QString& code, const QString& unit, double qty) {
+        QString loose;
+        return ctx.stock().toSanLiang(code, unit, qty, loose);
+    });
     EditGYS(ctx, true, stored.header.value(QStringLiteral("客户")).toString(),
             stored.header.value(QStringLiteral("售价合计")).toDouble());
 }

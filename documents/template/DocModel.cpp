@@ -581,6 +581,26 @@ void DocModel::writeLineRows(SaveContext& ctx) {
         if (isFilled(r)) writeLineRow(ctx, r);
 }
 
+void rethrowTakeOff(const StockError& e, const SaveContext& ctx, const QString& failText) {
+    if (ctx.reversing) throw;
+    throw DocStepError({{e.description(), Icon::Exclamation}, {failText, Icon::Exclamation}});
+}
+
+void DocModel::giveBackLines(SaveContext& ctx, const StoredDoc& stored, int mode, const LooseQuantity& toLoose) {
+    const QString kf = stored.header.value(QStringLiteral("库房")).toString();
+    for (const QVariantMap& line : stored.lines) {
+        const QString code = line.value(QStringLiteral("编号")).toString();
+        try {
+            const double q = toLoose(code, line.value(QStringLiteral("单位")).toString(),
+                                     line.value(QStringLiteral("数量")).toDouble());
+            fault("stock");
+            ctx.stock().update(mode, kf, code, line.value(QStringLiteral("货号")).toString(), q);
+        } catch (const StockError& e) {
+            rethrowTakeOff(e, ctx, stockFailText(kf, line.value(QStringLiteral("名称")).toString()));
+        }
+    }
+}
+
 void DocModel::reportFailure(const std::exception& e) const {
     if (auto* step = dynamic_cast<const DocStepError*>(&e)) {
         for (const DocStepError::Message& m : step->messages()) prompter().msgBox(m.text, Buttons::OK, m.icon);

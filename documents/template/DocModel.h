@@ -90,6 +90,7 @@ private:
 class DocModel;
 class KcPoster;
 class Statement;
+class StockError;
 
 // One line row as a save writes it: the line table's fields and their
 // values. Every line of a save fills the same fields in the same order, so
@@ -264,6 +265,11 @@ protected:
     void writeLineRow(SaveContext& ctx, int row);
     // Fills `line` with the fields of grid row `row` (a new line of it).
     void lineRow(int row, const QString& sDanHao, LineRow& line) const;
+    // Gives every stored line's quantity (its 数量, converted by toLoose) back
+    // to the stored warehouse's batch in kcmode `mode`; a failure is passed on
+    // as rethrowTakeOff does, naming the warehouse and the goods.
+    using LooseQuantity = std::function<double(const QString& code, const QString& unit, double qty)>;
+    void giveBackLines(SaveContext& ctx, const StoredDoc& stored, int mode, const LooseQuantity& toLoose);
     // Reports a failure caught after the rollback.
     void reportFailure(const std::exception& e) const;
     QDate todayDate() const;
@@ -294,6 +300,11 @@ private:
     QString storedDanHao_;
     std::map<std::pair<int, int>, Shown> shown_;
 };
+
+// Call inside the catch of a stock failure while a stored document is taken
+// off: a reversal passes the ledger's own failure on (it refuses the whole
+// reversal); an edit fails with the ledger's warning, then failText.
+[[noreturn]] void rethrowTakeOff(const StockError& e, const SaveContext& ctx, const QString& failText);
 
 // The display text of a stored value in a column's form.
 QString cellText(CellForm form, const QVariant& value);

@@ -33,10 +33,10 @@ LineStockError::LineStockError(const StockError& cause, Side side, QString wareh
       goodsName_(std::move(goodsName)) {}
 
 QString LineStockError::failText() const {
-    const QString which = side_ == Side::Source   ? QStringLiteral("更新源库房 '")
-                          : side_ == Side::Target ? QStringLiteral("更新目标库房 '")
-                                                  : QStringLiteral("更新库房 '");
-    return which + warehouse_ + QStringLiteral(" '中的货品 ' ") + goodsName_ + QStringLiteral(" '库存失败");
+    const QString side = side_ == Side::Source   ? QStringLiteral("源")
+                         : side_ == Side::Target ? QStringLiteral("目标")
+                                                 : QString();
+    return stockFailText(warehouse_, goodsName_, side);
 }
 
 // ---- Transfer ----------------------------------------------------------------

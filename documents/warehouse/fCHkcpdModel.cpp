@@ -155,7 +155,7 @@ void fCHkcpdModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {
     try {
         takeOffStockTake(stored.header.value(QStringLiteral("盘点库房")).toString(), stored.lines);
     } catch (const LineStockError& e) {
-        rethrowTakeOff(e, ctx);
+        rethrowTakeOff(e, ctx, e.failText());
     }
 }
 

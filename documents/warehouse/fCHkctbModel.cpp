@@ -68,11 +68,6 @@ const DocConfig& transferConfig() {
     return c;
 }
 
-void rethrowTakeOff(const LineStockError& e, const SaveContext& ctx) {
-    if (ctx.reversing) throw e;
-    throw DocStepError({{e.description(), Icon::Exclamation}, {e.failText(), Icon::Exclamation}});
-}
-
 fCHkctbModel::fCHkctbModel() : DocModel(transferConfig()) {}
 
 void fCHkctbModel::CeckMoney(bool) { DocModel::CeckMoney(true); }
@@ -99,7 +94,7 @@ void fCHkctbModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {
         takeOffTransfer(stored.header.value(QStringLiteral("源库房")).toString(),
                         stored.header.value(QStringLiteral("目标库房")).toString(), stored.lines);
     } catch (const LineStockError& e) {
-        rethrowTakeOff(e, ctx);
+        rethrowTakeOff(e, ctx, e.failText());
     }
 }
 

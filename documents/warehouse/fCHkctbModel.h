@@ -25,8 +25,4 @@ protected:
     void takeOffStored(SaveContext& ctx, const StoredDoc& stored) override;
 };
 
-// A failed give-back of an edit: the ledger's warning, then which warehouse
-// and goods it was; a reversal passes the ledger's own failure on.
-[[noreturn]] void rethrowTakeOff(const LineStockError& e, const SaveContext& ctx);
-
 }  // namespace jxc
