@@ -123,6 +123,7 @@ bool LookUpSaleLine(SaleLines& lines, const QString& sKF, bool bAsk,
         st.bind(1, code.left(1)).bind(2, code.mid(1, 1));
         if (!st.next()) throw DbError(err::NoCurrentRecord, QStringLiteral("没有当前记录!"));
         const QVariant name = st.value(0);
+        st.reset();  // no read left open under the message box
         if (name.isNull()) return reportNull();
         lines.setCell(r, salecol::Category, name.toString());
     });
