@@ -41,18 +41,15 @@ DocConfig makeReceiptConfig() {
         "|^  货号  |^  效期 |^   批文 |^  生产企业|^ 分类|包装规格;序号|1|2|3");
     using E = CellEditor;
     using F = CellForm;
-    auto col = [](const char* caption, const char* field, E e, F f) {
-        return DocColumn{QString::fromUtf8(caption), QString::fromUtf8(field), e, f};
-    };
-    c.columns = {col("序号", "", E::None, F::Text),          col("编码", "编号", E::Code, F::Text),
-                 col("名称", "名称", E::Name, F::Text),       col("规格", "规格", E::Text, F::Text),
-                 col("产地", "产地", E::None, F::Text),       col("单位", "单位", E::Unit, F::Text),
-                 col("数量", "数量", E::Number, F::Quantity), col("进价", "进价", E::Number, F::Price),
-                 col("金额", "进价合计", E::None, F::Money),  col("售价", "售价", E::Number, F::Price),
-                 col("售价2", "售价2", E::Number, F::Price),  col("零售价", "零售价", E::Number, F::Money),
-                 col("货号", "货号", E::Text, F::Text),       col("效期", "效期", E::Text, F::Expiry),
-                 col("批文", "批文", E::Text, F::Text),       col("生产企业", "生产企业", E::Text, F::Text),
-                 col("分类", "分类", E::None, F::Text),       col("包装规格", "包装规格", E::Text, F::Text)};
+    c.columns = {docColumn(u"序号", u"", E::None, F::Text),          docColumn(u"编码", u"编号", E::Code, F::Text),
+                 docColumn(u"名称", u"名称", E::Name, F::Text),       docColumn(u"规格", u"规格", E::Text, F::Text),
+                 docColumn(u"产地", u"产地", E::None, F::Text),       docColumn(u"单位", u"单位", E::Unit, F::Text),
+                 docColumn(u"数量", u"数量", E::Number, F::Quantity), docColumn(u"进价", u"进价", E::Number, F::Price),
+                 docColumn(u"金额", u"进价合计", E::None, F::Money),  docColumn(u"售价", u"售价", E::Number, F::Price),
+                 docColumn(u"售价2", u"售价2", E::Number, F::Price),  docColumn(u"零售价", u"零售价", E::Number, F::Money),
+                 docColumn(u"货号", u"货号", E::Text, F::Text),       docColumn(u"效期", u"效期", E::Text, F::Expiry),
+                 docColumn(u"批文", u"批文", E::Text, F::Text),       docColumn(u"生产企业", u"生产企业", E::Text, F::Text),
+                 docColumn(u"分类", u"分类", E::None, F::Text),       docColumn(u"包装规格", u"包装规格", E::Text, F::Text)};
     c.colUnit = rk::Unit;
     c.colQty = rk::Qty;
     c.colInPrice = rk::InPrice;

@@ -35,20 +35,17 @@ DocConfig makeSaleConfig() {
     c.formatString = SaleLines::formatString();
     using E = CellEditor;
     using F = CellForm;
-    auto col = [](const char* caption, const char* field, E e, F f) {
-        return DocColumn{QString::fromUtf8(caption), QString::fromUtf8(field), e, f};
-    };
-    c.columns = {col("序号", "", E::None, F::Text),           col("编码", "编号", E::Code, F::Text),
-                 col("名称", "名称", E::Name, F::Text),        col("规格", "规格", E::None, F::Text),
-                 col("产地", "产地", E::None, F::Text),        col("单位", "单位", E::None, F::Text),
-                 col("数量", "数量", E::Number, F::Quantity),  col("单价", "单价", E::Number, F::Price),
-                 col("金额", "金额", E::None, F::Price),       col("货号", "货号", E::Number, F::Text),
-                 col("效期", "效期", E::None, F::Expiry),      col("批文", "批文", E::None, F::Text),
-                 col("零售价", "零售价", E::None, F::Money),   col("生产企业", "生产企业", E::None, F::Text),
-                 col("分类", "分类", E::None, F::Text),        col("包装", "包装规格", E::None, F::Text),
+    c.columns = {docColumn(u"序号", u"", E::None, F::Text),           docColumn(u"编码", u"编号", E::Code, F::Text),
+                 docColumn(u"名称", u"名称", E::Name, F::Text),        docColumn(u"规格", u"规格", E::None, F::Text),
+                 docColumn(u"产地", u"产地", E::None, F::Text),        docColumn(u"单位", u"单位", E::None, F::Text),
+                 docColumn(u"数量", u"数量", E::Number, F::Quantity),  docColumn(u"单价", u"单价", E::Number, F::Price),
+                 docColumn(u"金额", u"金额", E::None, F::Price),       docColumn(u"货号", u"货号", E::Number, F::Text),
+                 docColumn(u"效期", u"效期", E::None, F::Expiry),      docColumn(u"批文", u"批文", E::None, F::Text),
+                 docColumn(u"零售价", u"零售价", E::None, F::Money),   docColumn(u"生产企业", u"生产企业", E::None, F::Text),
+                 docColumn(u"分类", u"分类", E::None, F::Text),        docColumn(u"包装", u"包装规格", E::None, F::Text),
                  // The cost grid's cells of the line.
-                 col("进价", "进价", E::None, F::Quantity),    col("进价合计", "进价合计", E::None, F::Money),
-                 col("差价合计", "进销差价", E::None, F::Money)};
+                 docColumn(u"进价", u"进价", E::None, F::Quantity),    docColumn(u"进价合计", u"进价合计", E::None, F::Money),
+                 docColumn(u"差价合计", u"进销差价", E::None, F::Money)};
     c.colUnit = salecol::Unit;
     c.colQty = salecol::Qty;
     c.colInPrice = SaleLines::kWholeCols - 3;

@@ -1,6 +1,7 @@
 #include "documents/warehouse/fCHkctbModel.h"
 
 #include "data/GridCheck.h"
+#include "documents/issue/IssueConfigs.h"
 #include "platform/Prompter.h"
 
 namespace jxc {
@@ -31,14 +32,8 @@ DocConfig makeTransferConfig() {
     c.formatString = QStringLiteral(
         "^|^  编码  |^      名   称     |^   规 格  |^ 单位 |^ 数量 |^  进价   |^  售价  |^ 进价合计 |^ 售价合计 |^ 进销差价|^ 货号  "
         ";序号|1|2|3");
-    using E = CellEditor;
-    using F = CellForm;
-    c.columns = {docColumn(u"序号", u"", E::None, F::Text),           docColumn(u"编码", u"编号", E::Code, F::Text),
-                 docColumn(u"名称", u"名称", E::Name, F::Text),        docColumn(u"规格", u"规格", E::None, F::Text),
-                 docColumn(u"单位", u"单位", E::Unit, F::Text),        docColumn(u"数量", u"调拨数量", E::Number, F::Quantity),
-                 docColumn(u"进价", u"进价", E::Number, F::Price),     docColumn(u"售价", u"售价", E::Number, F::Price),
-                 docColumn(u"进价合计", u"进价合计", E::None, F::Money), docColumn(u"售价合计", u"售价合计", E::None, F::Money),
-                 docColumn(u"进销差价", u"进销差价", E::None, F::Money), docColumn(u"货号", u"货号", E::Text, F::Text)};
+    c.columns = lineColumns(QStringLiteral("调拨数量"), true);
+    c.columns[tbcol::Batch].editor = CellEditor::Text;  // a batch number is typed as text here
     c.colUnit = tbcol::Unit;
     c.colQty = tbcol::Qty;
     c.colInPrice = tbcol::InPrice;
