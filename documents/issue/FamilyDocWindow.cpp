@@ -27,14 +27,7 @@ QLineEdit* FamilyDocWindow::lineBox(const char* control) const {
 }
 
 void FamilyDocWindow::placeControls() {
-    for (const DocLayoutItem& it : layout_) {
-        const QString name = QString::fromLatin1(it.name);
-        if (it.labelWidth > 0) {
-            placeBox(name, it.left, it.top, it.width, it.height, it.labelWidth);
-            continue;
-        }
-        if (QWidget* w = findChild<QWidget*>(name, Qt::FindDirectChildrenOnly)) place(w, it.left, it.top, it.width, it.height);
-    }
+    placeItems(layout_);
     setTitle(layout_.front().left, layout_.front().top, layout_.front().width, layout_.front().height);
     lblHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblBack->lower();

@@ -16,14 +16,6 @@ class QMdiArea;
 
 namespace jxc {
 
-// One control of a window's layout table: objectName and its place in twips;
-// a header box with a label width places its label just before it.
-struct DocLayoutItem {
-    const char* name;
-    int left, top, width, height;
-    int labelWidth = 0;
-};
-
 class FamilyDocWindow : public DocWindow {
     Q_OBJECT
 public:

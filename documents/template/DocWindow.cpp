@@ -318,6 +318,15 @@ void DocWindow::placeButtons(int left, int top, int width, int height, int gap) 
     for (int i = 0; i < kDocCommandCount; ++i) place(cmd[size_t(i)], left, top + i * (height + gap), width, height);
 }
 
+void DocWindow::placeItems(const std::vector<DocLayoutItem>& table) {
+    for (const DocLayoutItem& it : table) {
+        const QString name = QString::fromLatin1(it.name);
+        if (it.labelWidth > 0) placeBox(name, it.left, it.top, it.width, it.height, it.labelWidth);
+        else if (QWidget* w = findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
+            place(w, it.left, it.top, it.width, it.height);
+    }
+}
+
 void DocWindow::setTitle(int left, int top, int width, int height) {
     place(lblTitle[2], left, top, width, height);
     place(lblTitle[1], left + 30, top - 15, width, height);

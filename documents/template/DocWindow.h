@@ -50,6 +50,14 @@ private:
     QTableWidget* t_;
 };
 
+// One control of a window's layout table: objectName and its place in twips;
+// a header box with a label width places its label just before it.
+struct DocLayoutItem {
+    const char* name;
+    int left, top, width, height;
+    int labelWidth = 0;
+};
+
 class DocWindow : public QWidget, public ActiveDocument {
     Q_OBJECT
 public:
@@ -162,6 +170,9 @@ protected:
     // The box of a header control with its label ending just before it.
     void placeBox(const QString& control, int left, int top, int width, int height, int labelWidth = 900);
     void placeButtons(int left, int top, int width, int height, int gap);
+    // Every control of a layout table: header boxes with their labels, other
+    // controls by objectName among the window's own children.
+    void placeItems(const std::vector<DocLayoutItem>& table);
     void setTitle(int left, int top, int width, int height);
 
     void changeEvent(QEvent* event) override;

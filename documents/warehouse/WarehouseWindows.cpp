@@ -32,7 +32,7 @@ QPointer<fCHkctb> g_transfer;
 QPointer<fCHkcpd> g_stockTake;
 
 // The layout both windows share below their header rows (twips).
-std::vector<WindowPlace> commonPlaces() {
+std::vector<DocLayoutItem> commonPlaces() {
     return {
         {"mfG", 120, 1500, 10330, 5800},
         {"lblRuKuSumCap", 120, 7400, 1100, 300},   {"lblRuKuSum", 1220, 7400, 1300, 300},
@@ -72,13 +72,9 @@ WarehouseWindow::WarehouseWindow(std::unique_ptr<DocModel> model, QWidget* paren
     if (!model_->onCancel) model_->onCancel = [this] { cmdCancel_Click(); };
 }
 
-void WarehouseWindow::placeFrom(const std::vector<WindowPlace>& table) {
+void WarehouseWindow::placeFrom(const std::vector<DocLayoutItem>& table) {
     setTitle(3600, 120, 4800, 500);
-    for (const WindowPlace& p : table) {
-        const QString name = QString::fromLatin1(p.name);
-        if (p.labelWidth > 0) placeBox(name, p.left, p.top, p.width, p.height, p.labelWidth);
-        else if (QWidget* c = findChild<QWidget*>(name)) place(c, p.left, p.top, p.width, p.height);
-    }
+    placeItems(table);
     QFont f = lblHint->font();
     f.setPointSizeF(8);
     lblHint->setFont(f);
@@ -111,8 +107,8 @@ fCHkctb* fCHkctb::instance() { return g_transfer; }
 
 fCHkctb* fCHkctb::open(QMdiArea* area) { return openDocWindow(g_transfer, [] { return new fCHkctb; }, area); }
 
-std::vector<WindowPlace> fCHkctb::layoutTable() {
-    std::vector<WindowPlace> t = {
+std::vector<DocLayoutItem> fCHkctb::layoutTable() {
+    std::vector<DocLayoutItem> t = {
         {"dtpDate", 600, 720, 1500, 300, 560},
         {"txtDanHao", 2900, 720, 2000, 300, 560},
         {"cboKF", 5900, 720, 1500, 300, 700},
@@ -217,8 +213,8 @@ fCHkcpd* fCHkcpd::open(QMdiArea* area) {
     return w;
 }
 
-std::vector<WindowPlace> fCHkcpd::layoutTable() {
-    std::vector<WindowPlace> t = {
+std::vector<DocLayoutItem> fCHkcpd::layoutTable() {
+    std::vector<DocLayoutItem> t = {
         {"dtpDate", 900, 720, 1500, 300, 860},
         {"txtDanHao", 3500, 720, 2000, 300, 860},
         {"cboKF", 6600, 720, 1500, 300, 860},

@@ -16,14 +16,6 @@ namespace jxc {
 
 class PickTarget;
 
-// One control of a window's layout table: its name and place in twips; a
-// header box's label ends labelWidth twips before it (0: not a header box).
-struct WindowPlace {
-    const char* name;
-    int left, top, width, height;
-    int labelWidth = 0;
-};
-
 // What the two windows share: their layout from a table, the hint, the
 // cursor label's name.
 class WarehouseWindow : public DocWindow {
@@ -32,7 +24,7 @@ public:
     WarehouseWindow(std::unique_ptr<DocModel> model, QWidget* parent);
 
 protected:
-    void placeFrom(const std::vector<WindowPlace>& table);
+    void placeFrom(const std::vector<DocLayoutItem>& table);
 };
 
 class fCHkctb : public WarehouseWindow {
@@ -45,7 +37,7 @@ public:
     // is not open), shown maximised and activated.
     static fCHkctb* open(QMdiArea* area);
     static fCHkctb* instance();
-    static std::vector<WindowPlace> layoutTable();
+    static std::vector<DocLayoutItem> layoutTable();
 
     QComboBox* cboMuBiao = nullptr;  // the target warehouse
 
@@ -70,7 +62,7 @@ public:
 
     static fCHkcpd* open(QMdiArea* area);
     static fCHkcpd* instance();
-    static std::vector<WindowPlace> layoutTable();
+    static std::vector<DocLayoutItem> layoutTable();
 
     fCHkcpdModel& stockTake() { return static_cast<fCHkcpdModel&>(*model_); }
     // What the stock-take pick dialog acts on: this window.

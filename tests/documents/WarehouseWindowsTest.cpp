@@ -59,7 +59,7 @@ protected:
 
     // Renders the window (PNG into JXC_PNG_DIR when set, else the test folder)
     // and checks every control of its layout table against its place.
-    void compare(DocWindow& w, const std::vector<WindowPlace>& table) {
+    void compare(DocWindow& w, const std::vector<DocLayoutItem>& table) {
         QApplication::processEvents();
         const QImage shot = w.grab().toImage();
         ASSERT_FALSE(shot.isNull());
@@ -68,7 +68,7 @@ protected:
         // The form scaling of the shared helpers: the screen against 800 × 600.
         const QSize screen = w.screen()->geometry().size();
         const double fx = screen.width() / 800.0, fy = screen.height() / 600.0;
-        for (const WindowPlace& p : table) {
+        for (const DocLayoutItem& p : table) {
             const QString name = QString::fromLatin1(p.name);
             SCOPED_TRACE(name.toStdString());
             QWidget* c = w.findChild<QWidget*>(name);
