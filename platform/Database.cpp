@@ -575,6 +575,10 @@ void Database::rollback() {
     }
 }
 
+void Database::rollbackOpenTransaction() noexcept {
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 QStringList Database::tableNames() const {
     QStringList names;
     Statement st(std::const_pointer_cast<Database>(shared_from_this()),

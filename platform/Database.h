@@ -98,6 +98,10 @@ public:
     void commitTrans();
     void rollback();
     int transactionDepth() const { return depth_; }
+    // Rolls back a transaction begun by hand (execScript "BEGIN ..."), if
+    // the connection still has one open, and ignores any failure: the way
+    // out of a failed snapshot, lock or export.
+    void rollbackOpenTransaction() noexcept;
 
     // Schema facts.
     QStringList tableNames() const;  // user tables, not sqlite_*

@@ -128,9 +128,7 @@ public:
     explicit ReadTransaction(Database& db) : db_(db) {
         db_.execScript(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master;"));
     }
-    ~ReadTransaction() {
-        if (!sqlite3_get_autocommit(db_.handle())) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+    ~ReadTransaction() { db_.rollbackOpenTransaction(); }
 
 private:
     Database& db_;

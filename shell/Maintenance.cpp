@@ -103,10 +103,6 @@ bool takeExclusive(Database& db) {
     return true;
 }
 
-void rollbackQuietly(Database& db) {
-    if (!sqlite3_get_autocommit(db.handle())) sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-}
-
 // Asks whether the copies that recorded these rows are gone; No is the default.
 bool confirmGone(const std::vector<OnlineUser>& users) {
     QStringList lines;
@@ -152,14 +148,14 @@ Access takeForMaintenance(Database& db, bool holdUntilClosed) {
         try {
             const std::vector<OnlineUser> now = otherOnlineUsers(db);
             if (now != access.users) {
-                rollbackQuietly(db);
+                db.rollbackOpenTransaction();
                 access.users = now;
                 return access;
             }
             for (const OnlineUser& u : access.users)
                 db.execute(QStringLiteral("DELETE FROM NetUser WHERE rowid = ?"), {u.rowid});
         } catch (...) {
-            rollbackQuietly(db);
+            db.rollbackOpenTransaction();
             throw;
         }
     }
@@ -186,8 +182,7 @@ void exportInto(Database& source, const QString& exportPath) {
     try {
         source.execScript(QStringLiteral("BEGIN; SELECT sqlcipher_export('compacted'); COMMIT;"));
     } catch (...) {
-        if (!sqlite3_get_autocommit(source.handle()))
-            sqlite3_exec(source.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        source.rollbackOpenTransaction();
         sqlite3_exec(source.handle(), "DETACH DATABASE compacted", nullptr, nullptr, nullptr);
         throw;
     }
@@ -546,7 +541,7 @@ RepairResult DoRepairDb(const QString& sRepairPath, RepairObserver* observer) {
     try {
         db.execScript(QStringLiteral("REINDEX; COMMIT;"));
     } catch (const DbError& e) {
-        sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        db.rollbackOpenTransaction();
         result.problems << QStringLiteral("重建索引失败：") + e.description();
     }
     result.problems += integrityProblems(db);
