@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <stdexcept>
 
 namespace jxc::bench {
 
@@ -37,6 +38,33 @@ RawStatement::RawStatement(sqlite3* db, const QString& sql) : db_(db) {
 }
 
 RawStatement::~RawStatement() { sqlite3_finalize(stmt_); }
+
+std::vector<StockBatch> busiestWarehouseBatches(sqlite3* db, int count, PricesOf prices) {
+    RawStatement kf(db, QStringLiteral("SELECT \"库房\" FROM \"FCKC\" GROUP BY \"库房\" "
+                                       "HAVING count(*) >= ? ORDER BY count(*) DESC LIMIT 1"));
+    kf.integer(count);
+    if (!kf.step()) throw std::runtime_error(QStringLiteral("no warehouse with %1 batches").arg(count).toStdString());
+    const QString store = kf.columnText(0);
+    const QString from = prices == PricesOf::Catalogue ? QStringLiteral("g") : QStringLiteral("k");
+    RawStatement st(db, QStringLiteral("SELECT k.\"编号\", g.\"名称\", g.\"散量单位\", k.\"货号\", "
+                                       "ifnull(%1.\"进价\", 0), ifnull(%1.\"售价\", 0) FROM \"FCKC\" AS k "
+                                       "JOIN \"货品名录\" AS g ON g.\"编号\" = k.\"编号\" "
+                                       "WHERE k.\"库房\" = ? LIMIT ?")
+                            .arg(from));
+    st.text(store).integer(count);
+    std::vector<StockBatch> out;
+    while (st.step())
+        out.push_back({store, st.columnText(0), st.columnText(1), st.columnText(2), st.columnText(3),
+                       st.columnNumber(4), st.columnNumber(5)});
+    if (int(out.size()) < count)
+        throw std::runtime_error(QStringLiteral("fewer than %1 batches").arg(count).toStdString());
+    return out;
+}
+
+QString firstPartyName(sqlite3* db, const QString& table) {
+    RawStatement st(db, QStringLiteral("SELECT \"名称\" FROM \"%1\" LIMIT 1").arg(table));
+    return st.step() ? st.columnText(0) : QString();
+}
 
 RawStatement& RawStatement::text(const QString& v) { return text(v.toUtf8()); }
 

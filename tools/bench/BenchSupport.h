@@ -43,6 +43,21 @@ private:
     int col_ = 0;
 };
 
+// A batch of stock with its goods item's name and loose unit, and a pair
+// of prices (in, out): the catalogue's or the batch's own.
+struct StockBatch {
+    QString kf, code, name, unit, batch;
+    double in = 0, out = 0;
+};
+enum class PricesOf { Catalogue, Batch };
+// `count` batches of the warehouse that has the most, goods in the catalogue
+// only, for a case to type into a document. Throws when no warehouse has
+// that many.
+std::vector<StockBatch> busiestWarehouseBatches(sqlite3* db, int count, PricesOf prices);
+// The 名称 of the first row of a party table (a fixed table name), or an
+// empty text when it has none.
+QString firstPartyName(sqlite3* db, const QString& table);
+
 // Answers every message box with its default button and every input box with
 // its default text; file and folder choices are cancelled. Records the texts.
 class SilentPrompter : public Prompter {

@@ -17,12 +17,9 @@ namespace {
 constexpr int kLines = 50;
 constexpr int kPerRound = 10;
 
-// One receipt line: a goods item in its loose unit at its catalogue prices,
+// The receipt's lines: goods in their loose unit at their catalogue prices,
 // into an existing batch (40 lines) or a new one (10 lines).
-struct Line {
-    QString code, name, unit, batch;
-    double in = 0, out = 0;
-};
+using Line = StockBatch;
 
 struct Receipt {
     QString kf, supplier;
@@ -31,26 +28,17 @@ struct Receipt {
 
 Receipt pickReceipt() {
     Receipt r;
-    RawStatement kf(g_db->handle(), QStringLiteral("SELECT \"库房\" FROM \"FCKC\" GROUP BY \"库房\" "
-                                                   "HAVING count(*) >= 50 ORDER BY count(*) DESC LIMIT 1"));
-    if (!kf.step()) throw std::runtime_error("no warehouse with 50 batches");
-    r.kf = kf.columnText(0);
-    RawStatement st(g_db->handle(), QStringLiteral("SELECT k.\"编号\", g.\"名称\", g.\"散量单位\", k.\"货号\", "
-                                                   "ifnull(g.\"进价\", 0), ifnull(g.\"售价\", 0) FROM \"FCKC\" AS k "
-                                                   "JOIN \"货品名录\" AS g ON g.\"编号\" = k.\"编号\" "
-                                                   "WHERE k.\"库房\" = ? LIMIT 50"));
-    st.text(r.kf);
+    r.lines = busiestWarehouseBatches(g_db->handle(), kLines, PricesOf::Catalogue);
+    r.kf = r.lines[0].kf;
     int i = 0;
-    while (st.step()) {
+    for (Line& l : r.lines) {
         // Prices as the grid holds them (three decimals), so that no price question is asked.
-        Line l{st.columnText(0), st.columnText(1), st.columnText(2), st.columnText(3),
-               Val(Format(st.columnNumber(4), "0.000")), Val(Format(st.columnNumber(5), "0.000"))};
+        l.in = Val(Format(l.in, "0.000"));
+        l.out = Val(Format(l.out, "0.000"));
         if (i++ >= 40) l.batch = QStringLiteral("BENCH%1").arg(i);
-        r.lines.push_back(l);
     }
-    if (int(r.lines.size()) < kLines) throw std::runtime_error("fewer than 50 batches");
-    RawStatement gs(g_db->handle(), QStringLiteral("SELECT \"名称\" FROM \"供货单位\" LIMIT 1"));
-    r.supplier = gs.step() ? gs.columnText(0) : QStringLiteral("供应商");
+    r.supplier = firstPartyName(g_db->handle(), QStringLiteral("供货单位"));
+    if (r.supplier.isEmpty()) r.supplier = QStringLiteral("供应商");
     return r;
 }
 

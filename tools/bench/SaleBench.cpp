@@ -17,30 +17,12 @@ namespace {
 constexpr int kLines = 10;
 constexpr int kSalesPerRound = 20;
 
-struct Batch {
-    QString kf, code, batch, unit;
-    double in = 0, out = 0;
-};
+using Batch = StockBatch;
 
-// Ten batches of one warehouse with goods in the catalogue, and a customer.
+// Ten batches of one warehouse at their own prices, and a customer.
 std::vector<Batch> pickBatches(QString& customer) {
-    RawStatement kf(g_db->handle(), QStringLiteral("SELECT \"库房\" FROM \"FCKC\" GROUP BY \"库房\" "
-                                                   "HAVING count(*) >= 10 ORDER BY count(*) DESC LIMIT 1"));
-    if (!kf.step()) throw std::runtime_error("no warehouse with ten batches");
-    const QString store = kf.columnText(0);
-    RawStatement st(g_db->handle(), QStringLiteral(
-                                        "SELECT k.\"编号\", k.\"货号\", g.\"散量单位\", ifnull(k.\"进价\", 0), "
-                                        "ifnull(k.\"售价\", 0) FROM \"FCKC\" AS k JOIN \"货品名录\" AS g "
-                                        "ON g.\"编号\" = k.\"编号\" WHERE k.\"库房\" = ? LIMIT 10"));
-    st.text(store);
-    std::vector<Batch> out;
-    while (st.step())
-        out.push_back({store, st.columnText(0), st.columnText(1), st.columnText(2), st.columnNumber(3),
-                       st.columnNumber(4)});
-    if (int(out.size()) < kLines) throw std::runtime_error("fewer than ten batches");
-    RawStatement kh(g_db->handle(), QStringLiteral("SELECT \"名称\" FROM \"分销客户\" LIMIT 1"));
-    customer = kh.step() ? kh.columnText(0) : QString();
-    return out;
+    customer = firstPartyName(g_db->handle(), QStringLiteral("分销客户"));
+    return busiestWarehouseBatches(g_db->handle(), kLines, PricesOf::Batch);
 }
 
 // A data file without customers gets one inside each side's outer
