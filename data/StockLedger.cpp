@@ -157,6 +157,11 @@ double ToSanLiang(const QString& sBianHao, const QString& sUnit, double dblShu, 
     return done ? result : 0.0;
 }
 
+double UnitRatio(const QString& sBianHao, const QString& sUnit) {
+    QString loose;
+    return KcPoster().toSanLiang(sBianHao, sUnit, 1.0, loose);
+}
+
 // ---- Stock look-ups --------------------------------------------------------
 
 bool SeekKc(const QString& sKF, const QString& sBianHao, const QString& sHuoHao) {
@@ -265,11 +270,16 @@ void KcPoster::createRow(const QString& sKF, const QString& sBianHao, const QStr
     v["条码"] = QStringLiteral("Null");
     v["名称"] = cell(2);
     v["规格"] = cell(3);
+    // A stock row's quantity and prices are per its 单位, the loose unit; the
+    // line's are per the line's unit: quantities times 整散比, prices divided.
+    const bool transfer = iKind == kTransferLayout;
     QString sSanUnit;
-    if (iKind == kTransferLayout) {
-        v["数量"] = toSanLiang(sBianHao, cell(4), Val(cell(5)), sSanUnit);
-        v["进价"] = Val(cell(6));
-        v["售价"] = Val(cell(7));
+    const double ratio = toSanLiang(sBianHao, cell(transfer ? 4 : 5), 1.0, sSanUnit);
+    const auto perLoose = [&](int c) { return Val(cell(c)) / ratio; };
+    if (transfer) {
+        v["数量"] = Val(cell(5)) * ratio;
+        v["进价"] = perLoose(6);
+        v["售价"] = perLoose(7);
         // The source warehouse's row of the batch gives what the transfer grid lacks.
         static const QStringList copied = {"产地", "售价2", "零售价", "效期", "批文", "生产企业", "分类", "包装规格"};
         QStringList cols;
@@ -281,11 +291,11 @@ void KcPoster::createRow(const QString& sKF, const QString& sBianHao, const QStr
             for (int i = 0; i < copied.size(); ++i) v[copied[i]] = src.value(i);
     } else {
         v["产地"] = cell(4);
-        v["数量"] = toSanLiang(sBianHao, cell(5), Val(cell(6)), sSanUnit);
-        v["进价"] = Val(cell(7));
-        v["售价"] = Val(cell(9));
-        v["售价2"] = Val(cell(10));
-        v["零售价"] = Val(cell(11));
+        v["数量"] = Val(cell(6)) * ratio;
+        v["进价"] = perLoose(7);
+        v["售价"] = perLoose(9);
+        v["售价2"] = perLoose(10);
+        v["零售价"] = perLoose(11);
         v["效期"] = expiryValue(cell(13));
         v["批文"] = cell(14);
         v["生产企业"] = cell(15);

@@ -6,6 +6,8 @@
 #include "data/StockLedger.h"
 #include "platform/Prompter.h"
 
+#include <optional>
+
 namespace jxc {
 
 SaleGridCheck CheckSaleGrid(SaleLines& lines, int& iRows) {
@@ -110,12 +112,23 @@ bool LookUpSaleLine(SaleLines& lines, const QString& sKF, bool bAsk,
     need("规格", salecol::Spec);
     optional("产地", salecol::Origin);
     need("单位", salecol::Unit, true);
-    need("售价", salecol::Price, true);
+    // The batch's prices are per loose unit; the line shows them in its own
+    // unit. Without the factor (a goods broken in the catalogue) no price is
+    // written, so the line check asks for one.
+    std::optional<double> ratio;
+    step([&] { ratio = UnitRatio(code, lines.cell(r, salecol::Unit)); });
+    auto price = [&](const char* field, int col, bool onlyEmpty = false) {
+        if (!ratio || (onlyEmpty && !lines.cell(r, col).isEmpty())) return;
+        const QVariant v = kc.value(QString::fromUtf8(field));
+        if (v.isNull()) return reportNull();
+        lines.setCell(r, col, plainNumber(v.toDouble() * *ratio));
+    };
+    price("售价", salecol::Price, true);
     lines.setCell(r, salecol::Amount,
                   plainNumber(Val(lines.cell(r, salecol::Price)) * Val(lines.cell(r, salecol::Qty))));
     need("效期", salecol::Expiry);
     optional("批文", salecol::PiWen);
-    need("零售价", salecol::Retail);
+    price("零售价", salecol::Retail);
     optional("生产企业", salecol::Maker);
     step([&] {
         Statement st = g_db->prepare(
@@ -129,8 +142,8 @@ bool LookUpSaleLine(SaleLines& lines, const QString& sKF, bool bAsk,
     });
     if (kc.value(QStringLiteral("进价")).isNull())
         reportNull();
-    else
-        lines.setCost(r, costcol::InPrice, asText(kc.value(QStringLiteral("进价"))));
+    else if (ratio)
+        lines.setCost(r, costcol::InPrice, plainNumber(kc.value(QStringLiteral("进价")).toDouble() * *ratio));
     if (calc) step(calc);
     return true;
 }

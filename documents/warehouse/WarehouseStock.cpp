@@ -22,8 +22,6 @@ void onLine(LineStockError::Side side, const QString& warehouse, const QString& 
     }
 }
 
-QString plain(double v) { return Format(v, QString()); }
-
 }  // namespace
 
 LineStockError::LineStockError(const StockError& cause, Side side, QString warehouse, QString goodsName)
@@ -55,17 +53,9 @@ void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const 
             q = ToSanLiangOrThrow(code, unit, Val(grd.textMatrix(r, tbcol::Qty)), loose);
             UpdateKcOrThrow(kcmode::Subtract, sFrom, code, batch, q);
         });
-        onLine(Side::Target, sTo, name, [&] {
-            // A batch created in the target holds its prices per loose unit, as
-            // every stock row does; the line's prices are per the line's unit.
-            MemoryGrid line(2, grd.cols());
-            for (int c = 0; c < grd.cols(); ++c) line.setTextMatrix(1, c, grd.textMatrix(r, c));
-            QString loose;
-            const double ratio = ToSanLiangOrThrow(code, unit, 1.0, loose);
-            for (int c : {int(tbcol::InPrice), int(tbcol::OutPrice)})
-                line.setTextMatrix(1, c, plain(Val(grd.textMatrix(r, c)) / ratio));
-            UpdateKcOrThrow(kcmode::Add, sTo, code, batch, q, true, line, date, 1, kTransferLayout, sFrom);
-        });
+        // A batch created in the target takes the line's prices per loose unit (the ledger divides them).
+        onLine(Side::Target, sTo, name,
+               [&] { UpdateKcOrThrow(kcmode::Add, sTo, code, batch, q, true, grd, date, r, kTransferLayout, sFrom); });
     }
 }
 
