@@ -8,8 +8,8 @@
 //
 // The sales window opens the same class as its batch picker (BatchPicker.h):
 // when the picker closes outside editing, the shown row goes back to the sale.
-#include <QVariantList>
 #include <QHash>
+#include <QVariantList>
 #include <functional>
 
 #include "masterdata/MasterForm.h"

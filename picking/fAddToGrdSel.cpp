@@ -32,9 +32,10 @@ namespace {
 enum Col { kCode = 0, kQty = 3, kUnit = 4, kBatch = 5, kPurchase = 8, kSalePrice = 9, kRetail = 11, kPacking = 13 };
 
 constexpr int kStockTake = 8;
+constexpr int kSale = 11;
+
 // The list's number format (LvwFill), also used for the prices handed back.
 const QString kListedNumber = QStringLiteral("0.00##");
-constexpr int kSale = 11;
 
 // The shortest decimal text of a single-precision number.
 QString singleText(float v) {
