@@ -5,7 +5,8 @@
 // two edits and two reversals. After every step the books are read as the
 // shop reads them: the stock rows and their prices, the prices each dialog
 // proposes, the document totals, the partners' 发生金额, the stock report's
-// 库值, the stock value by category and the 销售表's cost and margin. Every
+// 库值, the data view's stock values, the stock value by category and the
+// 销售表's cost and margin. Every
 // figure is worked out by hand below; each line amount is a whole number of
 // cents, so no rounding rule decides any of them.
 #include "data/Globals.h"
@@ -246,6 +247,19 @@ protected:
         EXPECT_NEAR(cells[9].toDouble(), b.suppliesOut, 1e-9);
         EXPECT_NEAR(byCategory.table.footerValues.value("进价合计").toDouble(), b.valueIn, 1e-9);
         EXPECT_NEAR(byCategory.table.footerValues.value("售价合计").toDouble(), b.valueOut, 1e-9);
+
+        // The data view's stock of each warehouse, with its 进价合计 and 售价合计 per row.
+        double viewIn = 0, viewOut = 0;
+        for (const QString kf : {"01", "02"}) {
+            const reports::SqlQuery v = reports::warehouseStockQuery(kf);
+            Statement sums = g_db->prepare("SELECT total(进价合计), total(售价合计) FROM (" + v.sql + ")");
+            sums.bindAll(v.params);
+            ASSERT_TRUE(sums.next());
+            viewIn += sums.value(0).toDouble();
+            viewOut += sums.value(1).toDouble();
+        }
+        EXPECT_NEAR(viewIn, b.valueIn, 1e-9);
+        EXPECT_NEAR(viewOut, b.valueOut, 1e-9);
 
         EXPECT_NEAR(owed("供货单位", kSupplier), b.supplier, 1e-9);
         EXPECT_NEAR(owed("分销客户", kShop), b.shop, 1e-9);
