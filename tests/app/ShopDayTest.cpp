@@ -6,9 +6,8 @@
 // shop reads them: the stock rows and their prices, the prices each dialog
 // proposes, the document totals, the partners' 发生金额, the stock report's
 // 库值, the data view's stock values, the stock value by category and the
-// 销售表's cost and margin. Every
-// figure is worked out by hand below; each line amount is a whole number of
-// cents, so no rounding rule decides any of them.
+// 销售表's cost and margin. Every figure is worked out by hand below; each
+// line amount is a whole number of cents, so no rounding rule decides any.
 #include "data/Globals.h"
 #include "data/Hooks.h"
 #include "documents/issue/IssueWindows.h"
