@@ -76,8 +76,9 @@ struct DocWindowRef {
 };
 
 // Moves the window's header cursor to the document numbered sDanHao (asked
-// for when empty). Not found: back to the document shown before and a
-// warning. Returns true when found.
-bool FindDanHao(const DocWindowRef& win, const QString& sDanHao);
+// for when empty). Not found: back to the document shown before and, with
+// warnMissing, a warning (the list window gives its own). Returns true when
+// found.
+bool FindDanHao(const DocWindowRef& win, const QString& sDanHao, bool warnMissing = true);
 
 }  // namespace jxc
