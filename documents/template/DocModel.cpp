@@ -334,14 +334,13 @@ bool DocModel::ShowStored(const QString& sDanHao) {
         }
     }
     const QString& f = cfg_.storedTotalsFormat;
-    QStringList totals;
-    for (const QString& field : cfg_.totalFields) {
-        const QVariant v = doc.header.value(field);
-        totals << (reportNull(v) ? QString() : Format(v.toDouble(), f));
-    }
-    sumIn_ = Currency::fromDouble(doc.header.value(cfg_.totalFields[0]).toDouble());
-    sumOut_ = Currency::fromDouble(doc.header.value(cfg_.totalFields[1]).toDouble());
-    setTotalTexts(totals[0], totals[1], totals[2]);
+    auto total = [&](int i) { return doc.header.value(cfg_.totalFields[size_t(i)]).toDouble(); };
+    sumIn_ = Currency::fromDouble(total(0));
+    sumOut_ = Currency::fromDouble(total(1));
+    auto shownTotal = [&](int i) {
+        return reportNull(doc.header.value(cfg_.totalFields[size_t(i)])) ? QString() : Format(total(i), f);
+    };
+    setTotalTexts(shownTotal(0), shownTotal(1), shownTotal(2));
 
     // The cleared grid's rows keep their numbers; a line numbers its own row,
     // and a row added past the cleared grid that no line fills has none.
