@@ -100,9 +100,7 @@ QString cellText(const QVariant& v, const Column& c) {
         bool readable = true;
         return isTrue(v, readable) ? QStringLiteral("是") : QStringLiteral("否");
     }
-    // A computed column has no declared type: a floating value is a number
-    // column's value all the same.
-    if (c.type == FieldType::Double || (c.type == FieldType::Other && v.typeId() == QMetaType::Double)) {
+    if (isFloatingValue(c.type, v)) {
         bool ok = false;
         const double d = v.toDouble(&ok);
         if (ok) return Format(d, QStringLiteral("0.00##"));
@@ -177,6 +175,10 @@ QString shortDateText(const QDate& d) {
 
 bool isNumericField(FieldType type) {
     return type == FieldType::Double || type == FieldType::Integer || type == FieldType::Long;
+}
+
+bool isFloatingValue(FieldType type, const QVariant& v) {
+    return type == FieldType::Double || (type == FieldType::Other && v.typeId() == QMetaType::Double);
 }
 
 void markNumericColumns(QTreeWidget* list, const std::vector<FieldType>& shownTypes) {
