@@ -1,5 +1,6 @@
 #include "common/PrintAdapters.h"
 #include "common/ReportPrinter.h"
+#include "common/CurrentPrinter.h"
 
 #include "data/Globals.h"
 #include "platform/Clock.h"
@@ -14,6 +15,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTimer>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTreeWidget>
@@ -24,24 +26,25 @@ namespace {
 
 using test::pdfText;
 
-// Prints through the adapters into a PDF file of the test's folder.
+// Prints through the adapters on a printer the print setup set to a PDF file
+// of the test's folder.
 struct PdfReports : ::testing::Test {
     test::TempDir dir;
     test::ScriptedPrompter prompter;
     ScopedTestClock clock{QDateTime(QDate(2024, 3, 15), QTime(9, 0))};
     QString pdf = dir.file("report.pdf");
+    QPrinter printer{QPrinter::HighResolution};
     void SetUp() override {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-        setReportComponentFactory([this] {
-            auto r = std::make_unique<ReportPrinter>();
-            r->setOutputFile(pdf);
-            return r;
-        });
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        setCurrentPrinterSource([this] { return &printer; });
         sCzyName = QStringLiteral("王会计");
     }
     void TearDown() override {
-        setReportComponentFactory({});
+        setCurrentPrinterSource({});
+        releaseReportComponent();
         colPrintNames.clear();
         colPrintValues.clear();
         sCzyName.clear();

@@ -30,13 +30,8 @@ protected:
     void SetUp() override {
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(dir.file(QStringLiteral("layout.pdf")));
+        // The print setup chose a PDF file.
         setCurrentPrinterSource([this] { return &pdf; });
-        const QString generic = dir.file(QStringLiteral("grid.pdf"));
-        setReportComponentFactory([generic]() -> std::unique_ptr<ReportComponent> {
-            auto r = std::make_unique<ReportPrinter>();
-            r->setOutputFile(generic);
-            return r;
-        });
         grid.setTextMatrix(0, 1, QStringLiteral("编码"));
         grid.setTextMatrix(0, 2, QStringLiteral("名称"));
         grid.setTextMatrix(1, 1, QStringLiteral("A001"));
@@ -46,7 +41,7 @@ protected:
     }
     void TearDown() override {
         setCurrentPrinterSource({});
-        setReportComponentFactory({});
+        releaseReportComponent();
         colPrintNames.clear();
         colPrintValues.clear();
     }
@@ -94,12 +89,12 @@ TEST_F(DocumentPrint, WithoutAChoiceTheStandardLayoutPrints) {
     EXPECT_EQ(setPrintInfoCalls, 0);
 }
 
-TEST_F(DocumentPrint, ChoiceZeroSendsTheGridToTheGenericPrint) {
+TEST_F(DocumentPrint, ChoiceZeroSendsTheGridToTheGenericPrintOnThePrinterOfThePrintSetup) {
     setChoice(QStringLiteral("0-自定义格式"));
     print();
+    EXPECT_EQ(prompter.count(), 0) << prompter.lastText().toStdString();
     EXPECT_EQ(setPrintInfoCalls, 1);
-    EXPECT_FALSE(QFile::exists(pdf.outputFileName()));
-    const QString text = test::pdfText(dir.file(QStringLiteral("grid.pdf")));
+    const QString text = test::pdfText(pdf.outputFileName());
     EXPECT_TRUE(text.contains(QStringLiteral("货品入库单"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("阿莫西林")));
 }
