@@ -71,13 +71,20 @@ protected:
 }  // namespace
 
 TEST_F(DocumentPrint, ChoicesPickTheirLayoutCodes) {
-    EXPECT_EQ(layoutChoice(QStringLiteral("PrintRuKuDan")), 1);  // never set
-    setChoice(QStringLiteral("2-格式2(24.1cm*9.3cm)(推荐)"));
-    EXPECT_EQ(layoutChoice(QStringLiteral("PrintRuKuDan")), 2);
-    EXPECT_EQ(layoutCodeOf(spec, 1), pmRuKu1);
-    EXPECT_EQ(layoutCodeOf(spec, 2), pmRuKu2);
-    EXPECT_EQ(layoutCodeOf(spec, 3), 0);
-    EXPECT_EQ(layoutCodeOf(spec, 0), 0);
+    const auto code = [this] { return layoutCodeOf(spec, layoutChoice(QStringLiteral("PrintRuKuDan"))); };
+    EXPECT_EQ(code(), pmRuKu1);  // never set
+    struct Case {
+        const char* geShi;
+        int code;
+    } cases[] = {
+        {"1-标准(24cm*14cm)(推荐)", pmRuKu1}, {"2-格式2(24.1cm*9.3cm)(推荐)", pmRuKu2}, {"3", 0},
+        // A hand-edited fraction is no choice of layout 1 or 2.
+        {"1.5", 0}, {"2.7", 0}, {"0.5", 0},
+    };
+    for (const Case& c : cases) {
+        setChoice(QString::fromUtf8(c.geShi));
+        EXPECT_EQ(code(), c.code) << c.geShi;
+    }
 }
 
 TEST_F(DocumentPrint, WithoutAChoiceTheStandardLayoutPrints) {
