@@ -407,8 +407,8 @@ int ReportPrinter::render(QPrinter* printer) const {
                                bool middle = true) {
         double ly = middle ? box.top() + (box.height() - text.size() * lineHeight) / 2 : box.top();
         for (const QString& line : text) {
-            p.drawText(QRectF(px(box.left()), px(ly), px(box.width()), px(lineHeight)), int(align | Qt::AlignVCenter),
-                       line);
+            p.drawText(QRectF(px(box.left()), px(ly), px(box.width()), px(lineHeight)),
+                       int(align | Qt::AlignVCenter | Qt::TextDontClip), line);
             ly += lineHeight;
         }
     };
