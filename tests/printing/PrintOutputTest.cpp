@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace jxc;
@@ -59,6 +60,19 @@ protected:
         g_Grd = nullptr;
         g_Prn = nullptr;
     }
+    // The preview window of a receipt of `lines` lines in layout 1, six a page.
+    std::unique_ptr<fPrint> preview(int lines) {
+        saveSettingText(QStringLiteral("Options"), QStringLiteral("Rows"), QStringLiteral("6"));
+        TblPrint p;
+        p.iPrintMode = pmRuKu1;
+        p.oGrd = receipt(lines);
+        p.SetInfo();
+        auto w = std::make_unique<fPrint>();
+        w->ResizePaper();
+        w->show();
+        return w;
+    }
+
     test::TempDir dir;
     ScopedSettingsFolder settings{dir.path()};
     test::ScriptedPrompter prompter;
@@ -135,15 +149,9 @@ TEST_F(PrintOutput, NoPrinterIsReportedAsAFailure) {
 TEST_F(PrintOutput, PreviewWindowShowsTheFirstPageAndKeepsItsSettings) {
     pdf.setPageSize(QPageSize(QSizeF(240, 140), QPageSize::Millimeter, QStringLiteral("单据"), QPageSize::ExactMatch));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    saveSettingText(QStringLiteral("Options"), QStringLiteral("Rows"), QStringLiteral("6"));
     saveSettingText(QStringLiteral("Print1"), QStringLiteral("sngLeft"), QStringLiteral("4"));
-    TblPrint p;
-    p.iPrintMode = pmRuKu1;
-    p.oGrd = receipt(8);
-    p.SetInfo();
-    fPrint w;
-    w.ResizePaper();
-    w.show();
+    const std::unique_ptr<fPrint> preview8 = preview(8);
+    fPrint& w = *preview8;
     // At 100 % the box is two thirds of the whole page (screen measure).
     EXPECT_NEAR(g_sngZoom, 2.0 / 3, 1e-3);
     EXPECT_NEAR(w.picP->width(), 240 / 1.5 * 56.7 / 15, 2);
@@ -200,14 +208,8 @@ TEST_F(PrintOutput, PreviewWindowShowsTheFirstPageAndKeepsItsSettings) {
 TEST_F(PrintOutput, PreviewShowsTheRightSideThePrinterPrints) {
     // An A4 page with the printer's own margins: the receipt's right-hand
     // columns (approval number, packing, the document total) from 164 mm on.
-    saveSettingText(QStringLiteral("Options"), QStringLiteral("Rows"), QStringLiteral("6"));
-    TblPrint p;
-    p.iPrintMode = pmRuKu1;
-    p.oGrd = receipt(6);
-    p.SetInfo();
-    fPrint w;
-    w.ResizePaper();
-    w.show();
+    const std::unique_ptr<fPrint> preview6 = preview(6);
+    fPrint& w = *preview6;
     const QImage paper = w.picP->grab().toImage();
     if (const QString shots = qEnvironmentVariable("JXC_SHOT_DIR"); !shots.isEmpty())
         w.grab().save(shots + QStringLiteral("/fPrint-A4.png"));
