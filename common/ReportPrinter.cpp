@@ -333,7 +333,8 @@ int ReportPrinter::render(QPrinter* printer) const {
             return QStringList{text};
         const TextMeasure measure = [&m](const QString& s) { return m(s) * kSlack; };
         const QStringList lines = wrapText(text, room, measure);
-        return fit.quality == 0 ? cutOverlong(lines, room, measure) : lines;
+        // A record's value may be wider than the page: cut rather than lost off its edge.
+        return fit.quality == 0 || t.record ? cutOverlong(lines, room, measure) : lines;
     };
     std::vector<QStringList> headLines(t.heads.size());
     size_t headCount = 0;

@@ -1,5 +1,6 @@
 #include "common/PrintAdapters.h"
 #include "common/ReportPrinter.h"
+#include "common/ReportLayout.h"
 #include "common/CurrentPrinter.h"
 
 #include "data/Globals.h"
@@ -119,6 +120,33 @@ TEST_F(PdfReports, NothingToPrintIsSaid) {
     PrintLvw(false, &list, "只有密码");
     EXPECT_EQ(prompter.lastText(), "没有可打印的内容！");
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST(ReportLayout, TextsWrapOnlyBetweenWholePieces) {
+    struct Case {
+        const char* text;
+        QStringList pieces;
+    } cases[] = {
+        {"11010002", {"11010002"}},
+        {"-1475.000", {"-1475.000"}},
+        {"V2402", {"V2402"}},
+        {"AB-12/3 批号", {"AB-12/3", "批", "号"}},
+        {"国药准字H20003289", {"国", "药", "准", "字", "H20003289"}},
+        {"50mg*6片*2板", {"50mg*6片*2板"}},
+        {"400盒/件", {"400盒/件"}},
+        {"头孢（进口），2盒", {"头", "孢", "（进", "口），", "2盒"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(unbreakableRuns(QString::fromUtf8(c.text)), c.pieces) << c.text;
+
+    // One unit a character: lines fill with whole pieces; a piece wider than
+    // the width stands alone rather than being broken.
+    const TextMeasure chars = [](const QString& s) { return double(s.size()); };
+    EXPECT_EQ(wrapText("AB-12/3 批号 11010002", 8, chars), (QStringList{"AB-12/3", "批号", "11010002"}));
+    EXPECT_EQ(wrapText("复方甘草片V2402", 4, chars), (QStringList{"复方甘草", "片", "V2402"}));
+    EXPECT_EQ(wrapText("1475.00", 3, chars), QStringList{"1475.00"});
+    EXPECT_TRUE(looksNumeric("12.50%") && looksNumeric("0.5") && looksNumeric("15.5元"));
+    EXPECT_FALSE(looksNumeric("0012") || looksNumeric("1101000/2") || looksNumeric("V240"));
 }
 
 TEST(ReportPageSettings, KeptPerTitleInPrintSetup) {
