@@ -2,7 +2,6 @@
 
 #include "picking/fAddToGrd.h"
 
-#include "common/FormScale.h"
 #include "data/DocGrid.h"
 #include "data/StockLedger.h"
 #include "data/Validators.h"
@@ -58,13 +57,9 @@ fAddToGrdpd::fAddToGrdpd(QWidget* parent) : PickCore(parent) {
     lblTip->setText(kTip);
     auto* beiXuan = new QLabel(QStringLiteral("备选货品:"), this);
     beiXuan->setObjectName(QStringLiteral("lblBeiXuan"));
-    const struct {
-        const char* name;
-        const char16_t* text;
-    } captions[] = {{"capBianMa", u"编号:"}, {"capMingCheng", u"名称:"}, {"capChanDi", u"厂商:"},
-                    {"capPingYin", u"批文:"}, {"capGuiGe", u"规格:"},    {"capZhenSanBi", u"整散比:"},
-                    {"capBaoZhang", u"中包装:"}, {"capKc", u"现库存:"}};
-    for (const auto& c : captions) frameCaption(QString::fromLatin1(c.name), QString::fromUtf16(c.text));
+    frameCaptions({{"capBianMa", u"编号:"}, {"capMingCheng", u"名称:"}, {"capChanDi", u"厂商:"},
+                   {"capPingYin", u"批文:"}, {"capGuiGe", u"规格:"}, {"capZhenSanBi", u"整散比:"},
+                   {"capBaoZhang", u"中包装:"}, {"capKc", u"现库存:"}});
     lblNum1 = new QLabel(QStringLiteral("盘点前:"), this);
     lblNum1->setObjectName(QStringLiteral("lblNum1"));
     txtNum1 = new QLineEdit(this);
@@ -74,17 +69,10 @@ fAddToGrdpd::fAddToGrdpd(QWidget* parent) : PickCore(parent) {
     QFont boxFont(QStringLiteral("宋体"), 9);
     boxFont.setBold(true);
     for (QLineEdit* box : {txtEnter, txtNum1, txtValue, txtRuKuJia, txtChuKuJia}) box->setFont(boxFont);
-    auto* band = new QFrame(this);
-    band->setObjectName(QStringLiteral("fraBand"));
-    band->setFrameShape(QFrame::Box);
-    auto* line = new QFrame(this);
-    line->setObjectName(QStringLiteral("linBand"));
-    line->setFrameShape(QFrame::HLine);
-    band->lower();
+    addBand({"linBand"});
     applyLayout(layoutTable(), 6000, 4500);
     Frame1->hide();
     finishSetup();
-    ResizeForm(this);
     bBatchPick = false;
 }
 
