@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -80,7 +81,15 @@ const WindowSize kWindowSizes[] = {
     {"fAddToGrd", 6000, 4575, true},     {"fAddToGrdSale", 6180, 4605, true},
     {"fAddToGrdpd", 6000, 4500, true},   {"fAddToGrdrk", 6120, 5235, true},
     {"fAddToGrdSel", 11595, 4950, true}, {"fAbout", 7110, 4620, false},
+    {"fView", 2000, 8235, false},  // opens as the strip that shows the tree
 };
+
+// Columns of document grids that show a whole value at their default width.
+struct ColumnText {
+    const char* caption;
+    const char* text;
+};
+const ColumnText kColumnTexts[] = {{"效期", "2027-06-30"}, {"规格", "0.25g×24粒"}};
 
 // Windows the screen does not scale (their designed fonts stay).
 bool unscaled(const QString& name) {
@@ -153,6 +162,17 @@ void checkWindow(QWidget* w, const QString& what) {
             EXPECT_GE(c->width(), QFontMetrics(c->font()).horizontalAdvance(QStringLiteral("000")))
                 << "input box too narrow";
             EXPECT_GE(c->height(), QFontMetrics(c->font()).height()) << "input box lower than its font";
+        }
+        // Document grids (captions in row 0) show a whole date and a whole 规格.
+        if (auto* table = qobject_cast<QTableWidget*>(c); table && table->rowCount() > 0) {
+            for (int col = 0; col < table->columnCount(); ++col) {
+                const QTableWidgetItem* head = table->item(0, col);
+                for (const ColumnText& t : kColumnTexts)
+                    if (head && head->text().trimmed() == QString::fromUtf8(t.caption) && !table->isColumnHidden(col))
+                        EXPECT_GE(table->columnWidth(col),
+                                  QFontMetrics(table->font()).horizontalAdvance(QString::fromUtf8(t.text)) + 6)
+                            << t.caption;
+            }
         }
         // Grid rows hold their font.
         if (auto* grid = qobject_cast<QTableView*>(c)) {
