@@ -42,11 +42,11 @@ std::vector<LayoutItem> fAddToGrdpd::layoutTable() {
         {"txtNum1", 4640, 3120, 1180, 420},
         {"linBand", 180, 3700, 5640, 30},
         {"lblValue", 240, 3880, 700, 300},
-        {"txtValue", 940, 3820, 900, 380},
-        {"lblRuKuJia", 1940, 3880, 800, 300},
-        {"txtRuKuJia", 2740, 3820, 1000, 380},
-        {"lblChuKuJia", 3840, 3880, 800, 300},
-        {"txtChuKuJia", 4640, 3820, 1180, 380},
+        {"txtValue", 940, 3820, 1080, 380},
+        {"lblRuKuJia", 2080, 3880, 720, 300},
+        {"txtRuKuJia", 2800, 3820, 1080, 380},
+        {"lblChuKuJia", 3940, 3880, 720, 300},
+        {"txtChuKuJia", 4660, 3820, 1160, 380},
     });
     return items;
 }

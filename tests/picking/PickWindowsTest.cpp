@@ -4,7 +4,9 @@
 // the table puts it, inside the window and visible.
 #include "picking/PickDialogs.h"
 #include "picking/fAddToGrd.h"
+#include "picking/fAddToGrdSale.h"
 #include "picking/fAddToGrdSel.h"
+#include "picking/fAddToGrdpd.h"
 #include "picking/fAddToGrdrk.h"
 #include "data/Hooks.h"
 #include "platform/Twips.h"
@@ -19,7 +21,11 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QTreeWidget>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QtTest/QTest>
+#include <cmath>
 
 using namespace jxc;
 using namespace jxc::test;
@@ -148,6 +154,75 @@ TEST_F(PickWindowsTest, BatchChooserWithItsBatches) {
     d->keyEnter();
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(p.messages().isEmpty());
+}
+
+// The entry band of the sales and stock-take dialogs in its two rows, each
+// box labelled and wide enough, with a goods shown; the window at its
+// designed size (twips) scaled by the screen.
+TEST_F(PickWindowsTest, SalesAndStockTakeBandsInTwoRows) {
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const double fx = screen.width() / 800.0, fy = screen.height() / 600.0;
+    const auto sameRow = [](QWidget* a, QWidget* b) { return std::abs(a->geometry().center().y() - b->geometry().center().y()) <= 3; };
+    const auto leftOf = [](QWidget* a, QWidget* b) { return a->geometry().right() < b->geometry().left(); };
+    const auto usable = [](QLineEdit* box) {
+        return box->isVisible() && box->width() >= QFontMetrics(box->font()).horizontalAdvance(QStringLiteral("000.000"));
+    };
+    const auto shoot = [this](QWidget* w) {
+        const QString shots = qEnvironmentVariable("JXC_SHOT_DIR", dir.path());
+        const QSize s = w->screen()->geometry().size();
+        EXPECT_TRUE(w->grab().save(QDir(shots).filePath(
+            QStringLiteral("%1-%2x%3-goods.png").arg(w->objectName()).arg(s.width()).arg(s.height()))));
+    };
+
+    FakeDocument sale(fAddToGrdSale::kSalesCaption, 16);
+    sale.cboKF = QStringLiteral("01");
+    setActiveDocument(&sale);
+    bool seen = false;
+    QTimer::singleShot(50, [&] {
+        auto* d = qobject_cast<fAddToGrdSale*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        d->setInput(QStringLiteral("amxljn"));
+        QApplication::processEvents();
+        EXPECT_NEAR(d->width(), 6180 / 15.0 * fx, 2);
+        EXPECT_NEAR(d->height(), 4605 / 15.0 * fy, 2);
+        EXPECT_TRUE(sameRow(d->txtEnter, d->cboDanWei) && leftOf(d->txtEnter, d->cboDanWei));
+        EXPECT_TRUE(sameRow(d->txtValue, d->txtChuKuJia) && leftOf(d->txtValue, d->txtChuKuJia));
+        EXPECT_GT(d->txtValue->y(), d->txtEnter->geometry().bottom());
+        EXPECT_TRUE(usable(d->txtEnter) && usable(d->txtValue) && usable(d->txtChuKuJia));
+        EXPECT_TRUE(d->lblChuKuJia->isVisible() && sameRow(d->lblChuKuJia, d->txtChuKuJia) &&
+                    leftOf(d->txtValue, d->lblChuKuJia) && leftOf(d->lblChuKuJia, d->txtChuKuJia));
+        EXPECT_EQ(d->lblChuKuJia->text(), QStringLiteral("参考售价"));
+        EXPECT_FALSE(d->txtRuKuJia->isVisible());
+        EXPECT_TRUE(d->Frame1->isVisible());
+        EXPECT_TRUE(d->rect().contains(d->Frame1->geometry()));
+        shoot(d);
+        d->unloadDialog();
+    });
+    fAddToGrdSale::openFor(&mainWindow, QStringLiteral("01"));
+    EXPECT_TRUE(seen);
+
+    FakeDocument stockTake(QStringLiteral("库存盘点"), 11);
+    stockTake.cboKF = QStringLiteral("01");
+    fAddToGrdpd::serve(&stockTake);
+    fAddToGrdpd::open(&mainWindow, false);
+    fAddToGrdpd* d = fAddToGrdpd::instance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    d->setInput(QStringLiteral("amxljn"));
+    QApplication::processEvents();
+    EXPECT_NEAR(d->width(), 6000 / 15.0 * fx, 2);
+    EXPECT_NEAR(d->height(), 4500 / 15.0 * fy, 2);
+    EXPECT_TRUE(sameRow(d->txtEnter, d->cboDanWei) && sameRow(d->cboDanWei, d->txtNum1) &&
+                leftOf(d->txtEnter, d->cboDanWei) && leftOf(d->cboDanWei, d->txtNum1));
+    EXPECT_TRUE(sameRow(d->txtValue, d->txtRuKuJia) && sameRow(d->txtRuKuJia, d->txtChuKuJia) &&
+                leftOf(d->txtValue, d->txtRuKuJia) && leftOf(d->txtRuKuJia, d->txtChuKuJia));
+    EXPECT_GT(d->txtValue->y(), d->txtEnter->geometry().bottom());
+    for (QLineEdit* box : {d->txtEnter, d->txtNum1, d->txtValue, d->txtRuKuJia, d->txtChuKuJia})
+        EXPECT_TRUE(usable(box)) << box->objectName().toStdString() << " " << box->width();
+    EXPECT_TRUE(d->rect().contains(d->Frame1->geometry()));
+    shoot(d);
+    d->unloadDialog();
+    fAddToGrdpd::serve(nullptr);
 }
 
 }  // namespace
