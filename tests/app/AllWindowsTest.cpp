@@ -182,6 +182,15 @@ void checkWindow(QWidget* w, const QString& what) {
         }
     }
 
+    // The data view's tree runs from its top (45 twips) to the window's bottom.
+    if (name == QLatin1String("fView")) {
+        QWidget* tree = w->findChild<QWidget*>(QStringLiteral("tvTreeView"));
+        ASSERT_NE(tree, nullptr);
+        EXPECT_TRUE(tree->isVisibleTo(w));
+        EXPECT_NEAR(tree->geometry().bottom(), w->height() - 1, 1);
+        EXPECT_NEAR(tree->y(), 45 / 15.0, 1);
+    }
+
     // Designed point sizes, scaled once by the screen's horizontal factor.
     for (const PointSize& p : kPointSizes) {
         if (name != QLatin1String(p.window)) continue;
