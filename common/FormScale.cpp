@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -36,6 +37,19 @@ bool isInputBox(const QWidget* w) {
 }
 
 }  // namespace
+
+void fitWrappedText(QLabel* label) {
+    QFont font = label->font();
+    const double least = std::max(6.0, font.pointSizeF() * 0.6);
+    const auto textHeight = [&] {
+        return QFontMetrics(font).boundingRect(label->contentsRect(), Qt::TextWordWrap, label->text()).height();
+    };
+    if (font.pointSizeF() <= 0 || label->text().isEmpty())
+        return;
+    while (textHeight() > label->contentsRect().height() && font.pointSizeF() - 0.25 >= least)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    label->setFont(font);
+}
 
 QSize scalingArea(const QWidget* window) {
     if (!window)
@@ -96,6 +110,11 @@ void ResizeForm(QWidget* window, QSize screenPixels) {
         c.widget->setGeometry(scaled(g.x(), fx), scaled(g.y(), fy), scaled(g.width(), fx), height);
         c.widget->setFont(font);
     }
+    // A wide screen grows the font more than the height: a wrapped text (a
+    // hint) takes a smaller font where its scaled one would cut it off.
+    for (const Control& c : controls)
+        if (auto* label = qobject_cast<QLabel*>(c.widget); label && label->wordWrap())
+            fitWrappedText(label);
 }
 
 void InitForm(QWidget* window) {

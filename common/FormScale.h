@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QSize>
 
+class QLabel;
 class QWidget;
 
 namespace jxc {
@@ -23,6 +24,11 @@ QPointF scaleFactors(const QWidget* window);
 void ResizeForm(QWidget* window);
 // The same for a given screen size in pixels.
 void ResizeForm(QWidget* window, QSize screenPixels);
+
+// A wrapped text that its font would cut off takes a smaller font (down to
+// 60 % of it, never below 6 points). ResizeForm does this for every wrapped
+// label of the window it scales.
+void fitWrappedText(QLabel* label);
 
 // The standard start of a data or document window: ResizeForm, then the
 // window (its MDI frame when it sits in one) moves to 100, 100 twips.

@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -163,6 +164,13 @@ void checkWindow(QWidget* w, const QString& what) {
                 << "input box too narrow";
             EXPECT_GE(c->height(), QFontMetrics(c->font()).height()) << "input box lower than its font";
         }
+        // A wrapped text shows whole.
+        if (auto* label = qobject_cast<QLabel*>(c); label && label->wordWrap() && !label->text().isEmpty())
+            EXPECT_LE(QFontMetrics(label->font())
+                          .boundingRect(label->contentsRect(), Qt::TextWordWrap, label->text())
+                          .height(),
+                      label->contentsRect().height())
+                << "text cut";
         // Document grids (captions in row 0) show a whole date and a whole 规格.
         if (auto* table = qobject_cast<QTableWidget*>(c); table && table->rowCount() > 0) {
             for (int col = 0; col < table->columnCount(); ++col) {

@@ -101,5 +101,25 @@ TEST(FormScale, AWindowInAnMdiAreaFillsTheAreaAndBoxesHoldTheirFont) {
     EXPECT_GT(wideBox->height(), 29);  // more than 19 × 1.5
 }
 
+TEST(FormScale, AWrappedTextThatWouldBeCutTakesASmallerFont) {
+    QWidget w;
+    auto* hint = new QLabel(QString(40, QChar(0x63D0)), &w);  // 40 wide characters
+    hint->setWordWrap(true);
+    hint->setGeometry(0, 0, 200, 60);
+    QFont f = hint->font();
+    f.setPointSizeF(12);
+    hint->setFont(f);
+    auto* fits = new QLabel(QStringLiteral("提示"), &w);
+    fits->setWordWrap(true);
+    fits->setGeometry(0, 100, 200, 60);
+    fits->setFont(f);
+    fitWrappedText(hint);
+    fitWrappedText(fits);
+    EXPECT_LT(hint->font().pointSizeF(), 12);
+    EXPECT_GE(hint->font().pointSizeF(), 7.2);
+    EXPECT_LE(QFontMetrics(hint->font()).boundingRect(hint->contentsRect(), Qt::TextWordWrap, hint->text()).height(), 60);
+    EXPECT_DOUBLE_EQ(fits->font().pointSizeF(), 12);
+}
+
 }  // namespace
 }  // namespace jxc
