@@ -65,9 +65,10 @@ protected:
         ASSERT_FALSE(shot.isNull());
         const QString out = qEnvironmentVariable("JXC_PNG_DIR", dir.path());
         EXPECT_TRUE(shot.save(QDir(out).filePath(w.config().windowClass + ".png")));
-        // The form scaling of the shared helpers: the screen against 800 × 600.
-        const QSize screen = w.screen()->geometry().size();
-        const double fx = screen.width() / 800.0, fy = screen.height() / 600.0;
+        // The form scaling of the shared helpers: the MDI area the window is
+        // maximised in against 800 × 600.
+        const QSize shown = area.viewport()->size();
+        const double fx = shown.width() / 800.0, fy = shown.height() / 600.0;
         for (const DocLayoutItem& p : table) {
             const QString name = QString::fromLatin1(p.name);
             SCOPED_TRACE(name.toStdString());
