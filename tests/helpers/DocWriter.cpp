@@ -3,14 +3,14 @@
 // by another copy of the program between two steps of a test:
 //
 //   doc_writer <data file> <documents> <seed> [mixed]
-//   doc_writer <data file> loss <warehouse> <code> <batch> <loose quantity>
+//   doc_writer <data file> loss|stocktake <warehouse> <code> <batch> <loose quantity>
 //
 // The first form saves goods receipts: five lines of goods from the catalogue
 // in their loose unit at the catalogue's prices, into warehouse "01" from
 // "供应商甲". With "mixed" it also counts batches of "01" (stock-takes of one
 // to three lines, some in the whole unit), edits and reverses stored
-// stock-takes and books losses, at random. The second form saves one loss
-// document. The number of every new document is written to standard output;
+// stock-takes and books losses, at random. The second form saves one loss of
+// the batch, or one stock-take counting it at the quantity. The number of every new document is written to standard output;
 // a failed save ends the program with exit code 2 and its messages on
 // standard error. An edit or a reversal of a stock-take that another writer
 // reversed first is skipped.
@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 
 using namespace jxc;
@@ -123,34 +124,52 @@ std::vector<StockBatch> batchesOf(const QString& kf) {
     return out;
 }
 
-// A stock-take of up to three batches of "01": the book stock looked up now
-// (a preview), the count a few units off it.
-void saveStockTake(std::mt19937& rng) {
+// Line r of a stock-take: the batch's book stock looked up now (a preview)
+// and the count.
+void countLine(fCHkcpdModel& m, int r, const QString& kf, const StockBatch& b, const QString& unit,
+               const std::function<double(double book)>& count) {
+    DocGrid& g = m.grid();
+    const double book = GetBatchKcShu(kf, b.code, b.batch, unit).value_or(0);
+    g.setTextMatrix(r, pdcol::Code, b.code);
+    g.setTextMatrix(r, pdcol::Name, b.code);
+    g.setTextMatrix(r, pdcol::Unit, unit);
+    g.setTextMatrix(r, pdcol::Before, Format(book, QString()));
+    g.setTextMatrix(r, pdcol::After, Format(count(book), QString()));
+    g.setTextMatrix(r, pdcol::InPrice, QStringLiteral("1.5"));
+    g.setTextMatrix(r, pdcol::Batch, b.batch);
+    m.CalcRow(r);
+}
+
+QString unitOf(const QString& code, bool whole) {
+    return g_db->scalar(QStringLiteral("SELECT %1 FROM 货品名录 WHERE 编号 = ?")
+                            .arg(whole ? QStringLiteral("整量单位") : QStringLiteral("散量单位")),
+                        {code})
+        .toString();
+}
+
+void saveStockTake(const QString& kf, const std::vector<StockBatch>& batches,
+                   const std::function<void(fCHkcpdModel&, int r, const StockBatch&)>& line) {
+    fCHkcpdModel m;
+    m.StartNew();
+    m.setRoleText(HeaderRole::Warehouse, kf);
+    signAll(m);
+    for (size_t i = 0; i < batches.size(); ++i) line(m, int(i) + 1, batches[i]);
+    if (!m.SaveDoc(false)) failed(QStringLiteral("stock-take"));
+    printNumber(m.danHao());
+}
+
+// A stock-take of up to three batches of "01", each counted a few units off
+// its book stock.
+void saveRandomStockTake(std::mt19937& rng) {
     std::vector<StockBatch> batches = batchesOf(QStringLiteral("01"));
     if (batches.empty()) return;
     std::shuffle(batches.begin(), batches.end(), rng);
-    fCHkcpdModel m;
-    m.StartNew();
-    m.setRoleText(HeaderRole::Warehouse, QStringLiteral("01"));
-    signAll(m);
-    DocGrid& g = m.grid();
-    for (int r = 1; r <= std::min<int>(3, int(batches.size())); ++r) {
-        const StockBatch& b = batches[size_t(r - 1)];
-        const QString unitField = rng() % 3 == 0 ? QStringLiteral("整量单位") : QStringLiteral("散量单位");
-        const QString unit = g_db->scalar(QStringLiteral("SELECT %1 FROM 货品名录 WHERE 编号 = ?").arg(unitField),
-                                          {b.code}).toString();
-        const double book = GetBatchKcShu(QStringLiteral("01"), b.code, b.batch, unit).value_or(0);
-        g.setTextMatrix(r, pdcol::Code, b.code);
-        g.setTextMatrix(r, pdcol::Name, b.code);
-        g.setTextMatrix(r, pdcol::Unit, unit);
-        g.setTextMatrix(r, pdcol::Before, Format(book, QString()));
-        g.setTextMatrix(r, pdcol::After, QString::number(std::max(0, int(book) + int(rng() % 7) - 3)));
-        g.setTextMatrix(r, pdcol::InPrice, QStringLiteral("1.5"));
-        g.setTextMatrix(r, pdcol::Batch, b.batch);
-        m.CalcRow(r);
-    }
-    if (!m.SaveDoc(false)) failed(QStringLiteral("stock-take"));
-    printNumber(m.danHao());
+    batches.resize(std::min<size_t>(3, batches.size()));
+    saveStockTake(QStringLiteral("01"), batches, [&](fCHkcpdModel& m, int r, const StockBatch& b) {
+        const int off = int(rng() % 7) - 3;
+        countLine(m, r, QStringLiteral("01"), b, unitOf(b.code, rng() % 3 == 0),
+                  [off](double book) { return std::max(0, int(book) + off); });
+    });
 }
 
 // Edits (a new count on the first line) or reverses a stored stock-take.
@@ -179,7 +198,7 @@ void saveMixed(const std::vector<Goods>& goods, int seed, std::mt19937& rng) {
     if (kind < 4) {
         saveReceipt(goods, seed, rng);
     } else if (kind < 6) {
-        saveStockTake(rng);
+        saveRandomStockTake(rng);
     } else if (kind < 8) {
         changeStockTake(kind == 7, rng);
     } else {
@@ -195,11 +214,11 @@ void saveMixed(const std::vector<Goods>& goods, int seed, std::mt19937& rng) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const bool loss = args.size() == 7 && args[2] == QLatin1String("loss");
-    if (args.size() < 4 || (args.size() > 5 && !loss)) {
+    const bool one = args.size() == 7 && (args[2] == QLatin1String("loss") || args[2] == QLatin1String("stocktake"));
+    if (args.size() < 4 || (args.size() > 5 && !one)) {
         std::fprintf(stderr,
                      "usage: doc_writer <data file> <documents> <seed> [mixed]\n"
-                     "       doc_writer <data file> loss <warehouse> <code> <batch> <loose quantity>\n");
+                     "       doc_writer <data file> loss|stocktake <warehouse> <code> <batch> <loose quantity>\n");
         return 1;
     }
     QuietPrompter prompts;
@@ -216,11 +235,19 @@ int main(int argc, char** argv) {
         g_rsGHS->setIndex("名称");
         g_rsAutoNum = Recordset::openTable(g_db, "AutoNum");
         sCzyName = QStringLiteral("writer");
+        sDefaultKF = QStringLiteral("01");  // the warehouse of new documents
         iGridRows = 11;
         dNumDate = today();
 
-        if (loss) {
-            saveLoss(args[3], args[4], args[5], args[6].toDouble());
+        if (one) {
+            const double qty = args[6].toDouble();
+            if (args[2] == QLatin1String("loss")) {
+                saveLoss(args[3], args[4], args[5], qty);
+            } else {
+                saveStockTake(args[3], {{args[4], args[5]}}, [&](fCHkcpdModel& m, int r, const StockBatch& b) {
+                    countLine(m, r, args[3], b, unitOf(b.code, false), [qty](double) { return qty; });
+                });
+            }
             releaseConnection();
             return 0;
         }
