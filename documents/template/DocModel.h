@@ -251,6 +251,9 @@ protected:
     virtual void postLines(SaveContext& ctx) { writeLineRows(ctx); }
     // Takes a stored document's effects off (edit, reversal).
     virtual void takeOffStored(SaveContext& ctx, const StoredDoc& stored) {}
+    // After a save committed, before its messages: the model shows what was
+    // stored where the transaction wrote other values than the grid held.
+    virtual void afterCommit() {}
     // The header row to write.
     virtual QVariantMap headerRow(const SaveContext& ctx) const;
     // Fields of line row `row` beyond the column table (computed amounts).
