@@ -232,12 +232,13 @@ void fCHyprkModel::postLines(SaveContext& ctx) {
             // without batch number filled in).
             MemoryGrid one(2, rk::ColumnCount);
             for (int c = 0; c < rk::ColumnCount; ++c) one.setTextMatrix(1, c, g.textMatrix(r, c));
+            one.setTextMatrix(1, rk::Qty, exactNumberText(cellNumber(r, rk::Qty)));  // the value the line keeps
             if (batch == kNoBatch && one.textMatrix(1, rk::Expiry).trimmed().isEmpty())
                 one.setTextMatrix(1, rk::Expiry, kNoBatchExpiry.toString(Qt::ISODate));
             ctx.stock().update(kcmode::Add, kf, code, batch, q, true, one, day, 1, 0);
         }
     }
-    EditGYS(ctx, true, roleText(HeaderRole::Party), sumIn().toDouble());
+    EditGYS(ctx, true, roleText(HeaderRole::Party), shownTotal(0));
 }
 
 void fCHyprkModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {

@@ -41,7 +41,12 @@ QString LineStockError::failText() const {
 
 // ---- Transfer ----------------------------------------------------------------
 
-void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const QDate& date) {
+// The number of a cell as the line stores it.
+double lineNumber(const DocGrid& grd, const CellNumber& number, int r, int c) {
+    return number ? number(r, c) : Val(grd.textMatrix(r, c));
+}
+
+void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const QDate& date, const CellNumber& number) {
     using Side = LineStockError::Side;
     for (int r = 1; r < grd.rows(); ++r) {
         const QString code = grd.textMatrix(r, tbcol::Code);
@@ -52,7 +57,7 @@ void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const 
         double q = 0;
         onLine(Side::Source, sFrom, name, [&] {
             QString loose;
-            q = ToSanLiangOrThrow(code, unit, Val(grd.textMatrix(r, tbcol::Qty)), loose);
+            q = ToSanLiangOrThrow(code, unit, lineNumber(grd, number, r, tbcol::Qty), loose);
             UpdateKcOrThrow(kcmode::Subtract, sFrom, code, batch, q);
         });
         onLine(Side::Target, sTo, name, [&] {
@@ -60,6 +65,7 @@ void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const 
             // every stock row does; the line's prices are per the line's unit.
             MemoryGrid line(2, grd.cols());
             for (int c = 0; c < grd.cols(); ++c) line.setTextMatrix(1, c, grd.textMatrix(r, c));
+            line.setTextMatrix(1, tbcol::Qty, exactNumberText(lineNumber(grd, number, r, tbcol::Qty)));
             QString loose;
             const double ratio = ToSanLiangOrThrow(code, unit, 1.0, loose);
             for (int c : {int(tbcol::InPrice), int(tbcol::OutPrice)})
@@ -87,14 +93,14 @@ void takeOffTransfer(const QString& sFrom, const QString& sTo, const std::vector
 
 // ---- Stock-take --------------------------------------------------------------
 
-void postStockTake(const DocGrid& grd, const QString& sKF) {
+void postStockTake(const DocGrid& grd, const QString& sKF, const CellNumber& number) {
     for (int r = 1; r < grd.rows(); ++r) {
         const QString code = grd.textMatrix(r, pdcol::Code);
         if (code.isEmpty()) continue;
         onLine(LineStockError::Side::Counted, sKF, grd.textMatrix(r, pdcol::Name), [&] {
             QString loose;
             const double q =
-                ToSanLiangOrThrow(code, grd.textMatrix(r, pdcol::Unit), Val(grd.textMatrix(r, pdcol::After)), loose);
+                ToSanLiangOrThrow(code, grd.textMatrix(r, pdcol::Unit), lineNumber(grd, number, r, pdcol::After), loose);
             UpdateKcOrThrow(kcmode::Set, sKF, code, grd.textMatrix(r, pdcol::Batch), q);
         });
     }

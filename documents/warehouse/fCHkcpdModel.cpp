@@ -82,17 +82,14 @@ const DocConfig& stockTakeConfig() {
 
 fCHkcpdModel::fCHkcpdModel() : DocModel(stockTakeConfig()) {}
 
-void fCHkcpdModel::CeckMoney(bool) {
-    Currency before, after;
+MoneySums fCHkcpdModel::lineSums(bool) {
+    MoneySums sums;
     for (int r = 1; r < grid().rows(); ++r) {
         if (!isFilled(r)) continue;
         const double price = cellNumber(r, pdcol::InPrice);
-        before += Currency::fromDouble(cellNumber(r, pdcol::Before) * price);
-        after += Currency::fromDouble(cellNumber(r, pdcol::After) * price);
+        sums.add(r, cellNumber(r, pdcol::Before) * price, cellNumber(r, pdcol::After) * price);
     }
-    setSums(before, after);
-    const QString f = QStringLiteral("0.00");
-    setTotalTexts(Format(before.toDouble(), f), Format(after.toDouble(), f), Format((after - before).toDouble(), f));
+    return sums;
 }
 
 void fCHkcpdModel::CalcRow(int r) {
@@ -148,7 +145,7 @@ bool fCHkcpdModel::checkChain() {
 void fCHkcpdModel::postLines(SaveContext& ctx) {
     writeLineRows(ctx);
     fault("stock");
-    postStockTake(grid(), roleText(HeaderRole::Warehouse));
+    postStockTake(grid(), roleText(HeaderRole::Warehouse), [this](int r, int c) { return cellNumber(r, c); });
 }
 
 void fCHkcpdModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {
