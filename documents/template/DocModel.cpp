@@ -215,8 +215,8 @@ namespace {
 const QString kMoneyBound = QStringLiteral("922337203685477");
 
 DocStepError moneyOverflow(int row) {
-    const QString text = row > 0 ? QStringLiteral("第 %1 行的金额超出范围（金额的绝对值必须小于 %2），不能计算合计!").arg(row).arg(kMoneyBound)
-                                 : QStringLiteral("合计金额超出范围（金额的绝对值必须小于 %1），不能计算合计!").arg(kMoneyBound);
+    const QString text = row > 0 ? QStringLiteral("第 %1 行的金额超出范围（金额的绝对值必须小于 %2），单据不能保存!").arg(row).arg(kMoneyBound)
+                                 : QStringLiteral("合计金额超出范围（金额的绝对值必须小于 %1），单据不能保存!").arg(kMoneyBound);
     return DocStepError({{text, Icon::Exclamation}});
 }
 
