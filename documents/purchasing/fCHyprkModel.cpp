@@ -127,10 +127,11 @@ void fCHyprkModel::fillFromGoods(int r) {
 }
 
 void fCHyprkModel::completeLine(int row, LineRow& line) const {
-    // The line's numbers as the columns wrote them (cellNumber).
+    // The line's numbers as the columns wrote them (cellNumber), each amount
+    // rounded as the totals round it (the save has checked its range).
     const double q = line.value(QStringLiteral("数量")).toDouble();
-    const double in = Currency::fromDouble(line.value(QStringLiteral("进价")).toDouble() * q).toDouble();
-    const double out = Currency::fromDouble(line.value(QStringLiteral("售价")).toDouble() * q).toDouble();
+    const double in = Currency::fromDoubleEven(line.value(QStringLiteral("进价")).toDouble() * q).toDouble();
+    const double out = Currency::fromDoubleEven(line.value(QStringLiteral("售价")).toDouble() * q).toDouble();
     line.set(QStringLiteral("进价合计"), in);
     line.set(QStringLiteral("售价合计"), out);
     line.set(QStringLiteral("进销差价"), out - in);
