@@ -202,7 +202,7 @@ QString cellText(const QVariant& v, CellRule rule, FieldType type) {
         break;
     }
     case CellRule::Number:
-        if (type == FieldType::Double || (type == FieldType::Other && v.typeId() == QMetaType::Double)) {
+        if (isFloatingValue(type, v)) {
             const double d = v.toDouble(&numeric);
             if (numeric)
                 return Format(d, QStringLiteral("0.00"));

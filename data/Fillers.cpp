@@ -100,7 +100,7 @@ QString cellText(const QVariant& v, const Column& c) {
         bool readable = true;
         return isTrue(v, readable) ? QStringLiteral("是") : QStringLiteral("否");
     }
-    if (c.type == FieldType::Double) {
+    if (isFloatingValue(c.type, v)) {
         bool ok = false;
         const double d = v.toDouble(&ok);
         if (ok) return Format(d, QStringLiteral("0.00##"));
@@ -175,6 +175,10 @@ QString shortDateText(const QDate& d) {
 
 bool isNumericField(FieldType type) {
     return type == FieldType::Double || type == FieldType::Integer || type == FieldType::Long;
+}
+
+bool isFloatingValue(FieldType type, const QVariant& v) {
+    return type == FieldType::Double || (type == FieldType::Other && v.typeId() == QMetaType::Double);
 }
 
 void markNumericColumns(QTreeWidget* list, const std::vector<FieldType>& shownTypes) {
@@ -392,7 +396,7 @@ void ShowQuery(const QString& sql, const QString& title, const QVariantList& par
     QGuiApplication::restoreOverrideCursor();
 }
 
-bool FindDanHao(const DocWindowRef& win, const QString& sDanHao) {
+bool FindDanHao(const DocWindowRef& win, const QString& sDanHao, bool warnMissing) {
     QString number = sDanHao;
     if (number.isEmpty()) {
         number = prompter().inputBox(QStringLiteral("输入要查找的单号:"));
@@ -410,8 +414,9 @@ bool FindDanHao(const DocWindowRef& win, const QString& sDanHao) {
         });
         if (!found) {
             rs->setBookmark(before);
-            prompter().msgBox(QStringLiteral("没有找到单据 '") + number + QStringLiteral("' ！"), Buttons::OK,
-                              Icon::Exclamation);
+            if (warnMissing)
+                prompter().msgBox(QStringLiteral("没有找到单据 '") + number + QStringLiteral("' ！"), Buttons::OK,
+                                  Icon::Exclamation);
         } else {
             win.dta.setCaption(QStringLiteral("已找到'") + number + QLatin1Char('\''));
         }

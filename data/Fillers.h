@@ -35,6 +35,9 @@ QString shortDateText(const QDate& d);
 // the export writes only those cells as numbers, codes stay text.
 inline constexpr int kNumericColumnRole = 0x0100 + 7;
 bool isNumericField(FieldType type);
+// A value that the lists show in a number form: one of a floating field, or a
+// floating value of a computed column (which has no declared type).
+bool isFloatingValue(FieldType type, const QVariant& v);
 // Marks the columns of a list from the types of the fields shown, in order.
 void markNumericColumns(QTreeWidget* list, const std::vector<FieldType>& shownTypes);
 
@@ -76,8 +79,9 @@ struct DocWindowRef {
 };
 
 // Moves the window's header cursor to the document numbered sDanHao (asked
-// for when empty). Not found: back to the document shown before and a
-// warning. Returns true when found.
-bool FindDanHao(const DocWindowRef& win, const QString& sDanHao);
+// for when empty). Not found: back to the document shown before and, with
+// warnMissing, a warning (the list window gives its own). Returns true when
+// found.
+bool FindDanHao(const DocWindowRef& win, const QString& sDanHao, bool warnMissing = true);
 
 }  // namespace jxc

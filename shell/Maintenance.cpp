@@ -454,8 +454,12 @@ RestoreOutcome restoreFromBackup(const QString& backupFile, QWidget* owner) {
                                  Buttons::YesNo, Icon::Question, {}, 2)
                    != Answer::Yes)
             return RestoreOutcome::EndsRun;
-        const std::unique_ptr<CopyProgress> progress = makeCopyProgress(owner, copyLabel(backupFile, sDataPath));
-        const CopyResult copy = copyFile(backupFile, sDataPath, *progress, verifyDataFile);
+        CopyResult copy;
+        {
+            // The progress window closes before the outcome is told.
+            const std::unique_ptr<CopyProgress> progress = makeCopyProgress(owner, copyLabel(backupFile, sDataPath));
+            copy = copyFile(backupFile, sDataPath, *progress, verifyDataFile);
+        }
         if (copy.copied())
             message(QStringLiteral("数据恢复成功!现在退出系统,请重新启动系统运行即可。"), Icon::Information);
         else

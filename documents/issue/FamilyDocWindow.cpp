@@ -73,7 +73,7 @@ bool FamilyDocWindow::locateFromList(const QString& sDanHao) {
         prompter().msgBox(kLocateRefused, Buttons::OK, Icon::Exclamation);
         return true;
     }
-    return FindDanHao(sDanHao);
+    return DocWindow::locateFromList(sDanHao);
 }
 
 }  // namespace jxc

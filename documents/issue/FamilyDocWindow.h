@@ -24,7 +24,7 @@ public:
     const std::vector<DocLayoutItem>& layoutTable() const { return layout_; }
 
     // The list window's double-click: refused with a message while adding or
-    // editing (true: handled, nothing more to say); else FindDanHao.
+    // editing (true: handled, nothing more to say); else as every window.
     bool locateFromList(const QString& sDanHao);
     static const QString kLocateRefused;
 

@@ -36,6 +36,7 @@ DocConfig planConfig() {
     c.commands[size_t(DocCommand::Find)].tooltip = s(u"按一定的条件在所有计划单资料中查找合条件的记录");
     c.commands[size_t(DocCommand::PrintSet)].tooltip = s(u"所有计划单据的明细药品记录");
     c.reversal = false;
+    c.freeRowBelowLines = false;
     c.listTitle = s(u"采购计划");
     c.detailTitle = s(u"采购货品明细表");
     c.listLoaded = true;

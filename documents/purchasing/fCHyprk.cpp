@@ -117,7 +117,7 @@ fCHyprk* fCHyprk::open(QMdiArea* area) { return openDocWindow(g_receipt, [] { re
 void installReceiptWindow(std::function<QMdiArea*()> area) {
     registerListTarget(receiptConfig().headerTable, [area](const QString& key) {
         fCHyprk* w = fCHyprk::open(area());
-        return w && w->FindDanHao(key);
+        return w && w->locateFromList(key);
     });
 }
 

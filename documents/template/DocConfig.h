@@ -146,6 +146,10 @@ struct DocConfig {
 
     // Display.
     QString incompleteNotice;      // line count differs from 行数; empty: no check
+    // A shown document's grid: true, the larger of iGridRows and the lines,
+    // plus one free row; false (plan), only the rows its lines need beyond
+    // the cleared grid.
+    bool freeRowBelowLines = true;
     // Header fields of the line count and of the three totals (purchase value,
     // sale value, difference), and the form a stored document's totals show in.
     QString rowCountField = QStringLiteral("行数");

@@ -372,12 +372,21 @@ bool DocModel::ShowStored(const QString& sDanHao) {
         prompter().msgBox(QStringLiteral("找不到该单货品名录!"), Buttons::OK, Icon::Critical);
         return false;
     }
-    if (!cfg_.incompleteNotice.isEmpty() && doc.header.value(cfg_.rowCountField).toInt() != int(doc.lines.size()))
-        prompter().msgBox(cfg_.incompleteNotice, Buttons::OK, Icon::Critical);
+    // A stored field without a value costs one message; its box or cell stays blank.
+    const auto reportNull = [](const QVariant& v) {
+        if (v.isNull()) ShowErr(ErrInfo{err::NullValue, {}}, false);
+        return v.isNull();
+    };
+    if (!cfg_.incompleteNotice.isEmpty()) {
+        const QVariant count = doc.header.value(cfg_.rowCountField);
+        reportNull(count);
+        if (count.toInt() != int(doc.lines.size())) prompter().msgBox(cfg_.incompleteNotice, Buttons::OK, Icon::Critical);
+    }
 
     for (const HeaderBox& b : cfg_.header) {
         if (b.field.isEmpty()) continue;
         const QVariant v = doc.header.value(b.field);
+        reportNull(v);
         if (b.role == HeaderRole::Date) {
             const QDateTime d = fromDbDateTime(v.toString());
             setDate(d.isValid() ? d.date() : emptyDate());
@@ -389,19 +398,25 @@ bool DocModel::ShowStored(const QString& sDanHao) {
     auto total = [&](int i) { return doc.header.value(cfg_.totalFields[size_t(i)]).toDouble(); };
     sumIn_ = Currency::fromDouble(total(0));
     sumOut_ = Currency::fromDouble(total(1));
-    setTotalTexts(Format(total(0), f), Format(total(1), f), Format(total(2), f));
+    auto shownTotal = [&](int i) {
+        return reportNull(doc.header.value(cfg_.totalFields[size_t(i)])) ? QString() : Format(total(i), f);
+    };
+    setTotalTexts(shownTotal(0), shownTotal(1), shownTotal(2));
 
+    // The cleared grid's rows keep their numbers; a line numbers its own row,
+    // and a row added past the cleared grid that no line fills has none.
     const int n = int(doc.lines.size());
-    grid_->setRows(std::max(n, iGridRows) + 1);
-    for (int r = 1; r < grid_->rows(); ++r) grid_->setTextMatrix(r, 0, QString::number(r));
+    grid_->setRows(cfg_.freeRowBelowLines ? std::max(n, iGridRows) + 1 : std::max(grid_->rows(), n + 1));
     for (int i = 0; i < n; ++i) {
         const int r = i + 1;
+        grid_->setTextMatrix(r, 0, QString::number(r));
         const QVariantMap& line = doc.lines[size_t(i)];
         const QString code = line.value(QStringLiteral("编号")).toString();
         for (int c = 1; c < cfg_.columns.size(); ++c) {
             const DocColumn& col = cfg_.columns[c];
             if (col.field.isEmpty()) continue;
             const QVariant v = line.value(col.field);
+            if (reportNull(v)) continue;
             const QString t = cellText(col.form, v);
             grid_->setTextMatrix(r, c, t);
             if (col.form == CellForm::Quantity || col.form == CellForm::Price || col.form == CellForm::Money)

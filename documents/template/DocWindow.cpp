@@ -460,6 +460,10 @@ bool DocWindow::FindDanHao(const QString& sDanHao) {
     return jxc::FindDanHao(DocWindowRef{Dta->data(), model_->bEdit, [this] { DoSplash(); }}, sDanHao);
 }
 
+bool DocWindow::locateFromList(const QString& sDanHao) {
+    return jxc::FindDanHao(DocWindowRef{Dta->data(), model_->bEdit, [this] { DoSplash(); }}, sDanHao, false);
+}
+
 bool DocWindow::FindYaoPingZiLiao(const QString& sField, const QString& sTxt) {
     return model_->FindYaoPingZiLiao(sField, sTxt);
 }

@@ -89,6 +89,9 @@ public:
     void EnterCell();
     // Locates a document by number (asks when empty); see FindDanHao.
     bool FindDanHao(const QString& sDanHao);
+    // The list window's double-click: locates without a warning of its own,
+    // since the list window tells the operator about a missing number.
+    bool locateFromList(const QString& sDanHao);
     bool hasRows() const;
 
     void cmdNew_Click();

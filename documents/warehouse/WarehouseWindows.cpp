@@ -270,11 +270,11 @@ void installWarehouseWindows(std::function<QMdiArea*()> area, const MenuHandlerS
     }
     registerListTarget(transferConfig().headerTable, [area](const QString& key) {
         fCHkctb* w = fCHkctb::open(area());
-        return w && w->FindDanHao(key);
+        return w && w->locateFromList(key);
     });
     registerListTarget(stockTakeConfig().headerTable, [area](const QString& key) {
         fCHkcpd* w = fCHkcpd::open(area());
-        return w && w->FindDanHao(key);
+        return w && w->locateFromList(key);
     });
     // The grid check of a stock-take without lines opens its pick dialog.
     setPickOpener(1, [] {

@@ -80,6 +80,18 @@ TEST_F(FillersTest, LvwFillAppliesTheDisplayRules) {
     EXPECT_TRUE(rs->eof());
 }
 
+TEST_F(FillersTest, LvwFillFormatsComputedNumbersAsDeclaredOnes) {
+    // A computed column has no declared type: a floating value still takes
+    // the number form, a whole-number expression stays plain.
+    QTreeWidget lvw;
+    auto rs = snapshot("SELECT 编号, 金额 * 864 AS 进价合计, 金额 * 1.2 AS 售价合计, 件数 * 3 AS 三倍 FROM 人员 "
+                       "ORDER BY rowid");
+    ASSERT_TRUE(LvwFill(*rs, &lvw));
+    EXPECT_EQ(rowTexts(lvw, 0), QStringList({"01", "1728.00", "2.40", "6"}));
+    EXPECT_EQ(rowTexts(lvw, 1), QStringList({"02", "2714.3338", "3.7699", ""}));
+    EXPECT_EQ(rowTexts(lvw, 2), QStringList({"", "432.00", "0.60", "-21"}));
+}
+
 TEST(ShortDateText, TheLocalesShortDate) {
     const QString fmt = QLocale(QLocale::Chinese, QLocale::China).dateFormat(QLocale::ShortFormat);
     for (const QDate d : {QDate(2024, 3, 5), QDate(2024, 12, 31), QDate(1999, 10, 1), QDate(1000, 1, 1),

@@ -170,7 +170,8 @@ TEST_F(DocModelTest, ShowStoredDocument) {
     EXPECT_EQ(shown.grid().textMatrix(1, rk::Retail), "12.50");
     EXPECT_EQ(shown.grid().textMatrix(1, rk::Expiry), "2027-12-01");
     EXPECT_EQ(shown.grid().textMatrix(4, rk::Batch), "B4");
-    EXPECT_EQ(shown.grid().textMatrix(11, 0), "11");
+    EXPECT_EQ(shown.grid().textMatrix(10, 0), "10");
+    EXPECT_EQ(shown.grid().textMatrix(11, 0), "");  // the free row past the cleared grid
 
     // Fewer stored lines than 行数: the notice, then what exists.
     g_db->execute("DELETE FROM 入库货品 WHERE 单号 = ? AND Dindex = 4", {number});

@@ -1,7 +1,8 @@
 // The purchase plan, stock return, loss and requisition windows opened as a
 // user opens them (offscreen), rendered to PNG and compared with their layout
 // tables; the return's type box, the plan's 删除 and its warehouse question
-// for the pick dialog, and a locate from the list refused while adding.
+// for the pick dialog, and a locate from the list refused while adding
+// and a missing listed number told once.
 #include "common/ListRegistry.h"
 #include "data/Hooks.h"
 #include "documents/issue/FamilyDocMenus.h"
@@ -227,6 +228,11 @@ TEST_F(FamilyWindowsTest, LocatingFromTheListWhileAddingIsRefused) {
     p.clear();
     EXPECT_TRUE(openListTarget("库存损耗", kDocumentListHint, stored));
     EXPECT_EQ(p.count(), 0);
+    EXPECT_EQ(w->model().danHao(), stored);
+    // A number the window does not find: the list window's warning alone,
+    // not the locate button's as well; the document shown stays.
+    EXPECT_TRUE(openListTarget("库存损耗", kDocumentListHint, "SH999"));
+    EXPECT_EQ(p.messages(), QStringList{"没有找到单号'SH999'"});
     EXPECT_EQ(w->model().danHao(), stored);
 }
 

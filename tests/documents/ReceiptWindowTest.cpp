@@ -3,6 +3,7 @@
 // writing into the grid, the close guard, and a picture of a 20-line receipt.
 #include "tests/documents/DocFixture.h"
 
+#include "common/ListRegistry.h"
 #include "documents/purchasing/fCHyprk.h"
 #include "documents/template/DocWalk.h"
 #include "masterdata/DataNavigator.h"
@@ -144,6 +145,16 @@ TEST_F(ReceiptWindowTest, NewSaveEditAndReverseThroughTheButtons) {
     EXPECT_EQ(enabled(*w), QStringList({"cmdNew", "cmdAll"}));
     EXPECT_EQ(w->txtDanHao->text(), "");
     EXPECT_TRUE(w->close());
+}
+
+// A number the list names but the window does not find: the list window's
+// warning alone, not the locate button's as well.
+TEST_F(ReceiptWindowTest, AMissingListedNumberIsToldOnce) {
+    installReceiptWindow([] { return nullptr; });
+    EXPECT_TRUE(openListTarget("入库资料", kDocumentListHint, "RK999"));
+    EXPECT_EQ(prompts.messages(), QStringList{"没有找到单号'RK999'"});
+    clearListTargets();
+    delete fCHyprk::instance();
 }
 
 TEST_F(ReceiptWindowTest, EditorsWriteTheirCells) {

@@ -212,7 +212,7 @@ TEST_F(WarehouseWindowsTest, ListDoubleClickLocatesTheDocument) {
     EXPECT_EQ(w->grid()->textMatrix(1, pdcol::After), "90");
     prompts.clear();
     EXPECT_TRUE(openListTarget("库存盘点", kDocumentListHint, "PD999"));
-    EXPECT_EQ(prompts.lastText(), "没有找到单号'PD999'");
+    EXPECT_EQ(prompts.messages(), QStringList{"没有找到单号'PD999'"});
     EXPECT_TRUE(openListTarget("库存调拨", kDocumentListHint, "DB1"));
     EXPECT_NE(fCHkctb::instance(), nullptr);
 }

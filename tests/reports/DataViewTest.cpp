@@ -114,6 +114,9 @@ TEST_F(DataView, NodesListTheirRowsAfterTheRightsCheck) {
     EXPECT_EQ(headers(v).size(), 18);
     EXPECT_EQ(headers(v)[13], "进价合计");
     EXPECT_EQ(column(v, 7), (QStringList{" ", "C"}));
+    EXPECT_EQ(column(v, 8), (QStringList{"3.00", "4.00"}));   // 进价, declared
+    EXPECT_EQ(column(v, 13), (QStringList{"0.00", "40.00"}));  // 进价 × 数量, computed
+    EXPECT_EQ(column(v, 14), (QStringList{"0.00", "30.00"}));
 
     click(v, "过期货品");  // expiry before today, not on today
     EXPECT_EQ(column(v, 10), QStringList{"B"});

@@ -539,6 +539,58 @@ TEST_F(MaintenanceTest, RestoreDialogFindsTheBackupReplacesTheDataFileAndEndsThe
     EXPECT_EQ(rowCount(sDataPath), 3);
 }
 
+// A progress window that counts the open ones.
+class CountedProgress : public CopyProgress {
+public:
+    explicit CountedProgress(int& open) : open_(open) { ++open_; }
+    ~CountedProgress() override { --open_; }
+    bool advance(qint64, qint64) override { return true; }
+
+private:
+    int& open_;
+};
+
+// Keeps the messages shown while a progress window was still open.
+class ProgressWatchingPrompter : public ScriptedPrompter {
+public:
+    explicit ProgressWatchingPrompter(const int& open) : open_(open) {}
+    QStringList overProgress;
+
+protected:
+    int showMessage(const QString& text, int buttons, int icon, const QString& caption, int defaultButton) override {
+        if (open_ > 0) overProgress << text;
+        return ScriptedPrompter::showMessage(text, buttons, icon, caption, defaultButton);
+    }
+
+private:
+    const int& open_;
+};
+
+TEST_F(MaintenanceTest, EveryCopysProgressWindowClosesBeforeItsOutcomeIsTold) {
+    int open = 0, made = 0;
+    setCopyProgressFactory([&](QWidget*, const QString&) {
+        ++made;
+        return std::make_unique<CountedProgress>(open);
+    });
+    {
+        ProgressWatchingPrompter p(open);
+        EXPECT_TRUE(backupToFolder(backups(), nullptr));
+        p.answer(Answer::Yes);  // replace the data file
+        EXPECT_EQ(restoreFromBackup(backupFile(), nullptr), RestoreOutcome::EndsRun);
+        g_db = Database::open(sDataPath, dbPassword1());
+        p.answer(Answer::Yes);  // compact
+        EXPECT_EQ(CompactDataFile(), CompactResult::Completed);
+        const QStringList told = p.messages();
+        for (const QString& outcome : {"备份数据到'" + backupFile() + "'成功!",
+                                       QString("数据恢复成功!现在退出系统,请重新启动系统运行即可。"),
+                                       "修复压缩数据成功!：" + sDataPath})
+            EXPECT_TRUE(told.contains(outcome)) << outcome.toStdString();
+        EXPECT_EQ(p.overProgress, QStringList());
+    }
+    setCopyProgressFactory({});
+    EXPECT_EQ(made, 3);
+}
+
 // ---- Copies ----
 
 TEST_F(MaintenanceTest, CancelledCopyLeavesTheTargetAsItWas) {
