@@ -2,7 +2,13 @@
 
 #include "platform/Twips.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,14 +31,52 @@ QFont scaledFont(QFont font, float factor) {
     return font;
 }
 
+bool isInputBox(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w);
+}
+
 }  // namespace
 
-void ResizeForm(QWidget* window) {
-    if (!window)
+void fitWrappedText(QLabel* label) {
+    QFont font = label->font();
+    const double least = std::max(6.0, font.pointSizeF() * 0.6);
+    const auto textHeight = [&] {
+        return QFontMetrics(font).boundingRect(label->contentsRect(), Qt::TextWordWrap, label->text()).height();
+    };
+    if (font.pointSizeF() <= 0 || label->text().isEmpty())
         return;
+    while (textHeight() > label->contentsRect().height() && font.pointSizeF() - 0.25 >= least)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    label->setFont(font);
+}
+
+QSize scalingArea(const QWidget* window) {
+    if (!window)
+        return {};
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        ResizeForm(window, screen->geometry().size());
+    const QSize screenSize = screen ? screen->geometry().size() : QSize();
+    if (screenSize == QSize(800, 600))
+        return screenSize;  // the design screen: nothing is scaled
+    // A child of the main window's MDI area is shown maximised there: the
+    // area, not the whole screen, is what it must fill.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        if (QMdiArea* area = sub->mdiArea(); area && area->isVisible())
+            return area->viewport()->size();
+    return screenSize;
+}
+
+QPointF scaleFactors(const QWidget* window) {
+    const QSize area = scalingArea(window);
+    if (!area.isValid())
+        return {1.0, 1.0};
+    return {double(float(area.width()) / 800.0f), double(float(area.height()) / 600.0f)};
+}
+
+void ResizeForm(QWidget* window) {
+    const QSize area = scalingArea(window);
+    if (area.isValid())
+        ResizeForm(window, area);
 }
 
 void ResizeForm(QWidget* window, QSize screenPixels) {
@@ -57,9 +101,20 @@ void ResizeForm(QWidget* window, QSize screenPixels) {
     }
     for (const Control& c : controls) {
         const QRect g = c.widget->geometry();
-        c.widget->setGeometry(scaled(g.x(), fx), scaled(g.y(), fy), scaled(g.width(), fx), scaled(g.height(), fy));
-        c.widget->setFont(scaledFont(c.font, fx));
+        const QFont font = scaledFont(c.font, fx);
+        int height = scaled(g.height(), fy);
+        // A wide screen grows the font more than the height: an input box
+        // keeps room for a line of its font.
+        if (isInputBox(c.widget) && !isInputBox(c.widget->parentWidget()))
+            height = std::max(height, QFontMetrics(font).height() + 2);
+        c.widget->setGeometry(scaled(g.x(), fx), scaled(g.y(), fy), scaled(g.width(), fx), height);
+        c.widget->setFont(font);
     }
+    // A wide screen grows the font more than the height: a wrapped text (a
+    // hint) takes a smaller font where its scaled one would cut it off.
+    for (const Control& c : controls)
+        if (auto* label = qobject_cast<QLabel*>(c.widget); label && label->wordWrap())
+            fitWrappedText(label);
 }
 
 void InitForm(QWidget* window) {

@@ -1,5 +1,9 @@
 #include "common/ReportPrinter.h"
 
+#include "common/CurrentPrinter.h"
+#include "common/ReportLayout.h"
+#include "common/fPView.h"
+#include "data/Fillers.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "platform/Prompter.h"
@@ -12,10 +16,13 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTextOption>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <optional>
 #include <stdexcept>
 
 namespace jxc {
@@ -40,8 +47,9 @@ bool isNumberType(const QVariant& v) {
 }
 
 // Cell text of a value: money-like doubles with two decimals, whole numbers
-// as they are, Booleans 是/否, dates as stored, texts unchanged.
-QString valueText(const QVariant& v) {
+// as they are, Booleans 是/否, dates as the list window shows them (a date
+// alone when it has no time), texts unchanged.
+QString valueText(QVariant v) {
     if (!v.isValid() || v.isNull())
         return QString();
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
@@ -49,120 +57,98 @@ QString valueText(const QVariant& v) {
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? QStringLiteral("是") : QStringLiteral("否");
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    if (v.typeId() == QMetaType::QDateTime) {  // a date alone when it has no time
-        const QDateTime t = v.toDateTime();
-        return t.toString(t.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
+        return shortDateText(v.toDate());
+    if (v.typeId() == QMetaType::QDateTime)
+        v = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (std::optional<QString> date = storedDateText(v))
+        return *date;
     return v.toString();
 }
 
 // The page-settings row of a title in PrintSetup.
 QString settingName(const QString& title) { return QStringLiteral("Page:") + title.left(240); }
 
-// Fonts and measures of one rendering, in printer pixels.
-struct Style {
-    QFont title, head, body, foot;
-    double dpm;  // pixels per millimetre
-    double mm(double v) const { return v * dpm; }
+// Texts are measured in millimetres on a 1200-dpi device at the base size of
+// 10 points; other sizes scale from that.
+constexpr double kBasePt = kReportBasePt;
+constexpr double kDevicePerMm = 1200 / 25.4;
+constexpr double kPad = kCellPadMm, kPadV = 1.0;  // cell padding, mm
+constexpr double kSlack = kMeasureSlack;
+
+const QPaintDevice* metricsDevice() {
+    static QImage image = [] {
+        QImage i(1, 1, QImage::Format_Mono);
+        const int dpm = int(std::lround(kDevicePerMm * 1000));
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return &image;
+}
+
+QFont reportFont(double pt, bool bold = false) {
+    QFont f(chineseFontFamily());
+    f.setPointSizeF(pt);
+    f.setBold(bold);
+    return f;
+}
+
+// Widths and heights of one font, in millimetres.
+struct Measure {
+    explicit Measure(const QFont& f) : fm(f, metricsDevice()) {}
+    double operator()(const QString& text) const {
+        double w = 0;
+        for (const QString& line : text.split(u'\n'))
+            w = std::max(w, fm.horizontalAdvance(line));
+        return w / kDevicePerMm;
+    }
+    double lineHeight() const { return fm.lineSpacing() / kDevicePerMm; }
+    QFontMetricsF fm;
 };
 
-QTextOption cellOption(Qt::Alignment align) {
-    QTextOption o(align);
-    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    return o;
-}
-
-double textHeight(QPainter& p, const QFont& font, const QString& text, double width) {
-    p.setFont(font);
-    const QString t = text.isEmpty() ? QStringLiteral("中") : text;
-    return p.boundingRect(QRectF(0, 0, std::max(1.0, width), 1e6), t, cellOption(Qt::AlignLeft)).height();
-}
-
-double textWidth(QPainter& p, const QFont& font, const QString& text) {
-    p.setFont(font);
-    double w = 0;
-    for (const QString& line : text.split(u'\n'))
-        w = std::max(w, p.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft, line).width());
-    return w;
-}
-
-// The runs of a text that should not be broken inside a cell: words of
-// Latin letters, digits and signs, together with a Chinese unit right after
-// them ("15.5元", "100片"); other Chinese characters stand alone.
-QStringList unbreakableRuns(const QString& text) {
-    QStringList runs;
-    QString run;
-    const auto flush = [&] {
-        if (!run.isEmpty())
-            runs << run;
-        run.clear();
-    };
-    for (QChar ch : text) {
-        if (ch.isSpace()) {
-            flush();
-        } else if (ch.unicode() >= 0x2E80) {
-            run += ch;  // alone, or closing the word before it
-            flush();
-        } else {
-            run += ch;
+// A line longer than the width (only when even the smallest font does not
+// fit the pieces) is cut where the width ends.
+QStringList cutOverlong(const QStringList& lines, double width, const TextMeasure& measure) {
+    QStringList out;
+    for (const QString& line : lines) {
+        QString rest = line;
+        while (rest.size() > 1 && measure(rest) > width) {
+            int n = int(rest.size()) - 1;
+            while (n > 1 && measure(rest.left(n)) > width)
+                --n;
+            out << rest.left(n);
+            rest = rest.mid(n);
         }
+        out << rest;
     }
-    flush();
-    return runs;
+    return out;
 }
 
-// Column widths that fill the page. A table narrower than the page is
-// stretched by its text columns (those `grows` marks). A wider one keeps its narrow columns whole and caps the wide
-// ones at one common width, found so that the table just fits; no column goes
-// below its least width (its longest word). When even the least widths don't
-// fit, they are shared out in proportion.
-std::vector<double> fitWidths(const std::vector<double>& least, const std::vector<double>& natural,
-                              const std::vector<bool>& grows, double pageWidth) {
-    const size_t n = natural.size();
-    double sumLeast = 0, sumNatural = 0;
-    for (size_t i = 0; i < n; ++i) {
-        sumLeast += least[i];
-        sumNatural += natural[i];
+// The printer a print or preview borrows: the settings it gives the printer
+// for this report are taken back afterwards, so that the documents' own
+// layouts keep the paper the print setup chose.
+class BorrowedPrinter {
+public:
+    BorrowedPrinter(QPrinter& printer, const QPageLayout& layout, const QString& docName, int copies)
+        : printer_(printer), layout_(printer.pageLayout()), docName_(printer.docName()),
+          copies_(printer.copyCount()) {
+        printer_.setPageLayout(layout);
+        printer_.setDocName(docName);
+        printer_.setCopyCount(copies);
     }
-    std::vector<double> w(n, 0);
-    if (n == 0 || sumNatural <= 0)
-        return w;
-    if (sumNatural <= pageWidth) {
-        // Text columns take the spare width; numbers stay by their captions.
-        double sumGrowing = 0;
-        for (size_t i = 0; i < n; ++i)
-            sumGrowing += grows[i] ? natural[i] : 0;
-        for (size_t i = 0; i < n; ++i)
-            w[i] = sumGrowing > 0 ? natural[i] + (grows[i] ? (pageWidth - sumNatural) * natural[i] / sumGrowing : 0)
-                                  : natural[i] * pageWidth / sumNatural;
-        return w;
+    ~BorrowedPrinter() {
+        printer_.setPageLayout(layout_);
+        printer_.setDocName(docName_);
+        printer_.setCopyCount(copies_);
     }
-    if (sumLeast >= pageWidth) {
-        for (size_t i = 0; i < n; ++i)
-            w[i] = least[i] * pageWidth / sumLeast;
-        return w;
-    }
-    const auto widthsAt = [&](double cap) {
-        double total = 0;
-        for (size_t i = 0; i < n; ++i) {
-            w[i] = std::min(natural[i], std::max(cap, least[i]));
-            total += w[i];
-        }
-        return total;
-    };
-    double lo = 0, hi = pageWidth;
-    for (int i = 0; i < 60; ++i) {
-        const double mid = (lo + hi) / 2;
-        (widthsAt(mid) > pageWidth ? hi : lo) = mid;
-    }
-    const double total = widthsAt(lo);
-    // Hand the rounding rest to the capped columns' share evenly.
-    if (total > 0)
-        for (double& x : w)
-            x *= pageWidth / total;
-    return w;
-}
+    QPrinter& printer() { return printer_; }
+
+private:
+    QPrinter& printer_;
+    QPageLayout layout_;
+    QString docName_;
+    int copies_;
+};
 
 }  // namespace
 
@@ -172,7 +158,7 @@ ReportPrinter::~ReportPrinter() = default;
 bool ReportPrinter::setTable(const QStringList& captions, std::vector<std::vector<Cell>> rows) {
     captions_.clear();
     rows_.clear();
-    numericColumn_.clear();
+    prepared_.reset();
     std::vector<int> kept;
     for (int c = 0; c < captions.size(); ++c)
         if (!isSecretColumn(captions[c])) {
@@ -184,12 +170,6 @@ bool ReportPrinter::setTable(const QStringList& captions, std::vector<std::vecto
         for (int c : kept)
             out.push_back(size_t(c) < row.size() ? row[size_t(c)] : Cell{});
         rows_.push_back(std::move(out));
-    }
-    for (size_t c = 0; c < kept.size(); ++c) {
-        bool numeric = !rows_.empty();
-        for (const auto& row : rows_)
-            numeric = numeric && (row[c].number || row[c].text.isEmpty());
-        numericColumn_.push_back(numeric);
     }
     if (captions_.isEmpty()) {
         // Nothing would be drawn: say so rather than print an empty page.
@@ -241,112 +221,158 @@ QString ReportPrinter::summaryValueText(const QString& caption) const {
     return it == summaryValues_.constEnd() ? QString() : valueText(it.value());
 }
 
-int ReportPrinter::render(QPrinter* printer) const {
-    installFontSubstitutions();
-    QPainter p;
-    if (!p.begin(printer))
-        fail(QStringLiteral("无法开始打印，请检查打印机是否可用。"));
-    const int res = printer->resolution();
-    const QSizeF area = printer->pageLayout().paintRectPixels(res).size();
-    Style st;
-    st.dpm = res / 25.4;
-    const QString family = chineseFontFamily();
-    st.title = QFont(family);
-    st.title.setPointSizeF(16);
-    st.title.setBold(true);
-    st.head = QFont(family);
-    st.head.setPointSizeF(10);
-    st.head.setBold(true);
-    st.body = QFont(family);
-    st.body.setPointSizeF(10);
-    st.foot = QFont(family);
-    st.foot.setPointSizeF(9);
-    const double pad = st.mm(2), padV = st.mm(1.2);
-    const double pageW = area.width();
-
+const ReportPrinter::Prepared& ReportPrinter::prepared() const {
+    if (prepared_)
+        return *prepared_;
+    Prepared t;
     // A record prints as name and value pairs, one row per field, without a
     // caption row; every other kind as a table under its captions.
-    const bool record = kind_ == ReportKind::Record;
-    QStringList heads = record ? QStringList() : captions_;
-    std::vector<std::vector<Cell>> rows;
-    std::vector<bool> numeric = numericColumn_;
-    if (record) {
-        numeric = {false, false};
+    t.record = kind_ == ReportKind::Record;
+    if (t.record) {
         for (const auto& r : rows_)
             for (size_t c = 0; c < r.size(); ++c)
-                rows.push_back({Cell{captions_[int(c)], false}, r[c]});
+                t.rows.push_back({Cell{captions_[int(c)], false}, r[c]});
         if (rows_.empty())
             for (const QString& c : captions_)
-                rows.push_back({Cell{c, false}, Cell{}});
+                t.rows.push_back({Cell{c, false}, Cell{}});
+        t.numeric = {false, false};
     } else {
+        t.heads = captions_;
         // Blank lines at the end of a document grid carry nothing: leave them out.
         size_t used = rows_.size();
         while (used > 0 && std::all_of(rows_[used - 1].begin(), rows_[used - 1].end(),
                                        [](const Cell& c) { return c.text.trimmed().isEmpty(); }))
             --used;
-        rows.assign(rows_.begin(), rows_.begin() + long(used));
-    }
-    const size_t cols = record ? 2 : size_t(heads.size());
-
-    // Column widths.
-    std::vector<double> natural(cols, st.mm(6)), least(cols, st.mm(6));
-    const double longestWord = st.mm(40);
-    for (size_t c = 0; c < cols; ++c) {
-        if (!record) {
-            const double w = textWidth(p, st.head, heads[int(c)]) + 2 * pad;
-            natural[c] = std::max(natural[c], w);
-            least[c] = std::max(least[c], std::min(w, longestWord));
+        t.rows.assign(rows_.begin(), rows_.begin() + long(used));
+        // A column of numbers only (typed as numbers, or number texts) is
+        // set right; it never takes spare width.
+        for (int c = 0; c < captions_.size(); ++c) {
+            bool numeric = false, other = false;
+            for (const auto& r : t.rows) {
+                const Cell& cell = r[size_t(c)];
+                if (cell.text.trimmed().isEmpty())
+                    continue;
+                (cell.number || looksNumeric(cell.text.trimmed()) ? numeric : other) = true;
+            }
+            t.numeric.push_back(numeric && !other);
         }
-        for (const auto& r : rows) {
-            natural[c] = std::max(natural[c], textWidth(p, st.body, r[c].text) + 2 * pad);
-            for (const QString& run : unbreakableRuns(r[c].text))
-                least[c] = std::max(least[c], std::min(textWidth(p, st.body, run) + 2 * pad, longestWord));
-        }
-        natural[c] = std::min(natural[c], pageW);
-        least[c] = std::min(least[c], natural[c]);
     }
-    std::vector<bool> grows(cols);
-    for (size_t c = 0; c < cols; ++c)
-        grows[c] = !numeric[c];
-    std::vector<double> widths = fitWidths(least, natural, grows, pageW);
-    if (record) {  // names as wide as they need (up to 40 %), values the rest
-        widths[0] = std::min(std::max(natural[0], st.mm(20)), pageW * 0.4);
-        widths[1] = pageW - widths[0];
+    // Widths at the base size: each column's widest text on one line, and
+    // its widest piece that is never broken.
+    const size_t cols = t.numeric.size();
+    const Measure body(reportFont(kBasePt)), head(reportFont(kBasePt, true));
+    t.natural.assign(cols, 0);
+    t.least.assign(cols, 0);
+    for (size_t c = 0; c < cols && !t.record; ++c) {
+        t.natural[c] = head(t.heads[int(c)]);
+        for (const QString& piece : unbreakableRuns(t.heads[int(c)]))
+            t.least[c] = std::max(t.least[c], head(piece));
     }
-
-    const auto rowHeight = [&](const std::vector<Cell>* r, const QStringList* h) {
-        double hgt = 0;
+    t.width.reserve(t.rows.size());
+    for (const auto& r : t.rows) {
+        std::vector<float> w(cols);
         for (size_t c = 0; c < cols; ++c) {
-            const QString t = r ? (*r)[c].text : (*h)[int(c)];
-            hgt = std::max(hgt, textHeight(p, r ? st.body : st.head, t, widths[c] - 2 * pad));
+            const Measure& m = t.record && c == 0 ? head : body;
+            w[c] = float(m(r[c].text));
+            t.natural[c] = std::max(t.natural[c], double(w[c]));
+            if (w[c] > t.least[c])  // a text no wider than the least has no wider piece
+                for (const QString& piece : unbreakableRuns(r[c].text))
+                    t.least[c] = std::max(t.least[c], m(piece));
         }
-        return hgt + 2 * padV;
+        t.width.push_back(std::move(w));
+    }
+    // A text column keeps room for a few characters, so that a name does not
+    // stand one character to the line.
+    const double fewCharacters = 3 * head(QStringLiteral("中"));
+    for (size_t c = 0; c < cols; ++c)
+        if (!t.numeric[c])
+            t.least[c] = std::max(t.least[c], std::min(t.natural[c], fewCharacters));
+    prepared_ = std::move(t);
+    return *prepared_;
+}
+
+TableFit ReportPrinter::fitOn(double pageW) const {
+    const Prepared& t = prepared();
+    if (t.record) {  // names as wide as they need (up to 40 %), values the rest
+        TableFit f;
+        f.quality = 3;
+        const double name = std::min(std::max(t.natural[0] * kSlack + 2 * kPad, 20.0), pageW * 0.4);
+        f.widths = {name, pageW - name};
+        return f;
+    }
+    std::vector<bool> grows(t.numeric.size());
+    for (size_t c = 0; c < grows.size(); ++c)
+        grows[c] = !t.numeric[c];
+    return bestFit(t.natural, t.least, grows, pageW);
+}
+
+int ReportPrinter::render(QPrinter* printer) const {
+    installFontSubstitutions();
+    QPainter p;
+    if (!p.begin(printer))
+        fail(QStringLiteral("无法开始打印，请检查打印机是否可用。"));
+    // Laid out in millimetres, drawn in the printer's pixels.
+    const double dpm = printer->resolution() / 25.4;
+    const auto px = [dpm](double mm) { return mm * dpm; };
+    const QSizeF area = printer->pageLayout().paintRect(QPageLayout::Millimeter).size();
+    const double pageW = area.width();
+
+    const Prepared& t = prepared();
+    const TableFit fit = fitOn(pageW);
+    const size_t cols = t.numeric.size();
+    const std::vector<double>& widths = fit.widths;
+    const QFont bodyFont = reportFont(fit.pt), headFont = reportFont(fit.pt, true),
+                titleFont = reportFont(16, true), footFont = reportFont(std::min(9.0, fit.pt));
+    const Measure body(bodyFont), head(headFont), title(titleFont), foot(footFont);
+    const double scale = fit.pt / kBasePt;
+
+    // The lines of a cell within its column.
+    const auto cellLines = [&](const QString& text, double baseWidth, size_t c, const Measure& m) {
+        const double room = widths[c] - 2 * kPad;
+        if (baseWidth * scale * kSlack <= room && !text.contains(u'\n'))
+            return QStringList{text};
+        const TextMeasure measure = [&m](const QString& s) { return m(s) * kSlack; };
+        const QStringList lines = wrapText(text, room, measure);
+        // A record's value may be wider than the page: cut rather than lost off its edge.
+        return fit.quality == 0 || t.record ? cutOverlong(lines, room, measure) : lines;
     };
+    std::vector<QStringList> headLines(t.heads.size());
+    size_t headCount = 0;
+    for (size_t c = 0; c < t.heads.size(); ++c) {
+        headLines[c] = cellLines(t.heads[int(c)], head(t.heads[int(c)]) / scale, c, head);
+        headCount = std::max(headCount, size_t(headLines[c].size()));
+    }
+    const double lineH = body.lineHeight();
+    const double headH = t.heads.isEmpty() ? 0 : headCount * head.lineHeight() + 2 * kPadV;
+    std::vector<std::vector<QStringList>> lines(t.rows.size());
+    std::vector<double> heights(t.rows.size());
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+        size_t most = 1;
+        for (size_t c = 0; c < cols; ++c) {
+            lines[r].push_back(cellLines(t.rows[r][c].text, t.width[r][c], c, t.record && c == 0 ? head : body));
+            most = std::max(most, size_t(lines[r][c].size()));
+        }
+        heights[r] = most * lineH + 2 * kPadV;
+    }
 
     // Title, footer and summary measures.
-    const double titleH = textHeight(p, st.title, title_, pageW) + st.mm(4);
-    p.setFont(st.foot);
-    const double footH = p.fontMetrics().height() + st.mm(3);
+    const QStringList titleLines = wrapText(title_, pageW, title);
+    const double titleH = titleLines.size() * title.lineHeight() + 4;
+    const double footH = foot.lineHeight() + 3;
     const double bodyTop = titleH, bodyBottom = area.height() - footH;
-    const double headH = heads.isEmpty() ? 0 : rowHeight(nullptr, &heads);
-    const double maxRow = std::max(st.mm(5), bodyBottom - bodyTop - headH);
-    std::vector<double> heights;
-    for (const auto& r : rows)
-        heights.push_back(std::min(rowHeight(&r, nullptr), maxRow));
 
     // Summary items flow in lines under the table. A record or a list view
     // prints as it is: the summary items belong to the tables and document
     // grids their callers prepared them for.
     QStringList items;
-    if (fromTable_ && !record)
+    if (fromTable_ && !t.record)
         for (const QString& c : summaryCaptions_)
             items << c + QStringLiteral("：") + summaryValueText(c);
-    p.setFont(st.body);
-    const double lineH = p.fontMetrics().height() * 1.4, gap = st.mm(8);
+    const double itemH = lineH * 1.4, gap = 8;
     std::vector<std::vector<int>> summaryLines;
     double lineW = 0;
     for (int i = 0; i < items.size(); ++i) {
-        const double w = std::min(pageW, textWidth(p, st.body, items[i]));
+        const double w = std::min(pageW, body(items[i]) * kSlack);
         if (summaryLines.empty() || lineW + w > pageW) {
             summaryLines.emplace_back();
             lineW = 0;
@@ -354,13 +380,13 @@ int ReportPrinter::render(QPrinter* printer) const {
         summaryLines.back().push_back(i);
         lineW += w + gap;
     }
-    const double summaryH = summaryLines.empty() ? 0 : st.mm(3) + summaryLines.size() * lineH;
+    const double summaryH = summaryLines.empty() ? 0 : 3 + summaryLines.size() * itemH;
 
     // Pages: the rows of each page; the summary goes where it fits.
     std::vector<std::pair<size_t, size_t>> pages;
     size_t first = 0;
     double y = bodyTop + headH;
-    for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t r = 0; r < t.rows.size(); ++r) {
         if (y + heights[r] > bodyBottom && r > first) {
             pages.push_back({first, r});
             first = r;
@@ -368,105 +394,133 @@ int ReportPrinter::render(QPrinter* printer) const {
         }
         y += heights[r];
     }
-    pages.push_back({first, rows.size()});
+    pages.push_back({first, t.rows.size()});
     const bool summaryOwnPage = summaryH > 0 && y + summaryH > bodyBottom;
     const int pageCount = int(pages.size()) + (summaryOwnPage ? 1 : 0);
 
-    const QPen rule(Qt::black, st.mm(0.25)), thin(QColor(160, 160, 160), st.mm(0.15));
-    const bool ruled = documentStyle_ || record;
+    const QPen rule(Qt::black, px(0.25)), thin(QColor(160, 160, 160), px(0.15));
+    const bool ruled = documentStyle_ || t.record;
     const QString date = today().toString(QStringLiteral("yyyy-MM-dd"));
-    const double left = 0;
+    const double tableW = std::accumulate(widths.begin(), widths.end(), 0.0);
 
-    const auto drawRow = [&](double top, double h, const std::vector<Cell>* r, bool head) {
-        double x = left;
-        if (head)
-            p.fillRect(QRectF(left, top, pageW, h), QColor(232, 232, 232));
+    // Lines drawn one by one, never wrapped by the painter.
+    const auto drawLines = [&](const QRectF& box, const QStringList& text, double lineHeight, Qt::Alignment align,
+                               bool middle = true) {
+        double ly = middle ? box.top() + (box.height() - text.size() * lineHeight) / 2 : box.top();
+        for (const QString& line : text) {
+            p.drawText(QRectF(px(box.left()), px(ly), px(box.width()), px(lineHeight)),
+                       int(align | Qt::AlignVCenter | Qt::TextDontClip), line);
+            ly += lineHeight;
+        }
+    };
+    const auto drawRow = [&](double top, double h, size_t r, bool isHead) {
+        double x = 0;
+        if (isHead)
+            p.fillRect(QRectF(0, px(top), px(tableW), px(h)), QColor(232, 232, 232));
         for (size_t c = 0; c < cols; ++c) {
             const QRectF cell(x, top, widths[c], h);
-            Qt::Alignment align = Qt::AlignVCenter;
-            align |= head ? Qt::AlignHCenter : (numeric[c] ? Qt::AlignRight : Qt::AlignLeft);
-            p.setFont(head || (record && c == 0) ? st.head : st.body);
+            const bool bold = isHead || (t.record && c == 0);
+            const Qt::Alignment align = isHead ? Qt::AlignHCenter : t.numeric[c] ? Qt::AlignRight : Qt::AlignLeft;
+            p.setFont(bold ? headFont : bodyFont);
             p.setPen(Qt::black);
-            p.drawText(cell.adjusted(pad, padV, -pad, -padV), head ? heads[int(c)] : (*r)[c].text, cellOption(align));
+            // A row's first lines share one line: wrapped cells go on below it.
+            drawLines(cell.adjusted(kPad, kPadV, -kPad, -kPadV), isHead ? headLines[c] : lines[r][c],
+                      bold ? head.lineHeight() : lineH, align, isHead);
             if (ruled) {
                 p.setPen(rule);
-                p.drawRect(cell);
+                p.drawRect(QRectF(px(x), px(top), px(widths[c]), px(h)));
             }
             x += widths[c];
         }
         if (!ruled) {
-            p.setPen(head ? rule : thin);
-            p.drawLine(QPointF(left, top + h), QPointF(left + pageW, top + h));
-            if (head)
-                p.drawLine(QPointF(left, top), QPointF(left + pageW, top));
+            p.setPen(isHead ? rule : thin);
+            p.drawLine(QPointF(0, px(top + h)), QPointF(px(tableW), px(top + h)));
+            if (isHead)
+                p.drawLine(QPointF(0, px(top)), QPointF(px(tableW), px(top)));
         }
     };
 
     for (int pg = 0; pg < pageCount; ++pg) {
         if (pg > 0)
             printer->newPage();
-        p.setFont(st.title);
+        p.setFont(titleFont);
         p.setPen(Qt::black);
-        p.drawText(QRectF(0, 0, pageW, titleH - st.mm(2)), title_, cellOption(Qt::AlignHCenter | Qt::AlignTop));
+        drawLines(QRectF(0, 0, pageW, titleH - 2), titleLines, title.lineHeight(), Qt::AlignHCenter);
         double top = bodyTop;
         if (pg < int(pages.size())) {
             if (headH > 0) {
-                drawRow(top, headH, nullptr, true);
+                drawRow(top, headH, 0, true);
                 top += headH;
             }
             for (size_t r = pages[size_t(pg)].first; r < pages[size_t(pg)].second; ++r) {
-                drawRow(top, heights[r], &rows[r], false);
+                drawRow(top, heights[r], r, false);
                 top += heights[r];
             }
             if (!ruled && pages[size_t(pg)].second > pages[size_t(pg)].first) {
                 p.setPen(rule);
-                p.drawLine(QPointF(left, top), QPointF(left + pageW, top));
+                p.drawLine(QPointF(0, px(top)), QPointF(px(tableW), px(top)));
             }
         }
         if (pg == pageCount - 1 && summaryH > 0) {
-            double sy = top + st.mm(3);
-            p.setFont(st.body);
+            double sy = top + 3;
+            p.setFont(bodyFont);
             p.setPen(Qt::black);
             for (const auto& line : summaryLines) {
-                double sx = left;
+                double sx = 0;
                 for (int i : line) {
-                    const double w = std::min(pageW, textWidth(p, st.body, items[i]));
-                    p.drawText(QRectF(sx, sy, w + 1, lineH), items[i], cellOption(Qt::AlignLeft | Qt::AlignVCenter));
+                    const double w = std::min(pageW, body(items[i]) * kSlack);
+                    drawLines(QRectF(sx, sy, w + 1, itemH), {items[i]}, itemH, Qt::AlignLeft);
                     sx += w + gap;
                 }
-                sy += lineH;
+                sy += itemH;
             }
         }
         // Footer: operator, page number and date.
-        p.setFont(st.foot);
+        p.setFont(footFont);
         p.setPen(Qt::black);
-        const QRectF foot(0, area.height() - footH + st.mm(2), pageW, footH - st.mm(2));
+        const QRectF footer(0, px(area.height() - footH + 2), px(pageW), px(footH - 2));
         if (!operator_.isEmpty())
-            p.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("制表人：") + operator_);
-        p.drawText(foot, Qt::AlignHCenter | Qt::AlignVCenter,
+            p.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("制表人：") + operator_);
+        p.drawText(footer, Qt::AlignHCenter | Qt::AlignVCenter,
                    QStringLiteral("第 %1 页  共 %2 页").arg(pg + 1).arg(pageCount));
-        p.drawText(foot, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("打印日期：") + date);
+        p.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("打印日期：") + date);
     }
     p.end();
     return pageCount;
 }
 
+QPageLayout ReportPrinter::fittingPageLayout(const QPageLayout& page) const {
+    // A table that keeps more of its rows on one line, or a larger font, on
+    // the page turned goes on the page turned.
+    QPageLayout turned = page;
+    turned.setOrientation(page.orientation() == QPageLayout::Portrait ? QPageLayout::Landscape
+                                                                       : QPageLayout::Portrait);
+    if (prepared().rows.empty() || prepared().record)
+        return page;
+    const auto widthOf = [](const QPageLayout& l) { return l.paintRect(QPageLayout::Millimeter).width(); };
+    if (widthOf(turned) > widthOf(page) && betterFit(fitOn(widthOf(turned)), fitOn(widthOf(page))))
+        return turned;
+    return page;
+}
+
 void ReportPrinter::openWithSettings(bool autoSave, Recordset* printSetup, const QString& title, bool& found) {
     QPageLayout stored = defaultPageLayout();
     found = printSetup && loadPageLayout(*printSetup, title, stored);
-    layout_ = stored;
+    // Page settings kept for the title stand; without them the page turns
+    // when the table reads better across it.
+    layout_ = found ? stored : fittingPageLayout(stored);
     if (!preview_)
         return;
+    const QPageLayout shown = layout_;
     showPreview();
-    if (autoSave && printSetup && !layout_.isEquivalentTo(stored))
+    if (autoSave && printSetup && !layout_.isEquivalentTo(shown))
         savePageLayout(*printSetup, title, layout_);
 }
 
 void ReportPrinter::showPreview() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(layout_);
-    printer.setDocName(title_);
-    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    // The preview prints on the printer the print setup chose.
+    BorrowedPrinter borrowed(currentPrinter(), layout_, title_, 1);
+    QPrintPreviewDialog dialog(&borrowed.printer(), QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("打印预览 - ") + title_);
     if (!setupAllowed_) {
         // Without the print-setup right the page layout stays as it is.
@@ -489,23 +543,17 @@ void ReportPrinter::showPreview() {
     });
     dialog.resize(900, 700);
     dialog.exec();
-    layout_ = printer.pageLayout();
+    layout_ = borrowed.printer().pageLayout();
     if (!failure.isEmpty())
         fail(failure);
 }
 
 void ReportPrinter::printOut(int copies) {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!outputFile_.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(outputFile_);
-    } else if (printer.printerName().isEmpty()) {
+    // On the printer the print setup chose: a print queue or a PDF file.
+    if (!printerUsable(currentPrinter()))
         fail(QStringLiteral("没有可用的打印机，请先在系统中添加打印机。"));
-    }
-    printer.setPageLayout(layout_);
-    printer.setDocName(title_);
-    printer.setCopyCount(std::max(1, copies));
-    render(&printer);
+    BorrowedPrinter borrowed(currentPrinter(), layout_, title_, std::max(1, copies));
+    render(&borrowed.printer());
 }
 
 bool ReportPrinter::loadPageLayout(Recordset& rs, const QString& title, QPageLayout& layout) {

@@ -3,11 +3,16 @@
 // name and value pairs) under a title, with the column captions repeated on
 // every page, the summary items under the last row of a table or document
 // grid (not under a record or a list view, which print as they are), and a
-// footer with the operator, the page number and the date. Column widths fit the page; long
-// texts wrap within their cell. It prints on the current printer (or into a
-// PDF file) or shows a print preview first. Page settings (orientation, paper
-// and margins) are kept per title in the table PrintSetup.
+// footer with the operator, the page number and the date. Each column is as
+// wide as its content within the page's printable width; a number, a code or
+// a batch number is never broken, long texts wrap between whole pieces, and a
+// table too wide for the page is set in a smaller font or, when no page
+// settings are kept for its title, across the page. It prints on the printer
+// the print setup chose (a print queue or a PDF file) or shows a print
+// preview first. Page settings (orientation, paper and margins) are kept per
+// title in the table PrintSetup.
 #include "common/ListExport.h"
+#include "common/ReportLayout.h"
 
 #include <QPageLayout>
 #include <QPointer>
@@ -18,6 +23,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -66,7 +72,10 @@ public:
 
     void setListView(QTreeWidget* list) override { list_ = list; }
     void setPreview(bool preview) override { preview_ = preview; }
-    void setLayoutKind(int kind) override { kind_ = kind; }
+    void setLayoutKind(int kind) override {
+        kind_ = kind;
+        prepared_.reset();
+    }
     void setDocumentStyle(bool on) override { documentStyle_ = on; }
     void setSetupAllowed(bool allowed) override { setupAllowed_ = allowed; }
     void setSummaryValues(const QVariantMap& values) override { summaryValues_ = values; }
@@ -78,9 +87,6 @@ public:
     void setTitle(const QString& title) override { title_ = title; }
     void printOut(int copies) override;
 
-    // Prints into this PDF file instead of the current printer (empty: the
-    // printer).
-    void setOutputFile(const QString& pdfPath) { outputFile_ = pdfPath; }
     // Page settings in force.
     const QPageLayout& pageLayout() const { return layout_; }
     void setPageLayout(const QPageLayout& layout) { layout_ = layout; }
@@ -98,7 +104,20 @@ private:
         QString text;
         bool number = false;
     };
+    // The table as it prints, with its texts measured at the base size.
+    struct Prepared {
+        bool record = false;  // name and value pairs
+        QStringList heads;
+        std::vector<std::vector<Cell>> rows;
+        std::vector<bool> numeric;
+        std::vector<double> natural, least;    // per column, mm
+        std::vector<std::vector<float>> width;  // per cell, mm
+    };
     bool setTable(const QStringList& captions, std::vector<std::vector<Cell>> rows);
+    const Prepared& prepared() const;
+    TableFit fitOn(double pageWidth) const;
+    // The page layout given, or turned when the table reads better so.
+    QPageLayout fittingPageLayout(const QPageLayout& page) const;
     void showPreview();
     QString summaryValueText(const QString& caption) const;
 
@@ -111,12 +130,11 @@ private:
     QStringList summaryCaptions_;
     QString operator_;
     QString title_;
-    QString outputFile_;
     QPageLayout layout_;
 
     QStringList captions_;
     std::vector<std::vector<Cell>> rows_;
-    std::vector<bool> numericColumn_;
+    mutable std::optional<Prepared> prepared_;
     bool fromTable_ = true;  // laid out by buildTable, not from a list view
 };
 

@@ -218,12 +218,6 @@ QString listCellText(const QVariant& v, const FieldInfo& f) { return cellText(v,
 
 QString listItemText(const QVariant& v, const FieldInfo& f) { return cellText(v, cellRule(f, true), f.type); }
 
-namespace {
-
-// The list text of a date as the data file holds it ('YYYY-MM-DD' or
-// 'YYYY-MM-DD HH:MM:SS'), as plainText shows the date read from it, without
-// the cost of a local date and time; nothing for any other value, which then
-// goes the ordinary way.
 std::optional<QString> storedDateText(const QVariant& stored) {
     if (stored.typeId() != QMetaType::QString)
         return std::nullopt;
@@ -255,6 +249,8 @@ std::optional<QString> storedDateText(const QVariant& stored) {
         return shortDateText(date);
     return shortDateText(date) + QLatin1Char(' ') + time.toString(QStringLiteral("H:mm:ss"));
 }
+
+namespace {
 
 // A shown column of a page: its field and how its cells are turned into text,
 // decided once for the page.

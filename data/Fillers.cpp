@@ -405,6 +405,9 @@ bool FindDanHao(const DocWindowRef& win, const QString& sDanHao, bool warnMissin
     bool found = false;
     try {
         Recordset* rs = win.dta.recordset();
+        // A window with no documents open finds nothing; the list window tells the
+        // operator itself, so the quiet locate says nothing of the empty cursor.
+        if (!warnMissing && (!rs || (rs->eof() && rs->bof()))) return false;
         if (!rs) throw DbError(err::NoCurrentRecord, QStringLiteral("没有当前记录。"));
         win.bEdit = true;
         const Recordset::Bookmark before = rs->bookmark();

@@ -1,5 +1,6 @@
 #include "masterdata/fZLFenLei.h"
 
+#include "common/FormScale.h"
 #include "common/fFind.h"
 #include "data/ErrorReporter.h"
 #include "data/Fillers.h"
@@ -129,6 +130,7 @@ fZLFenLei::fZLFenLei(QWidget* owner) : MasterForm(owner) {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(rectFromTwips(1680, 315, 2265, 585));
     Label1->setWordWrap(true);
+    fitWrappedText(Label1);  // the window is not scaled: the hint fits its place as it is
     installNumKeyFilter(txtBanHao);
     txtBanHao->installEventFilter(this);
 

@@ -135,10 +135,18 @@ void PickCore::addBand(std::initializer_list<const char*> lineNames) {
 }
 
 void PickCore::placeBottomRight() {
+    placeOnShow_ = !isVisible();
     const QScreen* screen = this->screen();
     if (!screen) return;
     const QRect avail = screen->geometry();
     move(avail.right() + 1 - frameGeometry().width(), avail.bottom() + 1 - frameGeometry().height() - twipsToPixels(300));
+}
+
+void PickCore::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // The frame around the window is known once it is shown: placed again with it.
+    if (placeOnShow_) placeBottomRight();
+    placeOnShow_ = false;
 }
 
 void PickCore::applyLayout(const std::vector<LayoutItem>& items, int widthTwips, int heightTwips) {

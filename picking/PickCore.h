@@ -222,6 +222,7 @@ protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
     GoodsItem goods_;
     double stock_ = 0;
@@ -239,6 +240,7 @@ private:
     bool heldWas_ = false;     // and what it was
     bool unloaded_ = false;
     bool busy_ = false;
+    bool placeOnShow_ = false;  // placeBottomRight before the frame was known
 };
 
 }  // namespace jxc

@@ -1,6 +1,5 @@
 #include "picking/fAddToGrdSale.h"
 
-#include "common/FormScale.h"
 #include "data/DocGrid.h"
 #include "data/Globals.h"
 #include "data/Validators.h"
@@ -34,35 +33,43 @@ fAddToGrdSale::fAddToGrdSale(QWidget* parent) : PickCore(parent) {
         "   没有找到药品资料.输入编号、拼音码、药品名称后敲回车。示例查找阿莫西林胶囊： (1)输入编码‘10010502’；"
         "(2)确定阿莫西林胶囊的编码前两位为10，键入10后回车，再在备选药品中选中；(3)输入名称的关键字‘西林’后回车；"
         "(4)输入‘阿莫+’后回车，再在备选药品中选中,后面‘+’号表示找出首字包含‘阿莫’字的所有药品；(5)输入拼音码‘amxljn’回车检索。"));
-    const struct {
-        const char* name;
-        const char16_t* text;
-    } captions[] = {{"capBianMa", u"编号:"}, {"capMingCheng", u"名称:"}, {"capChanDi", u"厂商:"},
-                    {"capPingYin", u"批文:"}, {"capGuiGe", u"规格:"},    {"capZhenSanBi", u"整散比:"},
-                    {"capBaoZhang", u"中包装"}, {"capKc", u"现库存:"}};
-    for (const auto& c : captions) frameCaption(QString::fromLatin1(c.name), QString::fromUtf16(c.text));
-    lblBaoZhang->setToolTip(QStringLiteral("中包装仅作为提供数量备注功能，不作为整散拆零的数量换算；"));
-    auto* band = new QFrame(this);
-    band->setObjectName(QStringLiteral("fraBand"));
-    band->setFrameShape(QFrame::Box);
-    auto* line = new QFrame(this);
-    line->setObjectName(QStringLiteral("linBand"));
-    line->setFrameShape(QFrame::HLine);
-    band->lower();
-    applyLayout(fAddToGrd::layoutTable(), 6180, 4605);
-    // The purchase price is never shown; the sale price takes its place.
+    frameCaptions({{"capBianMa", u"编号:"}, {"capMingCheng", u"名称:"}, {"capChanDi", u"厂商:"},
+                   {"capPingYin", u"批文:"}, {"capGuiGe", u"规格:"}, {"capZhenSanBi", u"整散比:"},
+                   {"capBaoZhang", u"中包装"}, {"capKc", u"现库存:"}});
+    addBand({"linBand"});
+    txtChuKuJia->setFont(txtEnter->font());  // 宋体 10.5 pt bold, as the input and quantity boxes
+    applyLayout(layoutTable(), 6180, 4605);
+    // The purchase price is never shown (a double-click on the price box tells it).
     txtRuKuJia->hide();
     lblRuKuJia->hide();
-    lblChuKuJia->setGeometry(lblRuKuJia->geometry());
-    txtChuKuJia->setGeometry(txtRuKuJia->geometry().united(txtChuKuJia->geometry()).adjusted(0, 0, -300, 0));
     txtChuKuJia->installEventFilter(this);
     Frame1->hide();
     finishSetup();
-    ResizeForm(this);
     bBatchPick = false;
 }
 
 fAddToGrdSale::~fAddToGrdSale() = default;
+
+std::vector<LayoutItem> fAddToGrdSale::layoutTable() {
+    // The shared dialog's list and details frame, widened to this window;
+    // below, 输入 and 单位 in the first row, 数量 and the sale price in the second.
+    std::vector<LayoutItem> items;
+    for (const LayoutItem& i : fAddToGrd::layoutTable())
+        if (i.top < 3000) items.push_back(i);
+    items.insert(items.end(), {
+        {"fraBand", 120, 3020, 5940, 1460},
+        {"lblEnter", 240, 3180, 500, 300},
+        {"txtEnter", 740, 3120, 2700, 420},
+        {"lblDanWeiCap", 3580, 3180, 500, 300},
+        {"cboDanWei", 4080, 3120, 1860, 420},
+        {"linBand", 180, 3700, 5820, 30},
+        {"lblValue", 240, 3880, 500, 300},
+        {"txtValue", 740, 3820, 1800, 380},
+        {"lblChuKuJia", 2700, 3880, 900, 300},
+        {"txtChuKuJia", 3600, 3820, 2340, 380},
+    });
+    return items;
+}
 
 PickTarget* fAddToGrdSale::target() {
     ActiveDocument* doc = activeDocument();

@@ -27,6 +27,9 @@ public:
     // Unloads the dialog when it is loaded (after a save, on closing).
     static void unload();
 
+    // The places of the controls, in twips.
+    static std::vector<LayoutItem> layoutTable();
+
     static inline const QString kSalesCaption = QStringLiteral("货品销售");
 
 protected:

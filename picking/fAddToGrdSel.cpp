@@ -71,13 +71,16 @@ fAddToGrdSel::fAddToGrdSel(QWidget* parent) : QDialog(parent) {
     txtKC->setFont(QFont(QStringLiteral("宋体"), 12, QFont::Bold));
     installNumKeyFilter(txtKC);
     lblDanWei = make(new QLabel, "lblDanWei");
-    lblDanWei->setFont(QFont(QStringLiteral("宋体"), 10, QFont::Bold));
+    QFont unitFont(QStringLiteral("宋体"));
+    unitFont.setPointSizeF(10.5);
+    unitFont.setBold(true);
+    lblDanWei->setFont(unitFont);
     cmdOk = make(new QPushButton(QStringLiteral("确定(&O)")), "cmdOk");
     cmdCancel = make(new QPushButton(QStringLiteral("取消(&C)")), "cmdCancel");
     for (const LayoutItem& it : layoutTable())
         if (auto* w = findChild<QWidget*>(QString::fromLatin1(it.name)))
             w->setGeometry(rectFromTwips(it.left, it.top, it.width, it.height));
-    resize(twipsToPixels(11595), twipsToPixels(4550));
+    resize(twipsToPixels(11595), twipsToPixels(4950));
     for (QWidget* w : {static_cast<QWidget*>(Lvw), static_cast<QWidget*>(txtKC)}) w->installEventFilter(this);
     connect(cmdOk, &QPushButton::clicked, this, &fAddToGrdSel::ok);
     connect(cmdCancel, &QPushButton::clicked, this, &fAddToGrdSel::cancel);
@@ -88,11 +91,11 @@ fAddToGrdSel::fAddToGrdSel(QWidget* parent) : QDialog(parent) {
 
 std::vector<LayoutItem> fAddToGrdSel::layoutTable() {
     return {
-        {"lblHint", 120, 60, 11300, 300},      {"Lvw", 120, 420, 11300, 3000},
-        {"imgTuiHuo", 120, 3480, 300, 300},    {"lbltuihuoTip", 480, 3480, 10900, 300},
-        {"lblTip", 120, 3960, 4400, 300},      {"txtKC", 4560, 3900, 1800, 420},
-        {"lblDanWei", 6420, 3960, 1000, 300},  {"cmdOk", 7900, 3880, 1500, 440},
-        {"cmdCancel", 9700, 3880, 1500, 440},
+        {"lblHint", 120, 60, 11300, 300},      {"Lvw", 120, 420, 11300, 3300},
+        {"imgTuiHuo", 120, 3800, 300, 300},    {"lbltuihuoTip", 480, 3800, 10900, 300},
+        {"lblTip", 120, 4320, 4400, 300},      {"txtKC", 4560, 4260, 1800, 420},
+        {"lblDanWei", 6420, 4320, 1300, 300},  {"cmdOk", 7900, 4250, 1500, 440},
+        {"cmdCancel", 9700, 4250, 1500, 440},
     };
 }
 

@@ -2,7 +2,6 @@
 
 #include "picking/fAddToGrd.h"
 
-#include "common/FormScale.h"
 #include "data/DocGrid.h"
 #include "data/StockLedger.h"
 #include "data/Validators.h"
@@ -43,11 +42,11 @@ std::vector<LayoutItem> fAddToGrdpd::layoutTable() {
         {"txtNum1", 4640, 3120, 1180, 420},
         {"linBand", 180, 3700, 5640, 30},
         {"lblValue", 240, 3880, 700, 300},
-        {"txtValue", 940, 3820, 900, 380},
-        {"lblRuKuJia", 1940, 3880, 800, 300},
-        {"txtRuKuJia", 2740, 3820, 1000, 380},
-        {"lblChuKuJia", 3840, 3880, 800, 300},
-        {"txtChuKuJia", 4640, 3820, 1180, 380},
+        {"txtValue", 940, 3820, 1080, 380},
+        {"lblRuKuJia", 2080, 3880, 720, 300},
+        {"txtRuKuJia", 2800, 3820, 1080, 380},
+        {"lblChuKuJia", 3940, 3880, 720, 300},
+        {"txtChuKuJia", 4660, 3820, 1160, 380},
     });
     return items;
 }
@@ -58,13 +57,9 @@ fAddToGrdpd::fAddToGrdpd(QWidget* parent) : PickCore(parent) {
     lblTip->setText(kTip);
     auto* beiXuan = new QLabel(QStringLiteral("备选货品:"), this);
     beiXuan->setObjectName(QStringLiteral("lblBeiXuan"));
-    const struct {
-        const char* name;
-        const char16_t* text;
-    } captions[] = {{"capBianMa", u"编号:"}, {"capMingCheng", u"名称:"}, {"capChanDi", u"厂商:"},
-                    {"capPingYin", u"批文:"}, {"capGuiGe", u"规格:"},    {"capZhenSanBi", u"整散比:"},
-                    {"capBaoZhang", u"中包装:"}, {"capKc", u"现库存:"}};
-    for (const auto& c : captions) frameCaption(QString::fromLatin1(c.name), QString::fromUtf16(c.text));
+    frameCaptions({{"capBianMa", u"编号:"}, {"capMingCheng", u"名称:"}, {"capChanDi", u"厂商:"},
+                   {"capPingYin", u"批文:"}, {"capGuiGe", u"规格:"}, {"capZhenSanBi", u"整散比:"},
+                   {"capBaoZhang", u"中包装:"}, {"capKc", u"现库存:"}});
     lblNum1 = new QLabel(QStringLiteral("盘点前:"), this);
     lblNum1->setObjectName(QStringLiteral("lblNum1"));
     txtNum1 = new QLineEdit(this);
@@ -74,17 +69,10 @@ fAddToGrdpd::fAddToGrdpd(QWidget* parent) : PickCore(parent) {
     QFont boxFont(QStringLiteral("宋体"), 9);
     boxFont.setBold(true);
     for (QLineEdit* box : {txtEnter, txtNum1, txtValue, txtRuKuJia, txtChuKuJia}) box->setFont(boxFont);
-    auto* band = new QFrame(this);
-    band->setObjectName(QStringLiteral("fraBand"));
-    band->setFrameShape(QFrame::Box);
-    auto* line = new QFrame(this);
-    line->setObjectName(QStringLiteral("linBand"));
-    line->setFrameShape(QFrame::HLine);
-    band->lower();
+    addBand({"linBand"});
     applyLayout(layoutTable(), 6000, 4500);
     Frame1->hide();
     finishSetup();
-    ResizeForm(this);
     bBatchPick = false;
 }
 

@@ -8,23 +8,21 @@
 #include "printing/TblPrint.h"
 
 #include <QDate>
-#include <cmath>
 
 namespace jxc {
 
-int layoutChoice(const QString& section) {
-    const double v = settingNumber(section, QStringLiteral("GeShi"), SettingReader::Window);
-    return std::abs(v) < 1e9 ? int(v) : -1;
+double layoutChoice(const QString& section) {
+    return settingNumber(section, QStringLiteral("GeShi"), SettingReader::Window);
 }
 
-int layoutCodeOf(const DocumentPrintSpec& spec, int choice) {
+int layoutCodeOf(const DocumentPrintSpec& spec, double choice) {
     return choice == 1 ? spec.code1 : choice == 2 ? spec.code2 : choice == 0 ? 0 : spec.codeOther;
 }
 
 void printDocument(const DocumentPrintSpec& spec, bool preview, const DocGrid& grid, const QVariantMap& header,
                    const std::function<void()>& setPrintInfo) {
     try {
-        const int choice = layoutChoice(spec.section);
+        const double choice = layoutChoice(spec.section);
         if (choice == 0) {
             if (setPrintInfo)
                 setPrintInfo();

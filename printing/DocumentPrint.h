@@ -19,11 +19,13 @@ struct DocumentPrintSpec {
     int codeOther = 0;  // layout code of any other choice but 0 (0: none)
 };
 
-// The layout choice: the leading number of GeShi (1 when it was never set).
-int layoutChoice(const QString& section);
-// The layout code of a choice: code1 for 1, code2 for 2, 0 for 0, codeOther
-// for any other.
-int layoutCodeOf(const DocumentPrintSpec& spec, int choice);
+// The layout choice: the leading number of GeShi as it stands (1 when it was
+// never set). It is not cut to a whole number: a hand-edited "1.5" is no
+// choice of layout 1.
+double layoutChoice(const QString& section);
+// The layout code of a choice: code1 for exactly 1, code2 for exactly 2, 0
+// for 0, codeOther for any other number.
+int layoutCodeOf(const DocumentPrintSpec& spec, double choice);
 
 // Prints (preview false) or previews the document a window shows. header
 // holds the window's header values by control name ("txtDanHao", "dtpDate",

@@ -2,10 +2,10 @@
 // The drawing backends on real devices: the printer (or a PDF file) and the
 // preview's paper box. Both draw through a QPainter; texts are measured with
 // the printer's metrics in either case.
+#include "common/CurrentPrinter.h"
 #include "printing/PrintSurface.h"
 
 #include <QPainter>
-#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -74,13 +74,5 @@ protected:
 private:
     QPainter& painter_;
 };
-
-// The printer that documents print on: the program's printer (the one the
-// print setup chooses) once the start-up has installed it, else a printer of
-// this module's own.
-QPrinter& currentPrinter();
-void setCurrentPrinterSource(std::function<QPrinter*()> source);
-// True when the printer can take a job: a PDF file, or a named print queue.
-bool printerUsable(const QPrinter& printer);
 
 }  // namespace jxc

@@ -223,12 +223,11 @@ void fPrint::ResizePaper() {
     const QPrinter& printer = currentPrinter();
     const QRectF page = printer.pageLayout().fullRect(QPageLayout::Point);
     if (page.width() > 0 && page.height() > 0) {
-        // Page in twips (20 to the point); the box two thirds of it in screen twips.
+        // Page in twips (20 to the point); the box two thirds of it in screen
+        // twips, the whole page: the preview shows all the printer prints.
         const double pageW = page.width() * 20, pageH = page.height() * 20;
-        double boxW = pageW / 1.5, boxH = pageH / 1.5;
+        const double boxW = pageW / 1.5, boxH = pageH / 1.5;
         g_sngZoom = float(boxW / pageW * g_sngBi);
-        boxW -= 1417.5;
-        boxH -= 453.6;
         picP->resize(std::max(1, twipsToPixels(boxW)), std::max(1, twipsToPixels(boxH)));
     }
     centrePaper();
@@ -262,6 +261,13 @@ void fPrint::paintPaper(QPainter& painter) {
     paper.printText(600, 2500, QStringLiteral("(若100%比例时内容超出区域，请增大自定义纸张尺寸！)"));
     painter.setPen(palette().color(QPalette::WindowText));
     paper.setFont(PrintFont{});
+
+    // The printer draws from the corner of its printable area and no further
+    // than its edges; the paper box shows the page the same way.
+    const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Point);
+    const double screenPerPoint = 20.0 * g_sngZoom / 15;
+    painter.translate(printable.left() * screenPerPoint, printable.top() * screenPerPoint);
+    painter.setClipRect(QRectF(0, 0, printable.width() * screenPerPoint, printable.height() * screenPerPoint));
 
     g_Prn = &paper;
     drawError_.clear();

@@ -73,6 +73,8 @@ void fHuiZong::showEvent(QShowEvent* event) {
     dtpEnd->setDateTime(now());
     const bool second = iTag == 2 || iTag == 5 || iTag == 7;
     setFixedSize(rectFromTwips(0, 0, 6120, second ? 3840 : 2650).size());
+    // Kinds without a second box keep the frame out of view, not cut at the bottom.
+    FraOptions->setVisible(second);
     if (const SummaryKind* kind = summaryKind(iTag)) setWindowTitle(kind->caption);
     QDialog::showEvent(event);
 }

@@ -11,9 +11,11 @@
 #include "reports/ReportWidgets.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -118,7 +120,7 @@ fView::fView(QWidget* parent) : QWidget(parent) {
     });
 
     LoadNodes();
-    resize(px(2000), px(6000));
+    resize(px(2000), px(8235));
     dohelp(0);
 }
 
@@ -372,13 +374,16 @@ void fView::SizeControls(double& x) {
         if (w >= 0) Lvw->setGeometry(px(x + 40), 0, px(w), Lvw->height());
     });
     step([&] {
-        tvTreeView->resize(tvTreeView->width(), px(inner));
+        // The tree starts 45 twips down: it ends at the window's bottom, not past it.
+        tvTreeView->resize(tvTreeView->width(), std::max(0, px(inner) - tvTreeView->y()));
         Lvw->resize(Lvw->width(), px(inner));
-        imgSplitter->setGeometry(imgSplitter->x(), tvTreeView->y(), imgSplitter->width(), px(inner));
+        // The grip is 150 twips wide, cut at the window's right edge.
+        imgSplitter->setGeometry(imgSplitter->x(), tvTreeView->y(),
+                                 std::clamp(width() - imgSplitter->x(), 0, px(150)), tvTreeView->height());
     });
     step([&] {
-        const int w = width() - Img->x();
-        if (w >= 0) Img->resize(w, height());
+        // Right of the tree the picture fills the rest; no room, no picture.
+        Img->resize(std::max(0, width() - Img->x()), height());
     });
 }
 
@@ -429,6 +434,19 @@ bool fView::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+void fView::openAtOwnSize() {
+    // The narrow strip that shows the tree, as high as the picture, within the
+    // MDI area it opens in.
+    QSize want(px(2000), px(8235));
+    QWidget* frame = this;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        frame = sub;
+        want += sub->size() - size();
+        if (QMdiArea* area = sub->mdiArea()) want = want.boundedTo(area->viewport()->size());
+    }
+    frame->resize(want);
+}
+
 // ---- The one data view
 
 namespace {
@@ -449,9 +467,11 @@ void toggleDataView(bool on) {
         else view->close();
         return;
     }
+    const bool opening = !view;
     if (!view) view = new fView;
     if (reportHost().showChild) reportHost().showChild(view);
     else view->show();
+    if (opening) view->openAtOwnSize();
 }
 
 }  // namespace jxc

@@ -26,6 +26,9 @@ public:
     void dohelp(int mode);
     // Lays the window out with the splitter at x twips (raised to 200).
     void SizeControls(double& x);
+    // Its opening size: 2000 twips wide and as high as its picture (8235
+    // twips), the frame around it included when it sits in an MDI area.
+    void openAtOwnSize();
     // Shows rsView in the list.
     void doFill();
     void LoadNodes();

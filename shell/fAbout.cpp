@@ -8,10 +8,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <algorithm>
 
 namespace jxc {
 
 namespace {
+
+constexpr int kWidth = 7110;  // twips
+constexpr int kBorder = 60;   // twips kept clear at the right edge
 
 QLabel* titleLabel(QWidget* parent, const char* name, const QColor& colour, int left, int top) {
     auto* label = new QLabel(QStringLiteral("澄岭通用进销存系统"), parent);
@@ -25,7 +29,8 @@ QLabel* titleLabel(QWidget* parent, const char* name, const QColor& colour, int 
         p.setColor(QPalette::WindowText, colour);
         label->setPalette(p);
     }
-    label->setGeometry(rectFromTwips(left, top, 6000, 390));
+    // 6000 twips wide, but never past the window's right edge.
+    label->setGeometry(rectFromTwips(left, top, std::min(6000, kWidth - kBorder - left), 390));
     return label;
 }
 
@@ -35,7 +40,7 @@ fAbout::fAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fAbout"));
     setWindowTitle(QStringLiteral("关于澄岭通用进销存系统"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(twipsToPixels(7110), twipsToPixels(4620));
+    setFixedSize(twipsToPixels(kWidth), twipsToPixels(4620));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 

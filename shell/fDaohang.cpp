@@ -98,7 +98,8 @@ fDaohang::fDaohang(fMain* main, QWidget* parent) : QWidget(parent), main_(main) 
 
     auto* backdrop = new QWidget(this);
     backdrop->setObjectName(QStringLiteral("Picture1"));
-    backdrop->setGeometry(rectFromTwips(1200, 120, 7485, 6000));
+    // 7485 × 6000 twips, ending at the window's inner bottom edge (5880 twips).
+    backdrop->setGeometry(rectFromTwips(1200, 120, 7485, 5880 - 120));
     backdrop->setAutoFillBackground(true);
     setColours(backdrop, Qt::black, kGreen);
 

@@ -123,6 +123,9 @@ void fEnter::sync() {
     setWindowTitle(login_.caption());
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(login_.height() - kFrameTwips));
     fraOptions->setVisible(login_.optionsFrameVisible());
+    // The data file's path shows only in the tall window, never cut at its bottom.
+    for (QWidget* w : {static_cast<QWidget*>(lblPathCaption), static_cast<QWidget*>(lblPath), static_cast<QWidget*>(cmdPath)})
+        w->setVisible(w->geometry().bottom() < height());
     lblWelcome->setVisible(login_.welcomeVisible());
     cmdOptions->setText(login_.optionsButtonCaption());
     {

@@ -19,7 +19,8 @@ QList<DocColumn> lineColumns(const QString& qtyField, bool withBatch) {
         {s(u"售价合计"), s(u"售价合计"), CellEditor::None, CellForm::Money},
         {s(u"进销差价"), s(u"进销差价"), CellEditor::None, CellForm::Money},
     };
-    if (withBatch) c.append({s(u"货号"), s(u"货号"), CellEditor::Number, CellForm::Text});
+    // A batch number is text: every key goes into it.
+    if (withBatch) c.append({s(u"货号"), s(u"货号"), CellEditor::Text, CellForm::Text});
     return c;
 }
 

@@ -9,7 +9,7 @@
 namespace jxc {
 
 // 序号, 编码, 名称, 规格, 单位, 数量 (stored as qtyField), 进价, 售价, 进价合计,
-// 售价合计, 进销差价 and, with withBatch, 货号 (column 11, number editor).
+// 售价合计, 进销差价 and, with withBatch, 货号 (column 11, text editor).
 QList<DocColumn> lineColumns(const QString& qtyField, bool withBatch);
 
 DocConfig lossConfig();

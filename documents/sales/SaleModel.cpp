@@ -39,7 +39,7 @@ DocConfig makeSaleConfig() {
                  docColumn(u"名称", u"名称", E::Name, F::Text),        docColumn(u"规格", u"规格", E::None, F::Text),
                  docColumn(u"产地", u"产地", E::None, F::Text),        docColumn(u"单位", u"单位", E::None, F::Text),
                  docColumn(u"数量", u"数量", E::Number, F::Quantity),  docColumn(u"单价", u"单价", E::Number, F::Price),
-                 docColumn(u"金额", u"金额", E::None, F::Price),       docColumn(u"货号", u"货号", E::Number, F::Text),
+                 docColumn(u"金额", u"金额", E::None, F::Price),       docColumn(u"货号", u"货号", E::Text, F::Text),
                  docColumn(u"效期", u"效期", E::None, F::Expiry),      docColumn(u"批文", u"批文", E::None, F::Text),
                  docColumn(u"零售价", u"零售价", E::None, F::Money),   docColumn(u"生产企业", u"生产企业", E::None, F::Text),
                  docColumn(u"分类", u"分类", E::None, F::Text),        docColumn(u"包装", u"包装规格", E::None, F::Text),

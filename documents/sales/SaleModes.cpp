@@ -23,7 +23,7 @@ DocumentPrintSpec salePrintSpec(bool retail, const QString& title) {
 }
 
 int saleLayoutCode(bool retail) {
-    const int choice = layoutChoice(salePrintSection(retail));
+    const double choice = layoutChoice(salePrintSection(retail));
     return choice == 0 ? kUserLayout : layoutCodeOf(salePrintSpec(retail, QString()), choice);
 }
 

@@ -1,6 +1,7 @@
 #include "documents/sales/fCHSalePX.h"
 
 #include "common/CommandButton.h"
+#include "common/FormScale.h"
 #include "common/GridSettings.h"
 #include "data/ErrorReporter.h"
 #include "data/Fillers.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <cmath>
 
 namespace jxc {
 
@@ -88,6 +90,16 @@ fCHSalePX::fCHSalePX(QWidget* parent) : QDialog(parent) {
     buildGrid();
     buildButtons();
     wire();
+    InitForm(this);
+    // The grid's least row height, 305 twips of the design screen, grows with the window.
+    const double fy = scaleFactors(this).y();
+    const int rowHeight = int(std::lround(twipsToPixels(305) * fy));
+    mfG->verticalHeader()->setMinimumSectionSize(rowHeight);
+    mfG->verticalHeader()->setDefaultSectionSize(rowHeight);
+    // The floating editors, sized like the grid's rows.
+    txtBianMa->setFixedHeight(int(std::lround(twipsToPixels(216) * fy)) + 2);
+    txtMingCheng->setFixedHeight(int(std::lround(twipsToPixels(216) * fy)) + 2);
+    txtMoney->setFixedHeight(int(std::lround(twipsToPixels(204) * fy)) + 2);
     model.setMode(DocMode::Browse);
     setRetail(false);
     try {
@@ -192,8 +204,6 @@ void fCHSalePX::buildGrid() {
     table_ = new SaleTableModel(model.lines, this);
     mfG->setModel(table_);
     mfG->verticalHeader()->hide();
-    mfG->verticalHeader()->setMinimumSectionSize(twipsToPixels(305));
-    mfG->verticalHeader()->setDefaultSectionSize(twipsToPixels(305));
     mfG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mfG->setSelectionMode(QAbstractItemView::SingleSelection);
     mfG->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -211,9 +221,6 @@ void fCHSalePX::buildGrid() {
     txtBianMa->setObjectName(QStringLiteral("txtBianMa"));
     txtMingCheng->setObjectName(QStringLiteral("txtMingCheng"));
     txtMoney->setObjectName(QStringLiteral("txtMoney"));
-    txtBianMa->setFixedHeight(twipsToPixels(216) + 2);
-    txtMingCheng->setFixedHeight(twipsToPixels(216) + 2);
-    txtMoney->setFixedHeight(twipsToPixels(204) + 2);
     Img = new QLabel(mfG->viewport());
     Img->setObjectName(QStringLiteral("Img"));
     Img->setText(QStringLiteral("▶"));

@@ -765,6 +765,7 @@ bool DocModel::SaveDoc(bool bReplace) {
     setRoleText(HeaderRole::Number, ctx.danHao);
     storedDanHao_ = ctx.danHao;
     iRows = filledLines();
+    afterCommit();
     for (const DocStepError::Message& m : ctx.warnings) prompter().msgBox(m.text, Buttons::OK, m.icon);
     showNotices(ctx.notices);
     return true;

@@ -268,6 +268,9 @@ protected:
     virtual void postLines(SaveContext& ctx) { writeLineRows(ctx); }
     // Takes a stored document's effects off (edit, reversal).
     virtual void takeOffStored(SaveContext& ctx, const StoredDoc& stored) {}
+    // After a save committed, before its messages: the model shows what was
+    // stored where the transaction wrote other values than the grid held.
+    virtual void afterCommit() {}
     // The header row to write.
     virtual QVariantMap headerRow(const SaveContext& ctx) const;
     // Fields of line row `row` beyond the column table (computed amounts).
@@ -292,6 +295,11 @@ protected:
     QDate todayDate() const;
     // Shows the sums in the three labels, "0.00" (the difference out − in).
     void showSums(const MoneySums& sums);
+    // Puts back sums shown earlier (with their label texts, setTotalTexts).
+    void setSums(Currency in, Currency out) {
+        sumIn_ = in;
+        sumOut_ = out;
+    }
 
     DocConfig cfg_;
 

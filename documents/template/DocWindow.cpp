@@ -106,6 +106,15 @@ const QColor kEditorText(0, 192, 0);
 
 bool isNumberForm(CellForm f) { return f == CellForm::Quantity || f == CellForm::Price || f == CellForm::Money; }
 
+// The least default width of a column: a whole amount, a whole date, a whole
+// usual 规格 ("0.25g×24粒/盒").
+int leastWidth(const DocColumn& column, const QFontMetrics& fm) {
+    if (isNumberForm(column.form)) return fm.horizontalAdvance(QStringLiteral("000000.00"));
+    if (column.form == CellForm::Expiry) return fm.horizontalAdvance(QStringLiteral("0000-00-00 "));
+    if (column.field == QStringLiteral("规格")) return fm.horizontalAdvance(QStringLiteral("0.25g×24粒/盒"));
+    return 0;
+}
+
 }  // namespace
 
 // ---- Building ------------------------------------------------------------------
@@ -128,7 +137,7 @@ void DocWindow::buildControls() {
         lblTitle[i] = new QLabel(cfg.title, this);
         lblTitle[i]->setObjectName(QStringLiteral("lblTitle%1").arg(i));
         QFont f = lblTitle[i]->font();
-        f.setPointSizeF(18);
+        f.setPointSizeF(15.75);  // as every title of the family
         f.setBold(true);
         f.setUnderline(true);
         lblTitle[i]->setFont(f);
@@ -344,8 +353,7 @@ void DocWindow::setDefaultWidths() {
         t.remove(QRegularExpression(QStringLiteral("^[\\^<>]")));
         if (c == 0) t = QStringLiteral(" 序号 ");
         mfG->setColumnHidden(c, false);
-        const int least = isNumberForm(config().columns.value(c).form) ? fm.horizontalAdvance(QStringLiteral("000000.00")) : 0;
-        mfG->setColumnWidth(c, std::max(fm.horizontalAdvance(t + QStringLiteral("  ")) + 8, least));
+        mfG->setColumnWidth(c, std::max(fm.horizontalAdvance(t + QStringLiteral("  ")), leastWidth(config().columns.value(c), fm)) + 8);
     }
 }
 
@@ -372,6 +380,10 @@ void DocWindow::Form_Load() {
         resize(twipsToPixels(config().sizeTwips.width()), twipsToPixels(config().sizeTwips.height()));
         placeControls();
         InitForm(this);
+        // Rows as tall as the unit box in the scaled font, and 5 twips more.
+        const int rowHeight = cboDanWei->sizeHint().height() + std::max(1, twipsToPixels(5));
+        mfG->verticalHeader()->setMinimumSectionSize(rowHeight);
+        mfG->verticalHeader()->setDefaultSectionSize(rowHeight);
         if (pnlStatus) pnlStatus->setText(QStringLiteral("正在加载中，请稍候..."));
         cmdAll_Click();
         fillCombos();

@@ -93,17 +93,22 @@ void takeOffTransfer(const QString& sFrom, const QString& sTo, const std::vector
 
 // ---- Stock-take --------------------------------------------------------------
 
-void postStockTake(const DocGrid& grd, const QString& sKF, const CellNumber& number) {
+std::vector<std::pair<int, double>> postStockTake(const DocGrid& grd, const QString& sKF, const CellNumber& number) {
+    std::vector<std::pair<int, double>> books;
     for (int r = 1; r < grd.rows(); ++r) {
         const QString code = grd.textMatrix(r, pdcol::Code);
         if (code.isEmpty()) continue;
         onLine(LineStockError::Side::Counted, sKF, grd.textMatrix(r, pdcol::Name), [&] {
+            const QString unit = grd.textMatrix(r, pdcol::Unit);
+            const QString batch = grd.textMatrix(r, pdcol::Batch);
+            // A batch without a stock row fails in the set below.
+            books.emplace_back(r, GetBatchKcShu(sKF, code, batch, unit).value_or(0.0));
             QString loose;
-            const double q =
-                ToSanLiangOrThrow(code, grd.textMatrix(r, pdcol::Unit), lineNumber(grd, number, r, pdcol::After), loose);
-            UpdateKcOrThrow(kcmode::Set, sKF, code, grd.textMatrix(r, pdcol::Batch), q);
+            const double q = ToSanLiangOrThrow(code, unit, lineNumber(grd, number, r, pdcol::After), loose);
+            UpdateKcOrThrow(kcmode::Set, sKF, code, batch, q);
         });
     }
+    return books;
 }
 
 void takeOffStockTake(const QString& sKF, const std::vector<QVariantMap>& lines) {

@@ -64,8 +64,12 @@ void takeOffTransfer(const QString& sFrom, const QString& sTo, const std::vector
 // ---- Stock-take --------------------------------------------------------------
 
 // Every filled line sets its batch in the counted warehouse to the counted
-// quantity (column 6, in loose units). No other batch is touched.
-void postStockTake(const DocGrid& grd, const QString& sKF, const CellNumber& number = {});
+// quantity (column 6, in loose units). No other batch is touched. The stock
+// each batch held just before, in the line's unit, is the line's book stock:
+// returned as {grid row, book stock}, in grid order. Run inside the save's
+// transaction, so that nothing booked between the read and the set is lost.
+std::vector<std::pair<int, double>> postStockTake(const DocGrid& grd, const QString& sKF,
+                                                  const CellNumber& number = {});
 
 // Gives back what a stored stock-take changed: each batch loses the line's
 // gain (counted − book, in loose units), so movements booked on the batch

@@ -207,6 +207,11 @@ fCHkcpd::~fCHkcpd() {
 
 fCHkcpd* fCHkcpd::instance() { return g_stockTake; }
 
+void fCHkcpd::DoSplash() {
+    WarehouseWindow::DoSplash();
+    stockTake().rememberBookKeys();
+}
+
 fCHkcpd* fCHkcpd::open(QMdiArea* area) {
     fCHkcpd* w = openDocWindow(g_stockTake, [] { return new fCHkcpd; }, area);
     if (w) fAddToGrdpd::serve(w->pickTarget());
@@ -243,7 +248,7 @@ void fCHkcpd::numberKeyUp(int r) {
 }
 
 bool fCHkcpd::textCellValid(int col) {
-    // A batch number entered: the line's book stock is that batch's.
+    // A batch number changed: the line's book stock is that batch's.
     if (col == pdcol::Batch) stockTake().BookStockChanged(grid_->row());
     return DocWindow::textCellValid(col);
 }

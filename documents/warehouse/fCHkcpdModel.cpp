@@ -5,6 +5,7 @@
 #include "data/GridCheck.h"
 #include "data/StockLedger.h"
 #include "documents/warehouse/fCHkctbModel.h"
+#include "platform/Database.h"
 #include "platform/Prompter.h"
 #include "platform/Recordset.h"
 
@@ -99,11 +100,25 @@ void fCHkcpdModel::CalcRow(int r) {
     g.setTextMatrix(r, pdcol::Amount, Format(Val(g.textMatrix(r, pdcol::InPrice)) * diff, QStringLiteral("0.00")));
 }
 
+QString fCHkcpdModel::bookKey(int r) const {
+    return cell(r, pdcol::Code) + QChar(0) + cell(r, pdcol::Batch) + QChar(0) + cell(r, pdcol::Unit);
+}
+
+void fCHkcpdModel::rememberBookKeys() {
+    bookKeys_.clear();
+    for (int r = 1; r < grid().rows(); ++r)
+        if (isFilled(r)) bookKeys_[r] = bookKey(r);
+}
+
 void fCHkcpdModel::BookStockChanged(int r) {
     DocGrid& g = grid();
     const QString code = g.textMatrix(r, pdcol::Code);
     const QString batch = g.textMatrix(r, pdcol::Batch);
     if (code.isEmpty() || batch.isEmpty()) return;
+    // A stored line's 盘点前 already counts its own count in the batch's
+    // stock: only a change of batch or unit takes a new one.
+    const auto known = bookKeys_.find(r);
+    if (known != bookKeys_.end() && known->second == bookKey(r) && !g.textMatrix(r, pdcol::Before).isEmpty()) return;
     std::optional<double> book;
     try {
         book = GetBatchKcShu(roleText(HeaderRole::Warehouse), code, batch, g.textMatrix(r, pdcol::Unit));
@@ -116,6 +131,7 @@ void fCHkcpdModel::BookStockChanged(int r) {
     g.setTextMatrix(r, pdcol::Before, plain(*book));
     if (count.isEmpty() || Val(count) == Val(oldBook)) g.setTextMatrix(r, pdcol::After, plain(*book));
     CalcRow(r);
+    bookKeys_[r] = bookKey(r);
 }
 
 void fCHkcpdModel::fillFromGoods(int r) {
@@ -143,9 +159,73 @@ bool fCHkcpdModel::checkChain() {
 }
 
 void fCHkcpdModel::postLines(SaveContext& ctx) {
-    writeLineRows(ctx);
     fault("stock");
-    postStockTake(grid(), roleText(HeaderRole::Warehouse), [this](int r, int c) { return cellNumber(r, c); });
+    const auto books =
+        postStockTake(grid(), roleText(HeaderRole::Warehouse), [this](int r, int c) { return cellNumber(r, c); });
+    // The lines and the header's values carry the book stock just read. The
+    // grid takes it once the save has committed (afterCommit) and keeps the
+    // preview if anything fails.
+    const Shown preview = shown(books);
+    for (const auto& [r, book] : books) {
+        storedBook_[r] = book;
+        grid().setTextMatrix(r, pdcol::Before, plain(book));
+        CalcRow(r);
+    }
+    showSums(lineSums(true));  // an amount beyond the money range fails the save
+    saved_ = shown(books);
+    try {
+        writeLineRows(ctx);
+        const QVariantMap header = headerRow(ctx);
+        QStringList sets;
+        QVariantList values;
+        for (const QString& f : cfg_.totalFields) {
+            sets << Database::quoteId(f) + QStringLiteral(" = ?");
+            values << header.value(f);
+        }
+        values << ctx.danHao;
+        ctx.db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE \"单号\" = ?")
+                           .arg(Database::quoteId(cfg_.headerTable), sets.join(QStringLiteral(", "))),
+                       values);
+    } catch (...) {
+        storedBook_.clear();
+        show(preview);
+        throw;
+    }
+    storedBook_.clear();
+    show(preview);
+}
+
+void fCHkcpdModel::completeLine(int row, LineRow& line) const {
+    // The exact value read, not its display text.
+    const auto it = storedBook_.find(row);
+    if (it != storedBook_.end()) line.set(QStringLiteral("盘点前库存数"), it->second);
+}
+
+fCHkcpdModel::Shown fCHkcpdModel::shown(const std::vector<std::pair<int, double>>& books) const {
+    Shown s;
+    for (const auto& [r, book] : books)
+        s.rows[r] = {cell(r, pdcol::Before), cell(r, pdcol::Diff), cell(r, pdcol::Amount)};
+    s.totals = {totalText(0), totalText(1), totalText(2)};
+    s.in = sumIn();
+    s.out = sumOut();
+    return s;
+}
+
+void fCHkcpdModel::show(const Shown& s) {
+    DocGrid& g = grid();
+    for (const auto& [r, t] : s.rows) {
+        g.setTextMatrix(r, pdcol::Before, t.before);
+        g.setTextMatrix(r, pdcol::Diff, t.diff);
+        g.setTextMatrix(r, pdcol::Amount, t.amount);
+    }
+    setSums(s.in, s.out);
+    setTotalTexts(s.totals[0], s.totals[1], s.totals[2]);
+}
+
+void fCHkcpdModel::afterCommit() {
+    show(saved_);
+    saved_ = {};
+    rememberBookKeys();
 }
 
 void fCHkcpdModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {

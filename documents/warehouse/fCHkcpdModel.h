@@ -3,10 +3,16 @@
 // own steps. A line names one batch (编号 + 货号) of the counted warehouse
 // with its book stock before the count (盘点前, the stock of THAT batch in
 // the line's unit), the counted quantity, the gain or loss and its value.
-// The save sets each counted batch to its count; an edit or a reversal gives
-// back the difference the stock-take made. One batch may be counted once.
+// The save reads each counted batch's stock inside its transaction, stores it
+// as the line's book stock and sets the batch to the count; the book stock in
+// the grid while typing is a preview. An edit or a reversal gives back the
+// stored difference (count − stored book stock), so movements booked after
+// the count stay. One batch may be counted once.
 #include "documents/template/DocModel.h"
 #include "documents/warehouse/WarehouseStock.h"
+
+#include <array>
+#include <map>
 
 namespace jxc {
 
@@ -22,8 +28,13 @@ public:
     // The gain or loss of row r and its value, after a key in a number cell.
     void CalcRow(int r);
     // The unit or the batch of row r changed: 盘点前 becomes the book stock of
-    // that batch in that unit; a count not typed yet follows it.
+    // that batch in that unit; a count not typed yet follows it. Nothing
+    // happens while the row names the batch and unit its 盘点前 was taken for
+    // (a stored line, or one already looked up).
     void BookStockChanged(int r);
+    // The rows' batches and units as they stand are those of their 盘点前
+    // (after a stored document is shown or saved).
+    void rememberBookKeys();
 
     static const QString kDuplicateBatch;  // %1, %2: the two rows
 
@@ -34,6 +45,25 @@ protected:
     void fillFromGoods(int r) override;
     void postLines(SaveContext& ctx) override;
     void takeOffStored(SaveContext& ctx, const StoredDoc& stored) override;
+    void completeLine(int row, LineRow& line) const override;
+    void afterCommit() override;
+
+private:
+    struct RowTexts {
+        QString before, diff, amount;
+    };
+    struct Shown {
+        std::map<int, RowTexts> rows;
+        std::array<QString, 3> totals;
+        Currency in, out;
+    };
+    QString bookKey(int r) const;
+    Shown shown(const std::vector<std::pair<int, double>>& books) const;
+    void show(const Shown& s);
+
+    std::map<int, QString> bookKeys_;  // row → the batch and unit of its 盘点前
+    std::map<int, double> storedBook_;  // row → the book stock the save in progress read
+    Shown saved_;                       // what the committed save stored
 };
 
 }  // namespace jxc

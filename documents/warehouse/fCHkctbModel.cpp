@@ -33,7 +33,6 @@ DocConfig makeTransferConfig() {
         "^|^  编码  |^      名   称     |^   规 格  |^ 单位 |^ 数量 |^  进价   |^  售价  |^ 进价合计 |^ 售价合计 |^ 进销差价|^ 货号  "
         ";序号|1|2|3");
     c.columns = lineColumns(QStringLiteral("调拨数量"), true);
-    c.columns[tbcol::Batch].editor = CellEditor::Text;  // a batch number is typed as text here
     c.colUnit = tbcol::Unit;
     c.colQty = tbcol::Qty;
     c.colInPrice = tbcol::InPrice;

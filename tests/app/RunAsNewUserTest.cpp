@@ -15,6 +15,7 @@
 #include "shell/ShellHooks.h"
 #include "shell/fEnter.h"
 #include "shell/fMain.h"
+#include "tests/app/NewUserStart.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
@@ -92,32 +93,13 @@ int onlineUsers(const QString& path) {
 }
 
 TEST(RunAsNewUser, LogsInOpensEveryMenuItemAndLeavesNoOnlineUserBehind) {
-    test::TempDir settings;
-    ScopedSettingsFolder scopedSettings(settings.path());
+    test::NewUserFiles files;
+    const QString& delivered = files.delivered;
     test::ScriptedPrompter prompts;  // every question takes its default, but the exit question
-    const QString delivered = test::copyFixture(programFolder());
-    struct RemoveFile {
-        QString path;
-        ~RemoveFile() { QFile::remove(path); }
-    } cleanup{delivered};
 
     installProgramHooks();
     auto* main = new fMain;
-    bool loginShown = false;
-    QTimer::singleShot(100, [&] {
-        auto* dlg = qobject_cast<fEnter*>(QApplication::activeModalWidget());
-        if (!dlg) return;
-        loginShown = true;
-        dlg->cboCZY->setCurrentIndex(0);
-        Q_EMIT dlg->cboCZY->activated(0);
-        QTest::keyClicks(dlg->txtId, adminInitialPassword());
-        // Never configured: the options dialog comes up once; close it.
-        QTimer::singleShot(100, [] {
-            if (auto* options = qobject_cast<Options*>(QApplication::activeModalWidget())) options->reject();
-        });
-        QTest::mouseClick(dlg->cmdOk, Qt::LeftButton);
-    });
-    main->load();
+    const bool loginShown = test::loadAndLogIn(*main);
 
     ASSERT_TRUE(loginShown);
     ASSERT_TRUE(main->bEnter);

@@ -2,9 +2,12 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace jxc {
@@ -71,6 +74,51 @@ TEST(FormScale, InitFormPlacesTheWindowAt100Twips) {
     InitForm(&win.w);
     EXPECT_EQ(win.w.pos(), QPoint(7, 7));
     EXPECT_FALSE(IsWinNT());
+}
+
+// A window in an MDI area is scaled to the area (where it is shown
+// maximised), not to the whole screen; an input box keeps room for its font
+// when the screen is wider than high.
+TEST(FormScale, AWindowInAnMdiAreaFillsTheAreaAndBoxesHoldTheirFont) {
+    QMdiArea area;
+    area.resize(1000, 450);
+    area.show();
+    Window win;
+    auto* box = new QLineEdit(&win.w);
+    box->setGeometry(20, 200, 100, 19);
+    area.addSubWindow(&win.w);
+    const QSize shown = area.viewport()->size();
+    ResizeForm(&win.w);
+    EXPECT_EQ(win.w.size(), QSize(std::lround(400 * shown.width() / 800.0), std::lround(300 * shown.height() / 600.0)));
+    EXPECT_NEAR(win.label->font().pointSizeF(), 9 * shown.width() / 800.0, 1e-3);
+
+    Window wide;
+    auto* wideBox = new QLineEdit(&wide.w);
+    wideBox->setGeometry(20, 200, 100, 19);
+    ResizeForm(&wide.w, QSize(1920, 900));  // 2.4 across, 1.5 down
+    EXPECT_EQ(wideBox->width(), 240);
+    EXPECT_GE(wideBox->height(), QFontMetrics(wideBox->font()).height() + 2);
+    EXPECT_GT(wideBox->height(), 29);  // more than 19 × 1.5
+}
+
+TEST(FormScale, AWrappedTextThatWouldBeCutTakesASmallerFont) {
+    QWidget w;
+    auto* hint = new QLabel(QString(40, QChar(0x63D0)), &w);  // 40 wide characters
+    hint->setWordWrap(true);
+    hint->setGeometry(0, 0, 200, 60);
+    QFont f = hint->font();
+    f.setPointSizeF(12);
+    hint->setFont(f);
+    auto* fits = new QLabel(QStringLiteral("提示"), &w);
+    fits->setWordWrap(true);
+    fits->setGeometry(0, 100, 200, 60);
+    fits->setFont(f);
+    fitWrappedText(hint);
+    fitWrappedText(fits);
+    EXPECT_LT(hint->font().pointSizeF(), 12);
+    EXPECT_GE(hint->font().pointSizeF(), 7.2);
+    EXPECT_LE(QFontMetrics(hint->font()).boundingRect(hint->contentsRect(), Qt::TextWordWrap, hint->text()).height(), 60);
+    EXPECT_DOUBLE_EQ(fits->font().pointSizeF(), 12);
 }
 
 }  // namespace

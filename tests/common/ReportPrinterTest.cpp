@@ -1,5 +1,7 @@
 #include "common/PrintAdapters.h"
 #include "common/ReportPrinter.h"
+#include "common/ReportLayout.h"
+#include "common/CurrentPrinter.h"
 
 #include "data/Globals.h"
 #include "platform/Clock.h"
@@ -14,6 +16,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTimer>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTreeWidget>
@@ -24,24 +27,25 @@ namespace {
 
 using test::pdfText;
 
-// Prints through the adapters into a PDF file of the test's folder.
+// Prints through the adapters on a printer the print setup set to a PDF file
+// of the test's folder.
 struct PdfReports : ::testing::Test {
     test::TempDir dir;
     test::ScriptedPrompter prompter;
     ScopedTestClock clock{QDateTime(QDate(2024, 3, 15), QTime(9, 0))};
     QString pdf = dir.file("report.pdf");
+    QPrinter printer{QPrinter::HighResolution};
     void SetUp() override {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-        setReportComponentFactory([this] {
-            auto r = std::make_unique<ReportPrinter>();
-            r->setOutputFile(pdf);
-            return r;
-        });
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        setCurrentPrinterSource([this] { return &printer; });
         sCzyName = QStringLiteral("王会计");
     }
     void TearDown() override {
-        setReportComponentFactory({});
+        setCurrentPrinterSource({});
+        releaseReportComponent();
         colPrintNames.clear();
         colPrintValues.clear();
         sCzyName.clear();
@@ -116,6 +120,33 @@ TEST_F(PdfReports, NothingToPrintIsSaid) {
     PrintLvw(false, &list, "只有密码");
     EXPECT_EQ(prompter.lastText(), "没有可打印的内容！");
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST(ReportLayout, TextsWrapOnlyBetweenWholePieces) {
+    struct Case {
+        const char* text;
+        QStringList pieces;
+    } cases[] = {
+        {"11010002", {"11010002"}},
+        {"-1475.000", {"-1475.000"}},
+        {"V2402", {"V2402"}},
+        {"AB-12/3 批号", {"AB-12/3", "批", "号"}},
+        {"国药准字H20003289", {"国", "药", "准", "字", "H20003289"}},
+        {"50mg*6片*2板", {"50mg*6片*2板"}},
+        {"400盒/件", {"400盒/件"}},
+        {"头孢（进口），2盒", {"头", "孢", "（进", "口），", "2盒"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(unbreakableRuns(QString::fromUtf8(c.text)), c.pieces) << c.text;
+
+    // One unit a character: lines fill with whole pieces; a piece wider than
+    // the width stands alone rather than being broken.
+    const TextMeasure chars = [](const QString& s) { return double(s.size()); };
+    EXPECT_EQ(wrapText("AB-12/3 批号 11010002", 8, chars), (QStringList{"AB-12/3", "批号", "11010002"}));
+    EXPECT_EQ(wrapText("复方甘草片V2402", 4, chars), (QStringList{"复方甘草", "片", "V2402"}));
+    EXPECT_EQ(wrapText("1475.00", 3, chars), QStringList{"1475.00"});
+    EXPECT_TRUE(looksNumeric("12.50%") && looksNumeric("0.5") && looksNumeric("15.5元"));
+    EXPECT_FALSE(looksNumeric("0012") || looksNumeric("1101000/2") || looksNumeric("V240"));
 }
 
 TEST(ReportPageSettings, KeptPerTitleInPrintSetup) {

@@ -27,6 +27,11 @@ TEST(SaleModes, ModeTableAndLayoutCodes) {
         {"", kUserLayout, kUserLayout},
         {"0-自定义格式", kUserLayout, kUserLayout},
         {"3", 0, 20},
+        // Only the numbers the choices name pick a layout; a hand-edited
+        // fraction is no choice of 1 or 2.
+        {"1.5", 0, 20},
+        {"2.7", 0, 20},
+        {"0.5", 0, 20},
     };
     TempDir dir;
     setSettingsFolder(dir.file("settings"));

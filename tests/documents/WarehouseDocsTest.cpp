@@ -249,22 +249,29 @@ TEST_F(WarehouseDocsTest, StockTakeGivesBackOnlyItsDifference) {
     ASSERT_TRUE(rk.SaveDoc(false));
     EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 114);
 
-    // Edit: B2 removed from the count, B1 counted 95 (after the receipt).
+    // Edit: B2 removed from the count, B1 counted 95 (after the receipt). The
+    // stored −10 and +2 come back first; B1's book stock is then 124.
     m.setMode(DocMode::Editing);
     for (int c = 1; c < pdcol::Count; ++c) m.grid().setTextMatrix(2, c, "");
     countLine(m, 1, "1101", "粒", "100", "95", "0.5", "B1");
     ASSERT_TRUE(m.SaveDoc(true));
     EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 95);
     EXPECT_DOUBLE_EQ(stock("01", "1101", "B2"), 4);
+    EXPECT_EQ(scalar("SELECT 盘点前库存数||'/'||盘点库存损益 FROM 盘点明细").toString(), "124.0/-29.0");
+    EXPECT_EQ(scalar("SELECT 盘点前货值||'/'||损益合计 FROM 库存盘点").toString(), "62.0/-14.5");
+    EXPECT_EQ(m.cell(1, pdcol::Before), "124");  // the document shows what it stored
+    EXPECT_EQ(m.totalText(2), "-14.50");
 
-    // Another receipt, then the reversal: only the count's −5 comes back.
+    // Another receipt, then the reversal: only the count's −29 comes back, and
+    // B1 holds what the receipts give: 100 + 24 + 10.
     fCHyprkModel rk2;
     newReceipt(rk2);
     line(rk2, 1, "1101", "粒", "10", "0.5", "0.8", "B1");
     ASSERT_TRUE(rk2.SaveDoc(false));
     m.setMode(DocMode::Browse);
     ASSERT_TRUE(m.Reverse());
-    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 110);
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 134);
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B2"), 4);
     EXPECT_EQ(count("库存盘点"), 0);
 }
 

@@ -1,8 +1,9 @@
 // The transfer and stock-take windows as the operator sees them: opened in an
 // MDI area, rendered to PNG and compared with their layout tables, driven
 // through their buttons for a whole new-save-reverse round, the stock-take's
-// batch book stock through its editors, and a list double-click locating a
-// document.
+// batch book stock through its editors, a list double-click locating a
+// document, and stock-takes saved, edited and reversed while another copy of
+// the program (doc_writer) books on the same batch.
 #include "tests/documents/DocFixture.h"
 #include "tests/support/StockRows.h"
 
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -65,9 +67,10 @@ protected:
         ASSERT_FALSE(shot.isNull());
         const QString out = qEnvironmentVariable("JXC_PNG_DIR", dir.path());
         EXPECT_TRUE(shot.save(QDir(out).filePath(w.config().windowClass + ".png")));
-        // The form scaling of the shared helpers: the screen against 800 × 600.
-        const QSize screen = w.screen()->geometry().size();
-        const double fx = screen.width() / 800.0, fy = screen.height() / 600.0;
+        // The form scaling of the shared helpers: the MDI area the window is
+        // maximised in against 800 × 600.
+        const QSize shown = area.viewport()->size();
+        const double fx = shown.width() / 800.0, fy = shown.height() / 600.0;
         for (const DocLayoutItem& p : table) {
             const QString name = QString::fromLatin1(p.name);
             SCOPED_TRACE(name.toStdString());
@@ -89,6 +92,54 @@ protected:
             EXPECT_FALSE(c != w.mfG && c->geometry().intersects(w.mfG->geometry()));
         }
         for (QPushButton* b : w.cmd) EXPECT_FALSE(b->geometry().intersects(w.mfG->geometry()));
+    }
+
+    // The other computer: doc_writer saving one document on the file (its
+    // number returned).
+    QString otherComputer(const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(JXC_DOC_WRITER), QStringList{g_db->path()} + args);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    // Line r of the stock-take window through its editors: code, batch (Right
+    // leaves the cell, which looks up the book stock), count.
+    static void countLine(fCHkcpd& w, int r, const QString& batch, const QString& count) {
+        DocGrid& g = *w.grid();
+        g.setRow(r);
+        g.setCol(pdcol::Code);
+        QTest::keyClicks(w.txtBianMa, "1101");
+        g.setCol(pdcol::Batch);
+        QTest::keyClicks(w.txtGuiGe, batch);
+        QTest::keyClick(w.txtGuiGe, Qt::Key_Right);
+        g.setRow(r);
+        g.setCol(pdcol::After);
+        w.txtMoney->selectAll();
+        QTest::keyClicks(w.txtMoney, count);
+    }
+    // 确定 (新增 or 修改) pressed until the document is saved.
+    static void confirm(DocWindow& w, DocCommand c) {
+        for (int i = 0; i < 4 && w.model().mode() != DocMode::Browse; ++i) press(w, c);
+        EXPECT_EQ(w.model().mode(), DocMode::Browse);
+    }
+    void reverse(DocWindow& w) {
+        prompts.answer(Answer::Yes);
+        press(w, DocCommand::ChongXiao);
+    }
+    // "盘点前/盘点后" of the stored line of B1 and the header's three values.
+    QString storedCount(const QString& number) {
+        return scalar("SELECT l.盘点前库存数||'/'||l.盘点后库存数||' '||h.盘点前货值||'/'||h.盘点后货值||'/'||h.损益合计 "
+                      "FROM 盘点明细 l JOIN 库存盘点 h ON h.单号 = l.单号 WHERE l.单号 = ? AND l.货号 = 'B1'",
+                      {number})
+            .toString();
+    }
+    fCHkcpd* countB1(const QString& count) {
+        fCHkcpd* w = fCHkcpd::open(&area);
+        w->activateWindow();
+        press(*w, DocCommand::New);
+        countLine(*w, 1, "B1", count);
+        return w;
     }
 
     QMdiArea area;
@@ -215,4 +266,103 @@ TEST_F(WarehouseWindowsTest, ListDoubleClickLocatesTheDocument) {
     EXPECT_EQ(prompts.messages(), QStringList{"没有找到单号'PD999'"});
     EXPECT_TRUE(openListTarget("库存调拨", kDocumentListHint, "DB1"));
     EXPECT_NE(fCHkctb::instance(), nullptr);
+}
+
+// A stored line's 货号 cell entered and left while editing keeps its book
+// stock: the edit stores 100 again and the reversal gives the −10 back.
+TEST_F(WarehouseWindowsTest, EditingAStoredStockTakeThroughItsBatchCellKeepsItsBookStock) {
+    fCHkcpd* w = countB1("90");
+    confirm(*w, DocCommand::New);
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 90);
+
+    press(*w, DocCommand::Edit);
+    DocGrid& g = *w->grid();
+    g.setRow(1);
+    g.setCol(pdcol::Batch);
+    ASSERT_TRUE(w->txtGuiGe->isVisible());
+    QTest::keyClick(w->txtGuiGe, Qt::Key_End);
+    QTest::keyClick(w->txtGuiGe, Qt::Key_Right);
+    EXPECT_EQ(g.textMatrix(1, pdcol::Before), "100");
+    EXPECT_EQ(g.textMatrix(1, pdcol::Diff), "-10");
+    confirm(*w, DocCommand::Edit);
+    EXPECT_EQ(storedCount(w->txtDanHao->text()), "100.0/90.0 50.0/45.0/-5.0");
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 90);
+
+    reverse(*w);
+    EXPECT_EQ(count("库存盘点"), 0);
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 100);
+}
+
+// A receipt of 24 after the count: an edit without change keeps the count
+// (B1 = 90) and stores the book stock of that moment (124), which the window
+// then shows; the reversal leaves what the receipt gives, 124.
+TEST_F(WarehouseWindowsTest, StockTakeEditedAfterAReceiptStoresTheBookStockOfItsSave) {
+    fCHkcpd* w = countB1("90");
+    confirm(*w, DocCommand::New);
+    fCHyprkModel rk;
+    newReceipt(rk);
+    line(rk, 1, "1101", "盒", "1", "12", "19.2", "B1");
+    ASSERT_TRUE(rk.SaveDoc(false));
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 114);
+
+    press(*w, DocCommand::Edit);
+    confirm(*w, DocCommand::Edit);
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 90);
+    EXPECT_EQ(storedCount(w->txtDanHao->text()), "124.0/90.0 62.0/45.0/-17.0");
+    EXPECT_EQ(w->grid()->textMatrix(1, pdcol::Before), "124");
+    EXPECT_EQ(w->lblMoney->text(), "-17.00");
+
+    reverse(*w);
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 124);
+}
+
+// Another computer books a loss of 30 between the look-up (100) and the save
+// (count 98): the stored book stock is 70, as the window shows after the
+// save; an edit to 95 stores 70 again; the reversal leaves 70.
+TEST_F(WarehouseWindowsTest, StockTakeSavedAfterAnotherComputersLossStoresTheStockAtItsSave) {
+    fCHkcpd* w = countB1("98");
+    EXPECT_EQ(w->grid()->textMatrix(1, pdcol::Before), "100");  // the preview
+    otherComputer({"loss", "01", "1101", "B1", "30"});
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 70);
+    confirm(*w, DocCommand::New);
+    const QString number = w->txtDanHao->text();
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 98);
+    EXPECT_EQ(storedCount(number), "70.0/98.0 35.0/49.0/14.0");
+    EXPECT_EQ(w->grid()->textMatrix(1, pdcol::Before), "70");
+    EXPECT_EQ(w->grid()->textMatrix(1, pdcol::Diff), "28");
+    EXPECT_EQ(w->lblRuKuSum->text(), "35.00");
+    EXPECT_EQ(w->lblMoney->text(), "14.00");
+
+    press(*w, DocCommand::Edit);
+    DocGrid& g = *w->grid();
+    g.setRow(1);
+    g.setCol(pdcol::After);
+    w->txtMoney->selectAll();
+    QTest::keyClicks(w->txtMoney, "95");
+    confirm(*w, DocCommand::Edit);
+    EXPECT_EQ(storedCount(number), "70.0/95.0 35.0/47.5/12.5");
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 95);
+
+    reverse(*w);
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 70);
+}
+
+// Two stock-takes of B1, the other computer's saved between this one's
+// look-up and its save: each stores the stock it found, and reversing both,
+// in either order, gives back exactly what each changed.
+TEST_F(WarehouseWindowsTest, TwoStockTakesOfOneBatchFromTwoProcesses) {
+    fCHkcpd* w = countB1("95");
+    const QString other = otherComputer({"stocktake", "01", "1101", "B1", "80"});
+    ASSERT_FALSE(other.isEmpty());
+    EXPECT_EQ(storedCount(other), "100.0/80.0 150.0/120.0/-30.0");  // priced 1.5 by the writer
+    confirm(*w, DocCommand::New);
+    EXPECT_EQ(storedCount(w->txtDanHao->text()), "80.0/95.0 40.0/47.5/7.5");
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 95);
+
+    reverse(*w);
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 80);  // the other count stands
+    fCHkcpdModel m;
+    ASSERT_TRUE(m.ShowStored(other));
+    ASSERT_TRUE(m.Reverse());
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 100);
 }

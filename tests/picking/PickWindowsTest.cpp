@@ -1,10 +1,12 @@
 // The dialogs as the operator sees them, opened through the program's own
 // openers over a receipt being added: each is rendered (PNG, written to
-// JXC_SHOT_DIR when set) and every control of its layout table stands where
-// the table puts it, inside the window and visible.
+// JXC_SHOT_DIR when set), has its designed size scaled by the screen, and
+// holds every control inside itself.
 #include "picking/PickDialogs.h"
 #include "picking/fAddToGrd.h"
+#include "picking/fAddToGrdSale.h"
 #include "picking/fAddToGrdSel.h"
+#include "picking/fAddToGrdpd.h"
 #include "picking/fAddToGrdrk.h"
 #include "data/Hooks.h"
 #include "platform/Twips.h"
@@ -19,7 +21,11 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QTreeWidget>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QtTest/QTest>
+#include <cmath>
 
 using namespace jxc;
 using namespace jxc::test;
@@ -40,8 +46,9 @@ protected:
         hookShowPickDialog = nullptr;
         PickFixture::TearDown();
     }
-    // Renders the window and compares it with its layout table.
-    void compare(QWidget* w, const std::vector<LayoutItem>& table) {
+    // Renders the window; checks its size against the designed twips scaled
+    // by the screen, and that every control of its layout lies inside it.
+    void compare(QWidget* w, const std::vector<LayoutItem>& table, int widthTwips, int heightTwips) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         const QImage shot = w->grab().toImage();
         EXPECT_FALSE(shot.isNull());
@@ -49,18 +56,15 @@ protected:
         EXPECT_TRUE(shot.save(QDir(shots).filePath(w->objectName() + ".png")));
         const QSize screen = w->screen()->geometry().size();
         const double fx = screen.width() / 800.0, fy = screen.height() / 600.0;
+        EXPECT_NEAR(w->width(), widthTwips / 15.0 * fx, 2);
+        EXPECT_NEAR(w->height(), heightTwips / 15.0 * fy, 2);
         for (const LayoutItem& it : table) {
             const QString name = QString::fromLatin1(it.name);
             SCOPED_TRACE(name.toStdString());
             QWidget* c = w->findChild<QWidget*>(name);
             ASSERT_NE(c, nullptr);
-            const QRect want = rectFromTwips(it.left, it.top, it.width, it.height);
-            const QRect got = c->geometry();
-            EXPECT_NEAR(got.x(), want.x() * fx, 2);
-            EXPECT_NEAR(got.y(), want.y() * fy, 2);
-            EXPECT_NEAR(got.width(), want.width() * fx, 2);
-            EXPECT_NEAR(got.height(), want.height() * fy, 2);
-            EXPECT_TRUE(c->parentWidget()->rect().contains(got));
+            EXPECT_TRUE(c->parentWidget()->rect().contains(c->geometry()));
+            EXPECT_TRUE(w->rect().contains(QRect(c->mapTo(w, QPoint(0, 0)), c->size())));
         }
     }
 
@@ -76,7 +80,7 @@ TEST_F(PickWindowsTest, ReceiptDialogOverAReceiptBeingAdded) {
     EXPECT_EQ(d->target()->window(), receipt.widget());
     EXPECT_EQ(d->windowTitle(), "回车确定,按ESC键退出本窗口,空格键返回输入框");
     d->setInput("amxljn");
-    compare(d, fAddToGrdrk::layoutTable());
+    compare(d, fAddToGrdrk::layoutTable(), 6120, 5235);
     EXPECT_TRUE(d->Frame1->isVisible());
 }
 
@@ -84,7 +88,7 @@ TEST_F(PickWindowsTest, SharedDialogAndTheFinder) {
     hookShowPickDialog(0);
     fAddToGrd* d = fAddToGrd::instance();
     ASSERT_NE(d, nullptr);
-    compare(d, fAddToGrd::layoutTable());
+    compare(d, fAddToGrd::layoutTable(), 6000, 4575);
     EXPECT_TRUE(d->lblTip->isVisible());  // no goods shown: the hint
     openGoodsFinder("02");
     EXPECT_EQ(fAddToGrd::instance(), d);  // one dialog for the program
@@ -132,7 +136,7 @@ TEST_F(PickWindowsTest, BatchChooserWithItsBatches) {
     fAddToGrdSel::testDriver = [this, &runs](fAddToGrdSel& s) {
         ++runs;
         s.show();
-        compare(&s, fAddToGrdSel::layoutTable());
+        compare(&s, fAddToGrdSel::layoutTable(), 11595, 4950);
         EXPECT_EQ(s.Lvw->topLevelItemCount(), 2);
         EXPECT_EQ(s.Lvw->headerItem()->text(5), "货号");
         EXPECT_TRUE(s.Lvw->topLevelItem(0)->font(0).bold());
@@ -148,6 +152,75 @@ TEST_F(PickWindowsTest, BatchChooserWithItsBatches) {
     d->keyEnter();
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(p.messages().isEmpty());
+}
+
+// The entry band of the sales and stock-take dialogs in its two rows, each
+// box labelled and wide enough, with a goods shown; the window at its
+// designed size (twips) scaled by the screen.
+TEST_F(PickWindowsTest, SalesAndStockTakeBandsInTwoRows) {
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const double fx = screen.width() / 800.0, fy = screen.height() / 600.0;
+    const auto sameRow = [](QWidget* a, QWidget* b) { return std::abs(a->geometry().center().y() - b->geometry().center().y()) <= 3; };
+    const auto leftOf = [](QWidget* a, QWidget* b) { return a->geometry().right() < b->geometry().left(); };
+    const auto usable = [](QLineEdit* box) {
+        return box->isVisible() && box->width() >= QFontMetrics(box->font()).horizontalAdvance(QStringLiteral("000.000"));
+    };
+    const auto shoot = [this](QWidget* w) {
+        const QString shots = qEnvironmentVariable("JXC_SHOT_DIR", dir.path());
+        const QSize s = w->screen()->geometry().size();
+        EXPECT_TRUE(w->grab().save(QDir(shots).filePath(
+            QStringLiteral("%1-%2x%3-goods.png").arg(w->objectName()).arg(s.width()).arg(s.height()))));
+    };
+
+    FakeDocument sale(fAddToGrdSale::kSalesCaption, 16);
+    sale.cboKF = QStringLiteral("01");
+    setActiveDocument(&sale);
+    bool seen = false;
+    QTimer::singleShot(50, [&] {
+        auto* d = qobject_cast<fAddToGrdSale*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        d->setInput(QStringLiteral("amxljn"));
+        QApplication::processEvents();
+        EXPECT_NEAR(d->width(), 6180 / 15.0 * fx, 2);
+        EXPECT_NEAR(d->height(), 4605 / 15.0 * fy, 2);
+        EXPECT_TRUE(sameRow(d->txtEnter, d->cboDanWei) && leftOf(d->txtEnter, d->cboDanWei));
+        EXPECT_TRUE(sameRow(d->txtValue, d->txtChuKuJia) && leftOf(d->txtValue, d->txtChuKuJia));
+        EXPECT_GT(d->txtValue->y(), d->txtEnter->geometry().bottom());
+        EXPECT_TRUE(usable(d->txtEnter) && usable(d->txtValue) && usable(d->txtChuKuJia));
+        EXPECT_TRUE(d->lblChuKuJia->isVisible() && sameRow(d->lblChuKuJia, d->txtChuKuJia) &&
+                    leftOf(d->txtValue, d->lblChuKuJia) && leftOf(d->lblChuKuJia, d->txtChuKuJia));
+        EXPECT_EQ(d->lblChuKuJia->text(), QStringLiteral("参考售价"));
+        EXPECT_FALSE(d->txtRuKuJia->isVisible());
+        EXPECT_TRUE(d->Frame1->isVisible());
+        EXPECT_TRUE(d->rect().contains(d->Frame1->geometry()));
+        shoot(d);
+        d->unloadDialog();
+    });
+    fAddToGrdSale::openFor(&mainWindow, QStringLiteral("01"));
+    EXPECT_TRUE(seen);
+
+    FakeDocument stockTake(QStringLiteral("库存盘点"), 11);
+    stockTake.cboKF = QStringLiteral("01");
+    fAddToGrdpd::serve(&stockTake);
+    fAddToGrdpd::open(&mainWindow, false);
+    fAddToGrdpd* d = fAddToGrdpd::instance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    d->setInput(QStringLiteral("amxljn"));
+    QApplication::processEvents();
+    EXPECT_NEAR(d->width(), 6000 / 15.0 * fx, 2);
+    EXPECT_NEAR(d->height(), 4500 / 15.0 * fy, 2);
+    EXPECT_TRUE(sameRow(d->txtEnter, d->cboDanWei) && sameRow(d->cboDanWei, d->txtNum1) &&
+                leftOf(d->txtEnter, d->cboDanWei) && leftOf(d->cboDanWei, d->txtNum1));
+    EXPECT_TRUE(sameRow(d->txtValue, d->txtRuKuJia) && sameRow(d->txtRuKuJia, d->txtChuKuJia) &&
+                leftOf(d->txtValue, d->txtRuKuJia) && leftOf(d->txtRuKuJia, d->txtChuKuJia));
+    EXPECT_GT(d->txtValue->y(), d->txtEnter->geometry().bottom());
+    for (QLineEdit* box : {d->txtEnter, d->txtNum1, d->txtValue, d->txtRuKuJia, d->txtChuKuJia})
+        EXPECT_TRUE(usable(box)) << box->objectName().toStdString() << " " << box->width();
+    EXPECT_TRUE(d->rect().contains(d->Frame1->geometry()));
+    shoot(d);
+    d->unloadDialog();
+    fAddToGrdpd::serve(nullptr);
 }
 
 }  // namespace

@@ -30,13 +30,8 @@ protected:
     void SetUp() override {
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(dir.file(QStringLiteral("layout.pdf")));
+        // The print setup chose a PDF file.
         setCurrentPrinterSource([this] { return &pdf; });
-        const QString generic = dir.file(QStringLiteral("grid.pdf"));
-        setReportComponentFactory([generic]() -> std::unique_ptr<ReportComponent> {
-            auto r = std::make_unique<ReportPrinter>();
-            r->setOutputFile(generic);
-            return r;
-        });
         grid.setTextMatrix(0, 1, QStringLiteral("编码"));
         grid.setTextMatrix(0, 2, QStringLiteral("名称"));
         grid.setTextMatrix(1, 1, QStringLiteral("A001"));
@@ -46,7 +41,7 @@ protected:
     }
     void TearDown() override {
         setCurrentPrinterSource({});
-        setReportComponentFactory({});
+        releaseReportComponent();
         colPrintNames.clear();
         colPrintValues.clear();
     }
@@ -76,13 +71,20 @@ protected:
 }  // namespace
 
 TEST_F(DocumentPrint, ChoicesPickTheirLayoutCodes) {
-    EXPECT_EQ(layoutChoice(QStringLiteral("PrintRuKuDan")), 1);  // never set
-    setChoice(QStringLiteral("2-格式2(24.1cm*9.3cm)(推荐)"));
-    EXPECT_EQ(layoutChoice(QStringLiteral("PrintRuKuDan")), 2);
-    EXPECT_EQ(layoutCodeOf(spec, 1), pmRuKu1);
-    EXPECT_EQ(layoutCodeOf(spec, 2), pmRuKu2);
-    EXPECT_EQ(layoutCodeOf(spec, 3), 0);
-    EXPECT_EQ(layoutCodeOf(spec, 0), 0);
+    const auto code = [this] { return layoutCodeOf(spec, layoutChoice(QStringLiteral("PrintRuKuDan"))); };
+    EXPECT_EQ(code(), pmRuKu1);  // never set
+    struct Case {
+        const char* geShi;
+        int code;
+    } cases[] = {
+        {"1-标准(24cm*14cm)(推荐)", pmRuKu1}, {"2-格式2(24.1cm*9.3cm)(推荐)", pmRuKu2}, {"3", 0},
+        // A hand-edited fraction is no choice of layout 1 or 2.
+        {"1.5", 0}, {"2.7", 0}, {"0.5", 0},
+    };
+    for (const Case& c : cases) {
+        setChoice(QString::fromUtf8(c.geShi));
+        EXPECT_EQ(code(), c.code) << c.geShi;
+    }
 }
 
 TEST_F(DocumentPrint, WithoutAChoiceTheStandardLayoutPrints) {
@@ -94,12 +96,12 @@ TEST_F(DocumentPrint, WithoutAChoiceTheStandardLayoutPrints) {
     EXPECT_EQ(setPrintInfoCalls, 0);
 }
 
-TEST_F(DocumentPrint, ChoiceZeroSendsTheGridToTheGenericPrint) {
+TEST_F(DocumentPrint, ChoiceZeroSendsTheGridToTheGenericPrintOnThePrinterOfThePrintSetup) {
     setChoice(QStringLiteral("0-自定义格式"));
     print();
+    EXPECT_EQ(prompter.count(), 0) << prompter.lastText().toStdString();
     EXPECT_EQ(setPrintInfoCalls, 1);
-    EXPECT_FALSE(QFile::exists(pdf.outputFileName()));
-    const QString text = test::pdfText(dir.file(QStringLiteral("grid.pdf")));
+    const QString text = test::pdfText(pdf.outputFileName());
     EXPECT_TRUE(text.contains(QStringLiteral("货品入库单"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("阿莫西林")));
 }

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace jxc;
@@ -59,6 +60,19 @@ protected:
         g_Grd = nullptr;
         g_Prn = nullptr;
     }
+    // The preview window of a receipt of `lines` lines in layout 1, six a page.
+    std::unique_ptr<fPrint> preview(int lines) {
+        saveSettingText(QStringLiteral("Options"), QStringLiteral("Rows"), QStringLiteral("6"));
+        TblPrint p;
+        p.iPrintMode = pmRuKu1;
+        p.oGrd = receipt(lines);
+        p.SetInfo();
+        auto w = std::make_unique<fPrint>();
+        w->ResizePaper();
+        w->show();
+        return w;
+    }
+
     test::TempDir dir;
     ScopedSettingsFolder settings{dir.path()};
     test::ScriptedPrompter prompter;
@@ -135,19 +149,13 @@ TEST_F(PrintOutput, NoPrinterIsReportedAsAFailure) {
 TEST_F(PrintOutput, PreviewWindowShowsTheFirstPageAndKeepsItsSettings) {
     pdf.setPageSize(QPageSize(QSizeF(240, 140), QPageSize::Millimeter, QStringLiteral("单据"), QPageSize::ExactMatch));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    saveSettingText(QStringLiteral("Options"), QStringLiteral("Rows"), QStringLiteral("6"));
     saveSettingText(QStringLiteral("Print1"), QStringLiteral("sngLeft"), QStringLiteral("4"));
-    TblPrint p;
-    p.iPrintMode = pmRuKu1;
-    p.oGrd = receipt(8);
-    p.SetInfo();
-    fPrint w;
-    w.ResizePaper();
-    w.show();
-    // At 100 % the box is two thirds of the page less 25 mm by 8 mm (screen measure).
+    const std::unique_ptr<fPrint> preview8 = preview(8);
+    fPrint& w = *preview8;
+    // At 100 % the box is two thirds of the whole page (screen measure).
     EXPECT_NEAR(g_sngZoom, 2.0 / 3, 1e-3);
-    EXPECT_NEAR(w.picP->width(), 240 / 1.5 * 56.7 / 15 - 1417.5 / 15, 2);
-    EXPECT_NEAR(w.picP->height(), 140 / 1.5 * 56.7 / 15 - 453.6 / 15, 2);
+    EXPECT_NEAR(w.picP->width(), 240 / 1.5 * 56.7 / 15, 2);
+    EXPECT_NEAR(w.picP->height(), 140 / 1.5 * 56.7 / 15, 2);
     EXPECT_EQ(w.txtLeft->text(), QStringLiteral("4"));
     EXPECT_EQ(w.txtBi->text(), QStringLiteral("100"));
     const QImage shot = w.grab().toImage();
@@ -195,4 +203,24 @@ TEST_F(PrintOutput, PreviewWindowShowsTheFirstPageAndKeepsItsSettings) {
     EXPECT_EQ(GetSetting(kAppName, QStringLiteral("Print1"), QStringLiteral("sngTop")), QStringLiteral("1"));
     EXPECT_EQ(GetSetting(kAppName, QStringLiteral("Print1"), QStringLiteral("sngLeft")), QStringLiteral("4"));
     EXPECT_EQ(GetSetting(kAppName, QStringLiteral("Print1"), QStringLiteral("sngBi")), QStringLiteral("1.05"));
+}
+
+TEST_F(PrintOutput, PreviewShowsTheRightSideThePrinterPrints) {
+    // An A4 page with the printer's own margins: the receipt's right-hand
+    // columns (approval number, packing, the document total) from 164 mm on.
+    const std::unique_ptr<fPrint> preview6 = preview(6);
+    fPrint& w = *preview6;
+    const QImage paper = w.picP->grab().toImage();
+    if (const QString shots = qEnvironmentVariable("JXC_SHOT_DIR"); !shots.isEmpty())
+        w.grab().save(shots + QStringLiteral("/fPrint-A4.png"));
+    const double pxPerMm = 56.7 * g_sngZoom / 15;
+    const double left = pdf.pageLayout().paintRect(QPageLayout::Millimeter).left() + g_sngLeft;
+    EXPECT_GE(paper.width(), int((left + 200) * pxPerMm));
+    // Ink between 164 and 200 mm of the page: the columns that were cut off.
+    int dark = 0;
+    for (int y = 0; y < paper.height(); ++y)
+        for (int x = int((left + 164) * pxPerMm); x < std::min(paper.width(), int((left + 200) * pxPerMm)); ++x)
+            dark += qGray(paper.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 800);
+    w.close();
 }
