@@ -8,6 +8,7 @@
 #include "platform/Value.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <stdexcept>
 
 namespace jxc {
@@ -249,6 +250,9 @@ double KcPoster::toSanLiang(const QString& sBianHao, const QString& sUnit, doubl
 // Applies the quantity to an existing row; false when there is none.
 bool KcPoster::applyToRow(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao,
                           double dblShu) {
+    // The last guard: no stock row may come to hold inf, NaN or NULL.
+    if (!std::isfinite(dblShu))
+        throw StockError(StockError::Kind::NotFinite, QStringLiteral("库存数量的变化不是有效的数值，不能更新库存!"));
     std::unique_ptr<Statement>& st = iMode == kcmode::Add ? add_ : iMode == kcmode::Subtract ? subtract_ : set_;
     if (!st) st = std::make_unique<Statement>(db().prepare(updateSql(iMode)));
     st->bindDouble(1, dblShu).bindText(2, sKF).bindText(3, sBianHao).bindText(4, sHuoHao);

@@ -49,7 +49,7 @@ inline constexpr int kTransferLayout = 3;  // any other value: the receipt layou
 // is outside ShowErr's table, so the text below is shown).
 class StockError : public DbError {
 public:
-    enum class Kind { GoodsMissing, BadRatio, RowMissing };
+    enum class Kind { GoodsMissing, BadRatio, RowMissing, NotFinite };
     StockError(Kind kind, const QString& message);
     Kind kind() const { return kind_; }
 

@@ -17,16 +17,24 @@ SaleGridCheck CheckSaleGrid(SaleLines& lines, int& iRows) {
         const QString n = QString::number(r);
         QString warning;
         int col = 0;
-        if (lines.cell(r, salecol::Unit).isEmpty())
-            warning = "请输入第" + n + "行单位!", col = salecol::Unit;
-        else if (Val(lines.cell(r, salecol::Qty)) == 0)
-            warning = "请输入第 " + n + " 行的数量!", col = salecol::Qty;
-        else if (Val(lines.cell(r, salecol::Price)) == 0)
-            warning = "请输入第 " + n + " 行的单价!", col = salecol::Price;
-        else if (lines.cell(r, salecol::Batch).isEmpty())
-            warning = "请输入第 " + n + " 行的货号!", col = salecol::Batch;
-        else if (!ExpiryDate(lines.cell(r, salecol::Expiry)).isValid())
-            warning = "请输入第 " + n + " 行的有效期!", col = salecol::Expiry;
+        // A number cell: its value not 0, a plain number within the bound.
+        auto number = [&](int c, const QString& what, double factor) -> QString {
+            const QString text = lines.cell(r, c);
+            const NumberFault fault = Val(text) == 0 ? NumberFault::NotNumber : numberFault(text, factor);
+            if (fault == NumberFault::None) return {};
+            col = c;
+            return fault == NumberFault::TooLarge ? tooLargeText(r, what) : "请输入第 " + n + " 行的" + what + "!";
+        };
+        auto test = [&](bool failed, int c, const QString& text) {
+            if (warning.isEmpty() && failed) warning = text, col = c;
+        };
+        test(lines.cell(r, salecol::Unit).isEmpty(), salecol::Unit, "请输入第" + n + "行单位!");
+        if (warning.isEmpty())
+            warning = number(salecol::Qty, QStringLiteral("数量"),
+                             looseFactor(lines.cell(r, salecol::Code), lines.cell(r, salecol::Unit)));
+        if (warning.isEmpty()) warning = number(salecol::Price, QStringLiteral("单价"), 1);
+        test(lines.cell(r, salecol::Batch).isEmpty(), salecol::Batch, "请输入第 " + n + " 行的货号!");
+        test(!ExpiryDate(lines.cell(r, salecol::Expiry)).isValid(), salecol::Expiry, "请输入第 " + n + " 行的有效期!");
         if (!warning.isEmpty()) {
             prompter().msgBox(warning, Buttons::OK, Icon::Exclamation);
             lines.setRow(r);
