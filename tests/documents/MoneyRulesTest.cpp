@@ -153,6 +153,21 @@ TEST_F(MoneyRulesTest, AKeptPriceFollowsItsLineWhenRowsMove) {
     EXPECT_EQ(stored(m->danHao()), QStringList({"2:0.1231", "3:0.1234"}));
 }
 
+// A receipt line shown again keeps its stored price (12.3456 per 盒, shown
+// 12.346); an edit that moves it to a new batch makes the batch from that
+// price, per loose unit.
+TEST_F(MoneyRulesTest, ABatchMadeByAnEditTakesThePriceTheLineKeeps) {
+    auto m = document("receipt", {{"1", "12.3456"}});
+    m->grid().setTextMatrix(1, rk::Unit, "盒");
+    ASSERT_TRUE(m->SaveDoc(false));
+    ASSERT_TRUE(m->ShowStored(m->danHao()));
+    EXPECT_EQ(m->cell(1, rk::InPrice), "12.346");
+    m->setMode(DocMode::Editing);
+    m->grid().setTextMatrix(1, rk::Batch, "B9");
+    ASSERT_TRUE(m->SaveDoc(true));
+    EXPECT_NEAR(scalar("SELECT 进价 FROM FCKC WHERE 库房='01' AND 货号='B9'").toDouble() * 24, 12.3456, 1e-12);
+}
+
 TEST_F(MoneyRulesTest, StockMovesByTheQuantityTheShownLineStores) {
     // More digits than a cell shows (15): the stored value is the full one.
     const QString typed = "1.23456789012345678";
