@@ -3,8 +3,12 @@
 // row and column from 0; row 0 holds the captions, column 0 the line number,
 // column 1 the goods code. The document windows implement it over their
 // grid widget; tests implement it over a plain table (MemoryGrid).
+#include "platform/Value.h"
+
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace jxc {
@@ -75,5 +79,16 @@ private:
     std::vector<QStringList> cells_;
     int row_ = 1, col_ = 1;
 };
+
+// Row r of grd alone, as row 1 of a two-row grid (what a new stock row is
+// made from). The cells of numberCols hold number(r, c) in full, the value
+// the line keeps rather than its shown text.
+inline MemoryGrid lineGrid(const DocGrid& grd, int r, std::initializer_list<int> numberCols,
+                           const std::function<double(int row, int col)>& number) {
+    MemoryGrid one(2, grd.cols());
+    for (int c = 0; c < grd.cols(); ++c) one.setTextMatrix(1, c, grd.textMatrix(r, c));
+    for (int c : numberCols) one.setTextMatrix(1, c, exactNumberText(number(r, c)));
+    return one;
+}
 
 }  // namespace jxc

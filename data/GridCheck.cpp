@@ -119,11 +119,8 @@ QString failure(const DocGrid& grd, int row, const LineTest& t, int unitCol) {
         if (cell.isEmpty()) return {};
         const double factor =
             t.test == Test::Quantity ? looseFactor(grd.textMatrix(row, 1), grd.textMatrix(row, unitCol)) : 1.0;
-        switch (numberFault(cell, factor)) {
-        case NumberFault::None: return {};
-        case NumberFault::NotNumber: return QString::fromUtf16(t.message).arg(row);
-        case NumberFault::TooLarge: return tooLargeText(row, QString::fromUtf16(t.what));
-        }
+        return numberWarning(numberFault(cell, factor), row, QString::fromUtf16(t.message).arg(row),
+                             QString::fromUtf16(t.what));
     }
     return passes(grd, row, t) ? QString() : QString::fromUtf16(t.message).arg(row);
 }
@@ -151,13 +148,21 @@ NumberFault numberFault(const QString& text, double factor) {
 }
 
 QString tooLargeText(int row, const QString& what) {
-    return QStringLiteral("第 %1 行的%2超出范围（绝对值必须小于 1000000000000）!").arg(row).arg(what);
+    return QStringLiteral("第 %1 行的%2超出范围（绝对值必须小于 %3）!").arg(row).arg(what).arg(qint64(kNumberBound));
+}
+
+QString numberWarning(NumberFault fault, int row, const QString& notNumber, const QString& what) {
+    switch (fault) {
+    case NumberFault::None: return {};
+    case NumberFault::NotNumber: return notNumber;
+    case NumberFault::TooLarge: return tooLargeText(row, what);
+    }
+    return {};
 }
 
 double looseFactor(const QString& code, const QString& unit) {
     try {
-        QString loose;
-        return ToSanLiangOrThrow(code, unit, 1.0, loose);
+        return UnitRatio(code, unit);
     } catch (const std::exception&) {
         return 1.0;  // the save reports a goods item that is not there
     }

@@ -33,6 +33,9 @@ enum class NumberFault { None, NotNumber, TooLarge };
 NumberFault numberFault(const QString& text, double factor = 1);
 // "第 n 行的<what>超出范围（绝对值必须小于 1000000000000）!"
 QString tooLargeText(int row, const QString& what);
+// The warning of a number cell's fault: "" for none, notNumber for a text
+// that is no plain number, tooLargeText(row, what) for one out of range.
+QString numberWarning(NumberFault fault, int row, const QString& notNumber, const QString& what);
 // The loose units in one unit of the line (整散比 for the goods' whole unit,
 // else 1; 1 when the goods is not in the catalogue).
 double looseFactor(const QString& code, const QString& unit);

@@ -231,11 +231,9 @@ void fCHyprkModel::postLines(SaveContext& ctx) {
             if (e.kind() != StockError::Kind::RowMissing) throw;
             // A new batch row is made from this one line (the expiry of goods
             // without batch number filled in).
-            MemoryGrid one(2, rk::ColumnCount);
-            for (int c = 0; c < rk::ColumnCount; ++c) one.setTextMatrix(1, c, g.textMatrix(r, c));
             // The quantity and prices the line keeps; the ledger brings the prices to the loose unit.
-            for (int c : {int(rk::Qty), int(rk::InPrice), int(rk::OutPrice), int(rk::OutPrice2), int(rk::Retail)})
-                one.setTextMatrix(1, c, exactNumberText(cellNumber(r, c)));
+            MemoryGrid one = lineGrid(g, r, {rk::Qty, rk::InPrice, rk::OutPrice, rk::OutPrice2, rk::Retail},
+                                      [this](int row, int c) { return cellNumber(row, c); });
             if (batch == kNoBatch && one.textMatrix(1, rk::Expiry).trimmed().isEmpty())
                 one.setTextMatrix(1, rk::Expiry, kNoBatchExpiry.toString(Qt::ISODate));
             ctx.stock().update(kcmode::Add, kf, code, batch, q, true, one, day, 1, 0);

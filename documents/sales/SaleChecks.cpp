@@ -21,9 +21,8 @@ SaleGridCheck CheckSaleGrid(SaleLines& lines, int& iRows) {
         auto number = [&](int c, const QString& what, double factor) -> QString {
             const QString text = lines.cell(r, c);
             const NumberFault fault = Val(text) == 0 ? NumberFault::NotNumber : numberFault(text, factor);
-            if (fault == NumberFault::None) return {};
-            col = c;
-            return fault == NumberFault::TooLarge ? tooLargeText(r, what) : "请输入第 " + n + " 行的" + what + "!";
+            if (fault != NumberFault::None) col = c;
+            return numberWarning(fault, r, "请输入第 " + n + " 行的" + what + "!", what);
         };
         auto test = [&](bool failed, int c, const QString& text) {
             if (warning.isEmpty() && failed) warning = text, col = c;

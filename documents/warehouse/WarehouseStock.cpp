@@ -62,10 +62,8 @@ void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const 
             // A batch created in the target is made from the line as it is
             // stored (quantity and prices as kept, not as shown); the ledger
             // brings the prices to the loose unit.
-            MemoryGrid line(2, grd.cols());
-            for (int c = 0; c < grd.cols(); ++c) line.setTextMatrix(1, c, grd.textMatrix(r, c));
-            for (int c : {int(tbcol::Qty), int(tbcol::InPrice), int(tbcol::OutPrice)})
-                line.setTextMatrix(1, c, exactNumberText(lineNumber(grd, number, r, c)));
+            MemoryGrid line = lineGrid(grd, r, {tbcol::Qty, tbcol::InPrice, tbcol::OutPrice},
+                                       [&](int row, int c) { return lineNumber(grd, number, row, c); });
             UpdateKcOrThrow(kcmode::Add, sTo, code, batch, q, true, line, date, 1, kTransferLayout, sFrom);
         });
     }
