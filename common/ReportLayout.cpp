@@ -9,32 +9,32 @@ namespace {
 
 bool isChinese(QChar ch) { return ch.unicode() >= 0x2E80; }
 
-bool closesPiece(QChar ch) {
+bool closesWord(QChar ch) {
     static const QString closing = QStringLiteral("，。、：；！？）》」』】”’");
     return closing.contains(ch);
 }
 
-bool opensPiece(QChar ch) {
+bool opensWord(QChar ch) {
     static const QString opening = QStringLiteral("（《「『【“‘");
     return opening.contains(ch);
 }
 
-struct Piece {
+struct Word {
     QString text;
-    bool blankBefore = false;  // blanks separate it from the piece before
+    bool blankBefore = false;  // blanks separate it from the word before
 };
 
-std::vector<Piece> piecesOf(const QString& text) {
-    std::vector<Piece> pieces;
+std::vector<Word> wordsOf(const QString& text) {
+    std::vector<Word> words;
     if (looksNumeric(text.trimmed())) {
-        pieces.push_back({text.trimmed(), false});
-        return pieces;
+        words.push_back({text.trimmed(), false});
+        return words;
     }
     QString run;
     bool blank = false;
     const auto flush = [&] {
         if (!run.isEmpty()) {
-            pieces.push_back({run, blank && !pieces.empty()});
+            words.push_back({run, blank && !words.empty()});
             blank = false;
         }
         run.clear();
@@ -48,15 +48,15 @@ std::vector<Piece> piecesOf(const QString& text) {
             flush();
             blank = true;
             last = Last::None;
-        } else if (closesPiece(ch)) {
+        } else if (closesWord(ch)) {
             if (!run.isEmpty())
                 run += ch;
-            else if (!blank && !pieces.empty())
-                pieces.back().text += ch;
+            else if (!blank && !words.empty())
+                words.back().text += ch;
             else
                 run = ch;
             last = Last::Alone;
-        } else if (opensPiece(ch)) {
+        } else if (opensWord(ch)) {
             flush();
             run = ch;
             last = Last::Open;
@@ -78,7 +78,7 @@ std::vector<Piece> piecesOf(const QString& text) {
         }
     }
     flush();
-    return pieces;
+    return words;
 }
 
 }  // namespace
@@ -92,11 +92,11 @@ bool looksNumeric(const QString& text) {
     return whole.size() <= 1 || whole[0] != u'0';
 }
 
-QStringList unbreakableRuns(const QString& text) {
-    QStringList runs;
-    for (const Piece& p : piecesOf(text))
-        runs << p.text;
-    return runs;
+QStringList unbreakableWords(const QString& text) {
+    QStringList words;
+    for (const Word& p : wordsOf(text))
+        words << p.text;
+    return words;
 }
 
 QStringList wrapText(const QString& text, double width, const TextMeasure& measure) {
@@ -107,7 +107,7 @@ QStringList wrapText(const QString& text, double width, const TextMeasure& measu
             continue;
         }
         QString line;
-        for (const Piece& p : piecesOf(paragraph)) {
+        for (const Word& p : wordsOf(paragraph)) {
             if (line.isEmpty()) {
                 line = p.text;
                 continue;

@@ -1,7 +1,7 @@
 #pragma once
-// How the report component lays out a table on paper: which pieces of a cell
+// How the report component lays out a table on paper: which words of a cell
 // text are never broken (a code, a batch number, a number, a date), how a
-// text wraps between those pieces, and how wide each column gets.
+// text wraps between those words, and how wide each column gets.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,21 +17,21 @@ using TextMeasure = std::function<double(const QString&)>;
 // with a leading zero ("0012") is no number.
 bool looksNumeric(const QString& text);
 
-// The pieces of a text that are never broken. A number is one piece whole.
-// Otherwise blanks separate pieces; a run of Latin letters, digits and signs
-// is one piece ("1101000/2", "V240/2", "2027-01-01") together with the
+// The words of a text that are never broken. A number is one word whole.
+// Otherwise blanks separate words; a run of Latin letters, digits and signs
+// is one word ("1101000/2", "V240/2", "2027-01-01") together with the
 // Chinese characters it holds or ends with ("100片", "50mg*6片*2板",
 // "400盒/件"); other Chinese characters stand alone, brackets and closing
 // punctuation kept with the character they belong to.
-QStringList unbreakableRuns(const QString& text);
+QStringList unbreakableWords(const QString& text);
 
 // The lines of a text within a width: explicit line breaks kept, each line
-// filled with whole pieces; a piece wider than the width stands alone on its
+// filled with whole words; a word wider than the width stands alone on its
 // line rather than being broken.
 QStringList wrapText(const QString& text, double width, const TextMeasure& measure);
 
 // Column widths within a page width. natural: the width of a column's widest
-// text on one line; least: its widest unbreakable piece; grows: a text column
+// text on one line; least: its widest unbreakable word; grows: a text column
 // that takes spare width. A table that fits on one line per row gets its
 // natural widths, the spare width going to its text columns. A wider one
 // keeps its narrow columns whole and caps the wide ones at one common width
@@ -52,8 +52,8 @@ constexpr double kMeasureSlack = 1.02;
 struct TableFit {
     double pt = kReportBasePt;
     std::vector<double> widths;  // mm, padding included
-    // 3 every row on one line; 2 texts wrap between whole pieces; 1 the same
-    // below 8 points; 0 not even that: pieces are cut (a last resort).
+    // 3 every row on one line; 2 texts wrap between whole words; 1 the same
+    // below 8 points; 0 not even that: words are cut (a last resort).
     int quality = 0;
     double shortfall = 0;  // how much narrower than their one-line widths the columns are, mm
 };
@@ -61,8 +61,8 @@ struct TableFit {
 // The fit of a table whose columns measure natural and least (as for
 // fitWidths, in mm at the base size, padding not included) on a page width
 // in mm: the largest size from 10 to 8 points at which every row stays on
-// one line; else the largest at which texts wrap between whole pieces; a
-// size below 8 points only when nothing else keeps the pieces whole.
+// one line; else the largest at which texts wrap between whole words; a
+// size below 8 points only when nothing else keeps the words whole.
 TableFit bestFit(const std::vector<double>& natural, const std::vector<double>& least, const std::vector<bool>& grows,
                  double pageWidth);
 // True when a reads better than b: no wrapping or cutting where b has it,

@@ -107,7 +107,7 @@ struct Measure {
 };
 
 // A line longer than the width (only when even the smallest font does not
-// fit the pieces) is cut where the width ends.
+// fit the words) is cut where the width ends.
 QStringList cutOverlong(const QStringList& lines, double width, const TextMeasure& measure) {
     QStringList out;
     for (const QString& line : lines) {
@@ -258,15 +258,15 @@ const ReportPrinter::Prepared& ReportPrinter::prepared() const {
         }
     }
     // Widths at the base size: each column's widest text on one line, and
-    // its widest piece that is never broken.
+    // its widest word that is never broken.
     const size_t cols = t.numeric.size();
     const Measure body(reportFont(kBasePt)), head(reportFont(kBasePt, true));
     t.natural.assign(cols, 0);
     t.least.assign(cols, 0);
     for (size_t c = 0; c < cols && !t.record; ++c) {
         t.natural[c] = head(t.heads[int(c)]);
-        for (const QString& piece : unbreakableRuns(t.heads[int(c)]))
-            t.least[c] = std::max(t.least[c], head(piece));
+        for (const QString& word : unbreakableWords(t.heads[int(c)]))
+            t.least[c] = std::max(t.least[c], head(word));
     }
     t.width.reserve(t.rows.size());
     for (const auto& r : t.rows) {
@@ -275,9 +275,9 @@ const ReportPrinter::Prepared& ReportPrinter::prepared() const {
             const Measure& m = t.record && c == 0 ? head : body;
             w[c] = float(m(r[c].text));
             t.natural[c] = std::max(t.natural[c], double(w[c]));
-            if (w[c] > t.least[c])  // a text no wider than the least has no wider piece
-                for (const QString& piece : unbreakableRuns(r[c].text))
-                    t.least[c] = std::max(t.least[c], m(piece));
+            if (w[c] > t.least[c])  // a text no wider than the least has no wider word
+                for (const QString& word : unbreakableWords(r[c].text))
+                    t.least[c] = std::max(t.least[c], m(word));
         }
         t.width.push_back(std::move(w));
     }

@@ -5,7 +5,7 @@
 // grid (not under a record or a list view, which print as they are), and a
 // footer with the operator, the page number and the date. Each column is as
 // wide as its content within the page's printable width; a number, a code or
-// a batch number is never broken, long texts wrap between whole pieces, and a
+// a batch number is never broken, long texts wrap between whole words, and a
 // table too wide for the page is set in a smaller font or, when no page
 // settings are kept for its title, across the page. It prints on the printer
 // the print setup chose (a print queue or a PDF file) or shows a print

@@ -122,10 +122,10 @@ TEST_F(PdfReports, NothingToPrintIsSaid) {
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
-TEST(ReportLayout, TextsWrapOnlyBetweenWholePieces) {
+TEST(ReportLayout, TextsWrapOnlyBetweenWholeWords) {
     struct Case {
         const char* text;
-        QStringList pieces;
+        QStringList words;
     } cases[] = {
         {"11010002", {"11010002"}},
         {"-1475.000", {"-1475.000"}},
@@ -137,9 +137,9 @@ TEST(ReportLayout, TextsWrapOnlyBetweenWholePieces) {
         {"头孢（进口），2盒", {"头", "孢", "（进", "口），", "2盒"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(unbreakableRuns(QString::fromUtf8(c.text)), c.pieces) << c.text;
+        EXPECT_EQ(unbreakableWords(QString::fromUtf8(c.text)), c.words) << c.text;
 
-    // One unit a character: lines fill with whole pieces; a piece wider than
+    // One unit a character: lines fill with whole words; a word wider than
     // the width stands alone rather than being broken.
     const TextMeasure chars = [](const QString& s) { return double(s.size()); };
     EXPECT_EQ(wrapText("AB-12/3 批号 11010002", 8, chars), (QStringList{"AB-12/3", "批号", "11010002"}));
