@@ -165,14 +165,14 @@ void fCHkcpdModel::postLines(SaveContext& ctx) {
     // The lines and the header's values carry the book stock just read. The
     // grid takes it once the save has committed (afterCommit) and keeps the
     // preview if anything fails.
-    const Shown preview = shown(books);
+    const BookFigures preview = bookFigures(books);
     for (const auto& [r, book] : books) {
         storedBook_[r] = book;
         grid().setTextMatrix(r, pdcol::Before, plain(book));
         CalcRow(r);
     }
     showSums(lineSums(true));  // an amount beyond the money range fails the save
-    saved_ = shown(books);
+    saved_ = bookFigures(books);
     try {
         writeLineRows(ctx);
         const QVariantMap header = headerRow(ctx);
@@ -188,11 +188,11 @@ void fCHkcpdModel::postLines(SaveContext& ctx) {
                        values);
     } catch (...) {
         storedBook_.clear();
-        show(preview);
+        showBookFigures(preview);
         throw;
     }
     storedBook_.clear();
-    show(preview);
+    showBookFigures(preview);
 }
 
 void fCHkcpdModel::completeLine(int row, LineRow& line) const {
@@ -201,8 +201,8 @@ void fCHkcpdModel::completeLine(int row, LineRow& line) const {
     if (it != storedBook_.end()) line.set(QStringLiteral("盘点前库存数"), it->second);
 }
 
-fCHkcpdModel::Shown fCHkcpdModel::shown(const std::vector<std::pair<int, double>>& books) const {
-    Shown s;
+fCHkcpdModel::BookFigures fCHkcpdModel::bookFigures(const std::vector<std::pair<int, double>>& books) const {
+    BookFigures s;
     for (const auto& [r, book] : books)
         s.rows[r] = {cell(r, pdcol::Before), cell(r, pdcol::Diff), cell(r, pdcol::Amount)};
     s.totals = {totalText(0), totalText(1), totalText(2)};
@@ -211,7 +211,7 @@ fCHkcpdModel::Shown fCHkcpdModel::shown(const std::vector<std::pair<int, double>
     return s;
 }
 
-void fCHkcpdModel::show(const Shown& s) {
+void fCHkcpdModel::showBookFigures(const BookFigures& s) {
     DocGrid& g = grid();
     for (const auto& [r, t] : s.rows) {
         g.setTextMatrix(r, pdcol::Before, t.before);
@@ -223,7 +223,7 @@ void fCHkcpdModel::show(const Shown& s) {
 }
 
 void fCHkcpdModel::afterCommit() {
-    show(saved_);
+    showBookFigures(saved_);
     saved_ = {};
     rememberBookKeys();
 }

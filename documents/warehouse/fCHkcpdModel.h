@@ -52,18 +52,20 @@ private:
     struct RowTexts {
         QString before, diff, amount;
     };
-    struct Shown {
+    // What the window shows of the book stock: the rows' 盘点前, 损益 and
+    // value texts, and the totals.
+    struct BookFigures {
         std::map<int, RowTexts> rows;
         std::array<QString, 3> totals;
         Currency in, out;
     };
     QString bookKey(int r) const;
-    Shown shown(const std::vector<std::pair<int, double>>& books) const;
-    void show(const Shown& s);
+    BookFigures bookFigures(const std::vector<std::pair<int, double>>& books) const;
+    void showBookFigures(const BookFigures& s);
 
     std::map<int, QString> bookKeys_;  // row → the batch and unit of its 盘点前
     std::map<int, double> storedBook_;  // row → the book stock the save in progress read
-    Shown saved_;                       // what the committed save stored
+    BookFigures saved_;                 // what the committed save stored
 };
 
 }  // namespace jxc
