@@ -31,6 +31,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -164,6 +165,9 @@ void checkWindow(QWidget* w, const QString& what) {
                 << "input box too narrow";
             EXPECT_GE(c->height(), QFontMetrics(c->font()).height()) << "input box lower than its font";
         }
+        // A date box shows its whole date beside its drop-down button.
+        if (auto* date = qobject_cast<QDateTimeEdit*>(c))
+            EXPECT_GE(c->width(), date->sizeHint().width() - 2) << "date cut";
         // A wrapped text shows whole.
         if (auto* label = qobject_cast<QLabel*>(c); label && label->wordWrap() && !label->text().isEmpty())
             EXPECT_LE(QFontMetrics(label->font())
