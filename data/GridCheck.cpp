@@ -9,20 +9,24 @@
 
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <cmath>
+#include <charconv>
 #include <vector>
 
 namespace jxc {
 
 namespace {
 
-enum class Test { NotEmpty, NotZero, Expiry };
+enum class Test { NotEmpty, NotZero, Expiry, Number, Quantity };
 
 // One test of a line: the column, what it must hold, and the warning with
-// %1 for the row number.
+// %1 for the row number. A number test (Quantity: converted to the loose
+// unit) also names what the column holds for the range warning.
 struct LineTest {
     int col;
     Test test;
     const char16_t* message;
+    const char16_t* what = nullptr;
 };
 
 constexpr char16_t kUnit[] = u"请输入第%1行单位!";
@@ -34,6 +38,8 @@ constexpr char16_t kCountBefore[] = u"请输入第 %1 行的盘点前数量!";
 constexpr char16_t kCountAfter[] = u"请输入第 %1 行盘点后数量!";
 constexpr char16_t kItemNo[] = u"请输入第 %1 行的货号!";
 constexpr char16_t kExpiry[] = u"请输入第 %1 行的有效期!(例如：2004-12)";
+constexpr char16_t kSalePrice2[] = u"请输入第 %1 行的售价2!";
+constexpr char16_t kRetailPrice[] = u"请输入第 %1 行的零售价!";
 
 // The tests of a kind, in the order they run, and the item-number column
 // whose stock row must exist afterwards (-1: not looked up).
@@ -47,25 +53,41 @@ KindTests testsOf(int iKind) {
     case GridKind::Issue:
         return {{{4, Test::NotEmpty, kUnit},
                  {5, Test::NotEmpty, kQuantity},
+                 {5, Test::Quantity, kQuantity, u"数量"},
                  {6, Test::NotEmpty, kPrice},
+                 {6, Test::Number, kPrice, u"进价"},
+                 {7, Test::Number, kSalePrice, u"售价"},
                  {11, Test::NotEmpty, kItemNo}},
                 11};
     case GridKind::StockTake:
         return {{{4, Test::NotEmpty, kUnit},
                  {5, Test::NotEmpty, kCountBefore},
+                 {5, Test::Quantity, kCountBefore, u"盘点前数量"},
                  {6, Test::NotEmpty, kCountAfter},
+                 {6, Test::Quantity, kCountAfter, u"盘点后数量"},
+                 {8, Test::Number, kBuyPrice, u"进价"},
                  {10, Test::NotEmpty, kItemNo}},
                 10};
     case GridKind::Receipt:
         return {{{5, Test::NotEmpty, kUnit},
                  {6, Test::NotZero, kQuantity},
+                 {6, Test::Quantity, kQuantity, u"数量"},
                  {7, Test::NotZero, kBuyPrice},
+                 {7, Test::Number, kBuyPrice, u"进价"},
                  {9, Test::NotZero, kSalePrice},
+                 {9, Test::Number, kSalePrice, u"售价"},
+                 {10, Test::Number, kSalePrice2, u"售价2"},
+                 {11, Test::Number, kRetailPrice, u"零售价"},
                  {12, Test::NotEmpty, kItemNo},
                  {13, Test::Expiry, kExpiry}},
                 -1};
     case GridKind::Plan:
-        return {{{4, Test::NotEmpty, kUnit}, {5, Test::NotEmpty, kQuantity}}, -1};
+        return {{{4, Test::NotEmpty, kUnit},
+                 {5, Test::NotEmpty, kQuantity},
+                 {5, Test::Quantity, kQuantity, u"数量"},
+                 {6, Test::Number, kBuyPrice, u"进价"},
+                 {7, Test::Number, kSalePrice, u"售价"}},
+                -1};
     default:
         return {};
     }
@@ -84,8 +106,26 @@ bool passes(const DocGrid& grd, int row, const LineTest& t) {
         return Val(cell) != 0;
     case Test::Expiry:
         return grd.textMatrix(row, kReceiptItemNoCol) == QStringView(kNoItemNo) || ExpiryDate(cell).isValid();
+    case Test::Number:
+    case Test::Quantity: break;
     }
     return true;
+}
+
+// The warning of a failed test ("" when it passes).
+QString failure(const DocGrid& grd, int row, const LineTest& t, int unitCol) {
+    const QString cell = grd.textMatrix(row, t.col);
+    if (t.test == Test::Number || t.test == Test::Quantity) {
+        if (cell.isEmpty()) return {};
+        const double factor =
+            t.test == Test::Quantity ? looseFactor(grd.textMatrix(row, 1), grd.textMatrix(row, unitCol)) : 1.0;
+        switch (numberFault(cell, factor)) {
+        case NumberFault::None: return {};
+        case NumberFault::NotNumber: return QString::fromUtf16(t.message).arg(row);
+        case NumberFault::TooLarge: return tooLargeText(row, QString::fromUtf16(t.what));
+        }
+    }
+    return passes(grd, row, t) ? QString() : QString::fromUtf16(t.message).arg(row);
 }
 
 void setCell(DocGrid& grd, int row, int col) {
@@ -94,6 +134,34 @@ void setCell(DocGrid& grd, int row, int col) {
 }
 
 }  // namespace
+
+NumberFault numberFault(const QString& text, double factor) {
+    static const QRegularExpression plain(QStringLiteral(R"(^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)\s*$)"));
+    if (!plain.match(text).hasMatch())
+        return NumberFault::NotNumber;
+    // Read in full, not through Val (which gives 0 for a number too large
+    // for a double): 309 digits are out of range here.
+    QByteArray digits = text.trimmed().toLatin1();
+    if (digits.startsWith('+')) digits.remove(0, 1);
+    double read = 0;
+    if (std::from_chars(digits.constData(), digits.constData() + digits.size(), read).ec != std::errc())
+        return NumberFault::TooLarge;
+    const double v = read * factor;
+    return std::isfinite(v) && std::fabs(v) < kNumberBound ? NumberFault::None : NumberFault::TooLarge;
+}
+
+QString tooLargeText(int row, const QString& what) {
+    return QStringLiteral("第 %1 行的%2超出范围（绝对值必须小于 1000000000000）!").arg(row).arg(what);
+}
+
+double looseFactor(const QString& code, const QString& unit) {
+    try {
+        QString loose;
+        return ToSanLiangOrThrow(code, unit, 1.0, loose);
+    } catch (const std::exception&) {
+        return 1.0;  // the save reports a goods item that is not there
+    }
+}
 
 bool CheckGrid(int& iRows, DocGrid& grd, const QString& sKF, int iKind, bool& bKcFound) {
     iRows = 0;
@@ -104,9 +172,10 @@ bool CheckGrid(int& iRows, DocGrid& grd, const QString& sKF, int iKind, bool& bK
             if (code.isEmpty())
                 continue;
             for (const LineTest& t : kind.tests) {
-                if (passes(grd, n, t))
+                const QString warning = failure(grd, n, t, kind.tests.front().col);  // the unit is tested first
+                if (warning.isEmpty())
                     continue;
-                prompter().msgBox(QString::fromUtf16(t.message).arg(n), Buttons::OK, Icon::Exclamation);
+                prompter().msgBox(warning, Buttons::OK, Icon::Exclamation);
                 setCell(grd, n, t.col);
                 return false;
             }

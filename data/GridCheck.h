@@ -20,9 +20,28 @@ enum : int {
 };
 }
 
+// The magnitude a quantity, count or price must stay below (a quantity
+// after it is converted to the loose unit): beyond it no shop means it, and
+// amounts would leave the money range.
+inline constexpr double kNumberBound = 1e12;
+
+// What is wrong with a number cell that is not empty: not a plain decimal
+// number (sign, ASCII digits, one decimal point, blanks around; so not
+// "abc", "NaN", "inf", "１２", "0x10", "1e3" or "1,5"), or a value that,
+// times `factor`, is not finite or not below kNumberBound in magnitude.
+enum class NumberFault { None, NotNumber, TooLarge };
+NumberFault numberFault(const QString& text, double factor = 1);
+// "第 n 行的<what>超出范围（绝对值必须小于 1000000000000）!"
+QString tooLargeText(int row, const QString& what);
+// The loose units in one unit of the line (整散比 for the goods' whole unit,
+// else 1; 1 when the goods is not in the catalogue).
+double looseFactor(const QString& code, const QString& unit);
+
 // Checks every line of the grid (rows from 1 whose goods code, column 1, is
 // filled) by the tests of its kind. The first failed test shows its warning,
-// makes that row and column the current cell and gives false. Lines that
+// makes that row and column the current cell and gives false. Every number
+// cell that is not empty must pass numberFault (a quantity with its loose
+// factor), with the column's own warning or tooLargeText. Lines that
 // pass are counted in iRows; for kinds 0 and 1 their stock row in warehouse
 // sKF must exist, and each one found sets bKcFound (never cleared here).
 // True when every line passed and there is at least one; a grid without

@@ -8,6 +8,7 @@
 #include "platform/Value.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <stdexcept>
 
 namespace jxc {
@@ -157,6 +158,11 @@ double ToSanLiang(const QString& sBianHao, const QString& sUnit, double dblShu, 
     return done ? result : 0.0;
 }
 
+double UnitRatio(const QString& sBianHao, const QString& sUnit) {
+    QString loose;
+    return KcPoster().toSanLiang(sBianHao, sUnit, 1.0, loose);
+}
+
 // ---- Stock look-ups --------------------------------------------------------
 
 bool SeekKc(const QString& sKF, const QString& sBianHao, const QString& sHuoHao) {
@@ -244,6 +250,9 @@ double KcPoster::toSanLiang(const QString& sBianHao, const QString& sUnit, doubl
 // Applies the quantity to an existing row; false when there is none.
 bool KcPoster::applyToRow(int iMode, const QString& sKF, const QString& sBianHao, const QString& sHuoHao,
                           double dblShu) {
+    // The last guard: no stock row may come to hold inf, NaN or NULL.
+    if (!std::isfinite(dblShu))
+        throw StockError(StockError::Kind::NotFinite, QStringLiteral("库存数量的变化不是有效的数值，不能更新库存!"));
     std::unique_ptr<Statement>& st = iMode == kcmode::Add ? add_ : iMode == kcmode::Subtract ? subtract_ : set_;
     if (!st) st = std::make_unique<Statement>(db().prepare(updateSql(iMode)));
     st->bindDouble(1, dblShu).bindText(2, sKF).bindText(3, sBianHao).bindText(4, sHuoHao);
@@ -265,11 +274,16 @@ void KcPoster::createRow(const QString& sKF, const QString& sBianHao, const QStr
     v["条码"] = QStringLiteral("Null");
     v["名称"] = cell(2);
     v["规格"] = cell(3);
+    // A stock row's quantity and prices are per its 单位, the loose unit; the
+    // line's are per the line's unit: quantities times 整散比, prices divided.
+    const bool transfer = iKind == kTransferLayout;
     QString sSanUnit;
-    if (iKind == kTransferLayout) {
-        v["数量"] = toSanLiang(sBianHao, cell(4), Val(cell(5)), sSanUnit);
-        v["进价"] = Val(cell(6));
-        v["售价"] = Val(cell(7));
+    const double ratio = toSanLiang(sBianHao, cell(transfer ? 4 : 5), 1.0, sSanUnit);
+    const auto perLoose = [&](int c) { return Val(cell(c)) / ratio; };
+    if (transfer) {
+        v["数量"] = Val(cell(5)) * ratio;
+        v["进价"] = perLoose(6);
+        v["售价"] = perLoose(7);
         // The source warehouse's row of the batch gives what the transfer grid lacks.
         static const QStringList copied = {"产地", "售价2", "零售价", "效期", "批文", "生产企业", "分类", "包装规格"};
         QStringList cols;
@@ -281,11 +295,11 @@ void KcPoster::createRow(const QString& sKF, const QString& sBianHao, const QStr
             for (int i = 0; i < copied.size(); ++i) v[copied[i]] = src.value(i);
     } else {
         v["产地"] = cell(4);
-        v["数量"] = toSanLiang(sBianHao, cell(5), Val(cell(6)), sSanUnit);
-        v["进价"] = Val(cell(7));
-        v["售价"] = Val(cell(9));
-        v["售价2"] = Val(cell(10));
-        v["零售价"] = Val(cell(11));
+        v["数量"] = Val(cell(6)) * ratio;
+        v["进价"] = perLoose(7);
+        v["售价"] = perLoose(9);
+        v["售价2"] = perLoose(10);
+        v["零售价"] = perLoose(11);
         v["效期"] = expiryValue(cell(13));
         v["批文"] = cell(14);
         v["生产企业"] = cell(15);

@@ -49,7 +49,7 @@ inline constexpr int kTransferLayout = 3;  // any other value: the receipt layou
 // is outside ShowErr's table, so the text below is shown).
 class StockError : public DbError {
 public:
-    enum class Kind { GoodsMissing, BadRatio, RowMissing };
+    enum class Kind { GoodsMissing, BadRatio, RowMissing, NotFinite };
     StockError(Kind kind, const QString& message);
     Kind kind() const { return kind_; }
 
@@ -79,6 +79,12 @@ double ToSanLiangOrThrow(const QString& sBianHao, const QString& sUnit, double d
 // returning 0 (sSanUnit unchanged, *ok false). Engine failures are thrown.
 double ToSanLiang(const QString& sBianHao, const QString& sUnit, double dblShu, QString& sSanUnit,
                   bool* ok = nullptr);
+
+// A stock row's prices (进价, 售价, 售价2, 零售价) are per its 单位, the goods'
+// loose unit. The factor that brings such a price to sUnit: 整散比 when sUnit
+// is the goods' 整量单位, else 1. Throws as ToSanLiangOrThrow does; does not
+// move g_rsYP.
+double UnitRatio(const QString& sBianHao, const QString& sUnit);
 
 // ---- Stock look-ups --------------------------------------------------------
 
@@ -113,8 +119,9 @@ std::optional<double> GetBatchKcShu(const QString& sKF, const QString& sBianHao,
 // 包装规格 17) or, with iKind 3, the transfer layout (name 2, spec 3, unit 4,
 // quantity 5, prices 6/7; origin, 售价2, 零售价, expiry, 批文, 生产企业, 分类 and
 // 包装规格 copied from the row of sSourceKF when it has one). A new row gets
-// 条码 "Null", 单位 the loose unit, 进货日期 dDate and 数量 the line's
-// converted quantity. Opens no transaction; does not move g_rsKC.
+// 条码 "Null", 单位 the loose unit, 进货日期 dDate, 数量 the line's converted
+// quantity and the line's prices per loose unit (divided by 整散比 when the
+// line is in the whole unit). Opens no transaction; does not move g_rsKC.
 // Throws StockError (row missing and not to be created, goods missing, bad
 // 整散比), DbError (engine, an expiry text that is not a date: 3421) or
 // std::out_of_range (iRow is not a line of grd).

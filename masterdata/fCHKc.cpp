@@ -221,6 +221,7 @@ void fCHKc::dta_Reposition() {
 }
 
 void fCHKc::showUnbound() {
+    shownPrices_.clear();
     for (QLineEdit* t : {txtRuKuJia, txtChuKuJia, txtChuKuJia2, txtLingShu}) t->clear();
     if (!hasCurrentRow()) return;
     const Recordset& rs = *recordset();
@@ -235,6 +236,7 @@ void fCHKc::showUnbound() {
     for (const auto& p : prices) {
         try {
             p.box->setText(priceText(rs, QString::fromUtf8(p.field), QString::fromLatin1(p.fmt)));
+            shownPrices_.insert(p.box, p.box->text());
         } catch (const std::exception&) {
         }
     }
@@ -331,10 +333,10 @@ void fCHKc::saveEdit() {
                 if (d->date() == kNoDate)
                     rs->setValue(d == dtpXiaoQi ? QStringLiteral("效期") : QStringLiteral("进货日期"), QVariant());
             rs->setValue(QStringLiteral("Index"), kf + code + batch);
-            rs->setValue(QStringLiteral("进价"), Val(txtRuKuJia->text()));
-            rs->setValue(QStringLiteral("售价"), Val(txtChuKuJia->text()));
-            rs->setValue(QStringLiteral("售价2"), Val(txtChuKuJia2->text()));
-            rs->setValue(QStringLiteral("零售价"), Val(txtLingShu->text()));
+            for (const auto& [box, field] : {std::pair{txtRuKuJia, u"进价"}, {txtChuKuJia, u"售价"},
+                                             {txtChuKuJia2, u"售价2"}, {txtLingShu, u"零售价"}})
+                if (!shownPrices_.contains(box) || box->text() != shownPrices_.value(box))
+                    rs->setValue(QString::fromUtf16(field), Val(box->text()));
             rs->update();
         });
         SetCmdState(Browse);

@@ -8,6 +8,7 @@
 //
 // The sales window opens the same class as its batch picker (BatchPicker.h):
 // when the picker closes outside editing, the shown row goes back to the sale.
+#include <QHash>
 #include <QVariantList>
 #include <functional>
 
@@ -106,6 +107,10 @@ private:
     QString sCurSQL;
     QVariantList curParams_;
     QString sOldPiHao;
+    // The price boxes' texts as shown from the row: an edit stores a price
+    // only when its box was changed, so the stored per-loose-unit price keeps
+    // its decimals beyond the three shown.
+    QHash<QLineEdit*, QString> shownPrices_;
     bool picker_ = false;
     BatchWriteBack writeBack_;
 };

@@ -546,6 +546,7 @@ bool PickCore::batchStep(const BatchRequest& req) {
     fAddToGrdSel sel(parentWidget() ? parentWidget() : this);
     bHideCol.assign(size_t(rs->fieldCount()) + 1, false);
     LvwFill(*rs, sel.Lvw);
+    sel.keepPrices(*rs);
     rs.reset();
     sel.txtCtl = txtValue;
     sel.mfG = t ? t->grid() : nullptr;

@@ -8,6 +8,7 @@
 #include "picking/GoodsSearch.h"
 #include "picking/PickTarget.h"
 #include "platform/Prompter.h"
+#include "platform/Recordset.h"
 #include "platform/Twips.h"
 #include "platform/Value.h"
 
@@ -32,6 +33,9 @@ enum Col { kCode = 0, kQty = 3, kUnit = 4, kBatch = 5, kPurchase = 8, kSalePrice
 
 constexpr int kStockTake = 8;
 constexpr int kSale = 11;
+
+// The list's number format (LvwFill), also used for the prices handed back.
+const QString kListedNumber = QStringLiteral("0.00##");
 
 // The shortest decimal text of a single-precision number.
 QString singleText(float v) {
@@ -101,6 +105,24 @@ std::vector<LayoutItem> fAddToGrdSel::layoutTable() {
 
 QString fAddToGrdSel::cell(int column) const { return itmCur ? itmCur->text(column) : QString(); }
 
+double fAddToGrdSel::price(int column) const {
+    if (!itmCur) return 0;
+    const QVariant kept = itmCur->data(column, Qt::UserRole);
+    return kept.isValid() ? kept.toDouble() : Val(itmCur->text(column));
+}
+
+void fAddToGrdSel::keepPrices(Recordset& rs) {
+    if (Lvw->topLevelItemCount() == 0) return;
+    rs.moveFirst();
+    for (int i = 0; i < Lvw->topLevelItemCount() && !rs.eof(); ++i, rs.moveNext()) {
+        QTreeWidgetItem* item = Lvw->topLevelItem(i);
+        for (const auto& [column, field] : {std::pair{kPurchase, u"进价"}, {kSalePrice, u"售价"}, {kRetail, u"零售价"}}) {
+            const QVariant v = rs.value(QString::fromUtf16(field));
+            if (!v.isNull()) item->setData(column, Qt::UserRole, v.toDouble());
+        }
+    }
+}
+
 bool fAddToGrdSel::quantityStage() const { return widgetTag(txtKC) == QStringLiteral("T"); }
 
 void fAddToGrdSel::selectRow(int r) {
@@ -155,7 +177,10 @@ void fAddToGrdSel::ok() {
             return;
         }
         bool retype = false;
-        const float typed = float(looseQuantity(code, lblDanWei->text(), Val(txtKC->text())));
+        // Loose units per unit shown: quantities and the batch's prices (per
+        // loose unit) are brought to the caller's unit with it.
+        const double ratio = looseQuantity(code, lblDanWei->text(), 1.0);
+        const float typed = float(ratio * Val(txtKC->text()));
         if (iOpration != kStockTake && typed > remaining) {
             const int a = prompter().msgBox(QStringLiteral("该货号货品本次已录入：") + singleText(already) +
                                                 QStringLiteral("，剩余库存数不足！按确定重新选择货品,取消则重新输入库存数！"),
@@ -200,10 +225,11 @@ void fAddToGrdSel::ok() {
             txtCtl->setText(txtKC->text());
             txtCtl->setToolTip(cell(kBatch));
         }
-        if (txtJingJia) txtJingJia->setText(cell(kPurchase));
+        const auto priceText = [&](int column) { return Format(price(column) * ratio, kListedNumber); };
+        if (txtJingJia) txtJingJia->setText(priceText(kPurchase));
         if (txtShuJia) {
             const bool retail = iOpration == kSale && hookRetailMode && hookRetailMode();
-            txtShuJia->setText(cell(retail ? kRetail : kSalePrice));
+            txtShuJia->setText(priceText(retail ? kRetail : kSalePrice));
         }
         if (iOpration == kSale && lblZhengSanBi) setWidgetTag(lblZhengSanBi, cell(kPacking));
         done_ = true;

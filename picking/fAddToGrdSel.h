@@ -6,9 +6,11 @@
 // The caller (PickCore::batchStep for the pick dialogs) fills Lvw through
 // LvwFill with the batch query (fields in the order 编号, 名称, 规格, 数量,
 // 单位, 货号, 进货日期, 效期, 进价, 售价, 售价2, 零售价, 生产企业[, 包装规格], 备注),
-// sets the members below and calls run(). After it: Val(txtCtl) = 0 means
-// cancelled; else txtCtl holds the quantity, its tooltip the 货号, and the
-// price boxes the batch's prices.
+// calls keepPrices with the same recordset, sets the members below and calls
+// run(). After it: Val(txtCtl) = 0 means cancelled; else txtCtl holds the
+// quantity, its tooltip the 货号, and the price boxes the batch's prices in
+// the caller's unit (lblDanWei): a stock row's prices are per loose unit, so
+// they are multiplied by 整散比 for the whole unit.
 //
 // 确定 in two stages: the first Enter on a row checks it and moves to the
 // quantity box; the second checks again and returns. The checks:
@@ -33,6 +35,7 @@ namespace jxc {
 
 class DocGrid;
 class PickTarget;
+class Recordset;
 
 class fAddToGrdSel : public QDialog {
     Q_OBJECT
@@ -63,6 +66,9 @@ public:
     // The quantity of the selected batch, in loose units, that mfG already
     // holds (rows with the same 编号 and 货号); 0 on any failure.
     double CheckSameValue();
+    // Keeps the stored prices of the listed rows (the list shows them to four
+    // decimals) so that the prices handed back are computed from them.
+    void keepPrices(Recordset& rs);
     // Runs 确定 / 取消 as the buttons and Enter / Esc do.
     void ok();
     void cancel();
@@ -89,6 +95,7 @@ protected:
 
 private:
     QString cell(int column) const;
+    double price(int column) const;  // of the highlighted row, per loose unit
     QTreeWidgetItem* itmCur = nullptr;
     bool done_ = false;
 };

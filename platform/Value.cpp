@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,9 @@ struct Decimal {
         }
     }
 
-    // Round half away from zero to `decimals` places after the point.
-    void roundTo(int decimals) {
+    // Round to `decimals` places after the point: half away from zero, or
+    // half to the even neighbour.
+    void roundTo(int decimals, bool halfEven = false) {
         if (digits.empty())
             return;
         const long keepL = static_cast<long>(point) + decimals;
@@ -58,7 +60,10 @@ struct Decimal {
             return;
         }
         const auto keep = static_cast<std::size_t>(keepL);
-        const bool up = digits[keep] >= '5';
+        bool up = digits[keep] >= '5';
+        // digits has no trailing zeros: a '5' that is the last digit is an exact half.
+        if (halfEven && digits[keep] == '5' && keep + 1 == digits.size())
+            up = keep > 0 && (digits[keep - 1] - '0') % 2 == 1;
         digits.resize(keep);
         if (up) {
             long i = static_cast<long>(keep) - 1;
@@ -711,6 +716,8 @@ QString FormatDate(const QDate& value, const QString& vbFmt) {
     return FormatDate(QDateTime(value, QTime(0, 0, 0)), vbFmt);
 }
 
+QString exactNumberText(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+
 // ---------------------------------------------------------------------------
 // Currency
 
@@ -727,25 +734,49 @@ std::int64_t saturate(__int128 v) {
     return static_cast<std::int64_t>(v);
 }
 
-std::int64_t unitsFromDecimal(Decimal d) {
-    d.roundTo(4);
+// The ten-thousandths of d rounded to four decimals, unbounded (a value with
+// more than 20 integer digits gives nullopt).
+std::optional<__int128> unitsOf(Decimal d, bool halfEven) {
+    d.roundTo(4, halfEven);
     if (d.isZero())
         return 0;
     const std::string ip = d.integerDigits();
-    if (ip.size() > 16)
-        return d.neg ? kMinUnits : kMaxUnits;
+    if (ip.size() > 20)
+        return std::nullopt;
     __int128 v = 0;
     for (char ch : ip)
         v = v * 10 + (ch - '0');
     for (char ch : d.fractionDigits(4))
         v = v * 10 + (ch - '0');
-    return saturate(d.neg ? -v : v);
+    return d.neg ? -v : v;
+}
+
+std::int64_t unitsFromDecimal(const Decimal& d) {
+    const std::optional<__int128> v = unitsOf(d, false);
+    if (!v)
+        return d.neg ? kMinUnits : kMaxUnits;
+    return saturate(*v);
+}
+
+std::int64_t checkedUnits(__int128 v) {
+    if (v > kMaxUnits || v < kMinUnits)
+        throw MoneyOverflow();
+    return static_cast<std::int64_t>(v);
 }
 
 }  // namespace
 
 Currency Currency::fromDouble(double value) {
     return fromUnits(unitsFromDecimal(decimalFromDouble(value)));
+}
+
+Currency Currency::fromDoubleEven(double value) {
+    if (!std::isfinite(value))
+        throw MoneyOverflow();
+    const std::optional<__int128> v = unitsOf(decimalFromDouble(value), true);
+    if (!v)
+        throw MoneyOverflow();
+    return fromUnits(checkedUnits(*v));
 }
 
 Currency Currency::fromText(const QString& text) {
@@ -781,6 +812,10 @@ QString Currency::toString() const {
 
 Currency Currency::operator+(Currency o) const {
     return fromUnits(saturate(static_cast<__int128>(units_) + o.units_));
+}
+
+Currency Currency::plusChecked(Currency o) const {
+    return fromUnits(checkedUnits(static_cast<__int128>(units_) + o.units_));
 }
 
 Currency Currency::operator-(Currency o) const {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <compare>
 #include <cstdint>
+#include <stdexcept>
 
 namespace jxc {
 
@@ -23,6 +24,8 @@ namespace jxc {
 // sign rule (a value that fits in 16 bits is a signed Integer: "&HFFFF" → -1).
 // A number too large for a double gives 0 (VB would raise an overflow).
 double Val(const QString& text);
+// The shortest text that Val reads back as exactly the same double.
+QString exactNumberText(double value);
 
 // ---------------------------------------------------------------------------
 // Number formats (VB Format with a user-defined number format)
@@ -52,6 +55,13 @@ QString FormatDate(const QDateTime& value, const QString& vbFmt);
 QString FormatDate(const QDate& value, const QString& vbFmt);
 
 // ---------------------------------------------------------------------------
+// Thrown where an amount would leave the Currency range (or is not a finite
+// number), so that the caller reports it instead of storing a capped amount.
+class MoneyOverflow : public std::overflow_error {
+public:
+    MoneyOverflow() : std::overflow_error("money overflow") {}
+};
+
 // Currency: a fixed-point amount with four decimal places held as a 64-bit
 // count of ten-thousandths (VB's Currency). Conversions round half away from
 // zero to four decimals; values beyond the 64-bit range saturate.
@@ -64,6 +74,10 @@ public:
         return c;
     }
     static Currency fromDouble(double value);
+    // The value (first taken to 15 significant digits) rounded half to even
+    // to four decimals: 0.00245 → 0.0024, 0.00015 → 0.0002, 3.08625 → 3.0862.
+    // Throws MoneyOverflow for a value that is not finite or out of range.
+    static Currency fromDoubleEven(double value);
     // The leading number of the text (as Val reads it), rounded exactly in
     // decimal to four places: "12.34565" → 12.3457, "12.5元" → 12.5, "" → 0.
     static Currency fromText(const QString& text);
@@ -77,6 +91,8 @@ public:
     constexpr bool isZero() const { return units_ == 0; }
 
     Currency operator+(Currency o) const;
+    // The sum; throws MoneyOverflow where operator+ would saturate.
+    Currency plusChecked(Currency o) const;
     Currency operator-(Currency o) const;
     Currency operator-() const;
     // Product rounded half away from zero to four decimals.

@@ -85,7 +85,7 @@ QString printedDate(const QDate& date) {
 }
 
 Currency lineAmount(const QString& quantity, const QString& price) {
-    return Currency::fromDouble(Val(quantity) * Val(price));
+    return Currency::fromDoubleEven(Val(quantity) * Val(price));
 }
 
 // ---------------------------------------------------------------------------

@@ -139,7 +139,8 @@ void drawDocFrame(PageDraw& d, const DocFrame& f, int R);
 // The totals values and the page mark (both modes): capitals and figures of
 // the page amount, the document total as given, the page mark.
 void drawDocTotals(PageDraw& d, const DocFrame& f, int R, Currency pageAmount, const QString& docTotal);
-// The quantity × price of a line as currency (Val of both cells).
+// The quantity × price of a line as currency (Val of both cells), rounded
+// half to even to four decimals as the documents round their line amounts.
 Currency lineAmount(const QString& quantity, const QString& price);
 
 }  // namespace jxc

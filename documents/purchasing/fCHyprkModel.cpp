@@ -127,10 +127,11 @@ void fCHyprkModel::fillFromGoods(int r) {
 }
 
 void fCHyprkModel::completeLine(int row, LineRow& line) const {
-    // The line's numbers as the columns wrote them (cellNumber).
+    // The line's numbers as the columns wrote them (cellNumber), each amount
+    // rounded as the totals round it (the save has checked its range).
     const double q = line.value(QStringLiteral("数量")).toDouble();
-    const double in = Currency::fromDouble(line.value(QStringLiteral("进价")).toDouble() * q).toDouble();
-    const double out = Currency::fromDouble(line.value(QStringLiteral("售价")).toDouble() * q).toDouble();
+    const double in = Currency::fromDoubleEven(line.value(QStringLiteral("进价")).toDouble() * q).toDouble();
+    const double out = Currency::fromDoubleEven(line.value(QStringLiteral("售价")).toDouble() * q).toDouble();
     line.set(QStringLiteral("进价合计"), in);
     line.set(QStringLiteral("售价合计"), out);
     line.set(QStringLiteral("进销差价"), out - in);
@@ -232,12 +233,15 @@ void fCHyprkModel::postLines(SaveContext& ctx) {
             // without batch number filled in).
             MemoryGrid one(2, rk::ColumnCount);
             for (int c = 0; c < rk::ColumnCount; ++c) one.setTextMatrix(1, c, g.textMatrix(r, c));
+            // The quantity and prices the line keeps; the ledger brings the prices to the loose unit.
+            for (int c : {int(rk::Qty), int(rk::InPrice), int(rk::OutPrice), int(rk::OutPrice2), int(rk::Retail)})
+                one.setTextMatrix(1, c, exactNumberText(cellNumber(r, c)));
             if (batch == kNoBatch && one.textMatrix(1, rk::Expiry).trimmed().isEmpty())
                 one.setTextMatrix(1, rk::Expiry, kNoBatchExpiry.toString(Qt::ISODate));
             ctx.stock().update(kcmode::Add, kf, code, batch, q, true, one, day, 1, 0);
         }
     }
-    EditGYS(ctx, true, roleText(HeaderRole::Party), sumIn().toDouble());
+    EditGYS(ctx, true, roleText(HeaderRole::Party), shownTotal(0));
 }
 
 void fCHyprkModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {

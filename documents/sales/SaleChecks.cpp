@@ -6,6 +6,8 @@
 #include "data/StockLedger.h"
 #include "platform/Prompter.h"
 
+#include <optional>
+
 namespace jxc {
 
 SaleGridCheck CheckSaleGrid(SaleLines& lines, int& iRows) {
@@ -15,16 +17,24 @@ SaleGridCheck CheckSaleGrid(SaleLines& lines, int& iRows) {
         const QString n = QString::number(r);
         QString warning;
         int col = 0;
-        if (lines.cell(r, salecol::Unit).isEmpty())
-            warning = "请输入第" + n + "行单位!", col = salecol::Unit;
-        else if (Val(lines.cell(r, salecol::Qty)) == 0)
-            warning = "请输入第 " + n + " 行的数量!", col = salecol::Qty;
-        else if (Val(lines.cell(r, salecol::Price)) == 0)
-            warning = "请输入第 " + n + " 行的单价!", col = salecol::Price;
-        else if (lines.cell(r, salecol::Batch).isEmpty())
-            warning = "请输入第 " + n + " 行的货号!", col = salecol::Batch;
-        else if (!ExpiryDate(lines.cell(r, salecol::Expiry)).isValid())
-            warning = "请输入第 " + n + " 行的有效期!", col = salecol::Expiry;
+        // A number cell: its value not 0, a plain number within the bound.
+        auto number = [&](int c, const QString& what, double factor) -> QString {
+            const QString text = lines.cell(r, c);
+            const NumberFault fault = Val(text) == 0 ? NumberFault::NotNumber : numberFault(text, factor);
+            if (fault == NumberFault::None) return {};
+            col = c;
+            return fault == NumberFault::TooLarge ? tooLargeText(r, what) : "请输入第 " + n + " 行的" + what + "!";
+        };
+        auto test = [&](bool failed, int c, const QString& text) {
+            if (warning.isEmpty() && failed) warning = text, col = c;
+        };
+        test(lines.cell(r, salecol::Unit).isEmpty(), salecol::Unit, "请输入第" + n + "行单位!");
+        if (warning.isEmpty())
+            warning = number(salecol::Qty, QStringLiteral("数量"),
+                             looseFactor(lines.cell(r, salecol::Code), lines.cell(r, salecol::Unit)));
+        if (warning.isEmpty()) warning = number(salecol::Price, QStringLiteral("单价"), 1);
+        test(lines.cell(r, salecol::Batch).isEmpty(), salecol::Batch, "请输入第 " + n + " 行的货号!");
+        test(!ExpiryDate(lines.cell(r, salecol::Expiry)).isValid(), salecol::Expiry, "请输入第 " + n + " 行的有效期!");
         if (!warning.isEmpty()) {
             prompter().msgBox(warning, Buttons::OK, Icon::Exclamation);
             lines.setRow(r);
@@ -110,12 +120,23 @@ bool LookUpSaleLine(SaleLines& lines, const QString& sKF, bool bAsk,
     need("规格", salecol::Spec);
     optional("产地", salecol::Origin);
     need("单位", salecol::Unit, true);
-    need("售价", salecol::Price, true);
+    // The batch's prices are per loose unit; the line shows them in its own
+    // unit. Without the factor (a goods broken in the catalogue) no price is
+    // written, so the line check asks for one.
+    std::optional<double> ratio;
+    step([&] { ratio = UnitRatio(code, lines.cell(r, salecol::Unit)); });
+    auto price = [&](const char* field, int col, bool onlyEmpty = false) {
+        if (!ratio || (onlyEmpty && !lines.cell(r, col).isEmpty())) return;
+        const QVariant v = kc.value(QString::fromUtf8(field));
+        if (v.isNull()) return reportNull();
+        lines.setCell(r, col, plainNumber(v.toDouble() * *ratio));
+    };
+    price("售价", salecol::Price, true);
     lines.setCell(r, salecol::Amount,
                   plainNumber(Val(lines.cell(r, salecol::Price)) * Val(lines.cell(r, salecol::Qty))));
     need("效期", salecol::Expiry);
     optional("批文", salecol::PiWen);
-    need("零售价", salecol::Retail);
+    price("零售价", salecol::Retail);
     optional("生产企业", salecol::Maker);
     step([&] {
         Statement st = g_db->prepare(
@@ -129,8 +150,8 @@ bool LookUpSaleLine(SaleLines& lines, const QString& sKF, bool bAsk,
     });
     if (kc.value(QStringLiteral("进价")).isNull())
         reportNull();
-    else
-        lines.setCost(r, costcol::InPrice, asText(kc.value(QStringLiteral("进价"))));
+    else if (ratio)
+        lines.setCost(r, costcol::InPrice, plainNumber(kc.value(QStringLiteral("进价")).toDouble() * *ratio));
     if (calc) step(calc);
     return true;
 }

@@ -121,7 +121,7 @@ void SaleLines::View::setTextMatrix(int r, int c, const QString& t) {
     l_.setCell(r, c, t);
 }
 
-SaleTotals SaleLines::CalcMoney(bool filledOnly) {
+void SaleLines::CalcMoney() {
     for (int r = 1; r < rows(); ++r) {
         const double amount = Val(cell(r, salecol::Price)) * Val(cell(r, salecol::Qty));
         if (amount != 0) setCell(r, salecol::Amount, plainNumber(amount));
@@ -129,25 +129,6 @@ SaleTotals SaleLines::CalcMoney(bool filledOnly) {
         setCost(r, costcol::InTotal, plainNumber(inTotal));
         setCost(r, costcol::Margin, plainNumber(Val(cell(r, salecol::Amount)) - Val(cost(r, costcol::InTotal))));
     }
-    SaleTotals t;
-    for (int r = 1; r < rows(); ++r) {
-        if (filledOnly && !isFilled(r)) continue;
-        t.in += toMoneyEven(Val(cost(r, costcol::InTotal)));
-        t.out += toMoneyEven(Val(cell(r, salecol::Amount)));
-    }
-    t.diff = t.out - t.in;
-    return t;
-}
-
-Currency toMoneyEven(double v) {
-    // Ten-thousandths through the 15-digit decimal text, so that 0.1 + 0.2
-    // style noise does not decide a half.
-    const double scaled = Val(Format(v * 10000.0, QString()));
-    double whole = std::floor(scaled);
-    const double frac = scaled - whole;
-    if (frac > 0.5 || (frac == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
-    if (std::fabs(whole) >= 9.2e18) return Currency::fromDouble(v);  // saturates
-    return Currency::fromUnits(std::int64_t(whole));
 }
 
 }  // namespace jxc

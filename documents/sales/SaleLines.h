@@ -27,13 +27,6 @@ namespace costcol {
 enum : int { Seq = 0, Code, InPrice, InTotal, Margin, Count };
 }
 
-// The three totals of CalcMoney.
-struct SaleTotals {
-    Currency in;    // 进价合计, the purchase total
-    Currency out;   // 售价合计, the sales amount
-    Currency diff;  // 差价合计, sales amount − purchase total
-};
-
 class SaleLines {
 public:
     // The captions of mfG (its format string) and of mfg2.
@@ -86,11 +79,10 @@ public:
     std::function<void(int r, int c)> onCell;
     std::function<void()> onCurrent;
 
-    // The sums of CalcMoney: for every row, 金额 := 数量 × 单价 when the product
-    // is not 0, the row's purchase total and margin in mfg2; then the totals
-    // summed from the 金额 cells and the purchase totals (of the filled lines
-    // only with filledOnly: what a save stores).
-    SaleTotals CalcMoney(bool filledOnly = false);
+    // The amounts of CalcMoney: for every row, 金额 := 数量 × 单价 when the
+    // product is not 0, the row's purchase total and margin in mfg2 (the
+    // totals are summed from these cells by the sale's model).
+    void CalcMoney();
 
 private:
     struct Line {
@@ -129,8 +121,5 @@ private:
     View costGrid_{*this, Kind::Cost};
     View wholeGrid_{*this, Kind::Whole};
 };
-
-// A money amount to ten-thousandths, halves to the even neighbour.
-Currency toMoneyEven(double v);
 
 }  // namespace jxc

@@ -82,11 +82,14 @@ SaleModel::SaleModel() : DocModel(saleConfig()) {
     setGrid(&lines.whole());
 }
 
-void SaleModel::CeckMoney(bool filledOnly) {
-    const SaleTotals t = lines.CalcMoney(filledOnly);
-    setSums(t.in, t.out);
-    const QString f = QStringLiteral("0.00");
-    setTotalTexts(Format(t.in.toDouble(), f), Format(t.out.toDouble(), f), Format(t.diff.toDouble(), f));
+MoneySums SaleModel::lineSums(bool filledOnly) {
+    lines.CalcMoney();
+    MoneySums sums;
+    for (int r = 1; r < lines.rows(); ++r) {
+        if (filledOnly && !isFilled(r)) continue;
+        sums.add(r, Val(lines.cost(r, costcol::InTotal)), Val(lines.cell(r, salecol::Amount)));
+    }
+    return sums;
 }
 
 bool SaleModel::FindYaoPingZiLiao(bool bAsk) {
@@ -128,9 +131,6 @@ bool SaleModel::CheckSale() {
 QVariantMap SaleModel::headerRow(const SaveContext& ctx) const {
     QVariantMap row = DocModel::headerRow(ctx);
     row.insert(QStringLiteral("行数"), iRows);
-    row.insert(QStringLiteral("进价合计"), Val(totalText(0)));
-    row.insert(QStringLiteral("售价合计"), Val(totalText(1)));
-    row.insert(QStringLiteral("差价合计"), Val(totalText(2)));
     return row;
 }
 
@@ -162,7 +162,7 @@ void SaleModel::postLines(SaveContext& ctx) {
         fault("stock");
         ctx.stock().update(kcmode::Subtract, kf, code, lines.cell(r, salecol::Batch), q);
     }
-    EditGYS(ctx, false, roleText(HeaderRole::Party), Val(totalText(1)));
+    EditGYS(ctx, false, roleText(HeaderRole::Party), shownTotal(1));
 }
 
 void SaleModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {

@@ -21,7 +21,7 @@ public:
     bool retail = false;
 
     // Recomputes amounts, costs and the three totals (CalcMoney).
-    void CeckMoney(bool filledOnly = false) override;
+    MoneySums lineSums(bool filledOnly) override;
     void CalcMoney() { CeckMoney(false); }
     // Completes the current line from its batch (FindYaoPingZiLiao without
     // arguments); without bAsk a miss asks nothing.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace jxc {
 
@@ -208,18 +209,61 @@ void DocModel::setTotalTexts(const QString& in, const QString& out, const QStrin
     if (onTotals) onTotals();
 }
 
-void DocModel::CeckMoney(bool filledOnly) {
-    Currency in, out;
+namespace {
+
+// The largest amount the money type holds, as the messages name it.
+const QString kMoneyBound = QStringLiteral("922337203685477");
+
+DocStepError moneyOverflow(int row) {
+    const QString text = row > 0 ? QStringLiteral("第 %1 行的金额超出范围（金额的绝对值必须小于 %2），单据不能保存!").arg(row).arg(kMoneyBound)
+                                 : QStringLiteral("合计金额超出范围（金额的绝对值必须小于 %1），单据不能保存!").arg(kMoneyBound);
+    return DocStepError({{text, Icon::Exclamation}});
+}
+
+}  // namespace
+
+void MoneySums::add(int row, double inProduct, double outProduct) {
+    try {
+        in = in.plusChecked(Currency::fromDoubleEven(inProduct));
+        out = out.plusChecked(Currency::fromDoubleEven(outProduct));
+    } catch (const MoneyOverflow&) {
+        throw moneyOverflow(row);
+    }
+}
+
+Currency MoneySums::diff() const {
+    try {
+        if (in.units() == std::numeric_limits<std::int64_t>::min()) throw MoneyOverflow();
+        return out.plusChecked(-in);
+    } catch (const MoneyOverflow&) {
+        throw moneyOverflow(0);
+    }
+}
+
+MoneySums DocModel::lineSums(bool filledOnly) {
+    MoneySums sums;
     for (int r = 1; r < grid_->rows(); ++r) {
         if (filledOnly && !isFilled(r)) continue;
         const double q = cellNumber(r, cfg_.colQty);
-        in += Currency::fromDouble(q * cellNumber(r, cfg_.colInPrice));
-        out += Currency::fromDouble(q * cellNumber(r, cfg_.colOutPrice));
+        sums.add(r, q * cellNumber(r, cfg_.colInPrice), q * cellNumber(r, cfg_.colOutPrice));
     }
-    sumIn_ = in;
-    sumOut_ = out;
+    return sums;
+}
+
+void DocModel::showSums(const MoneySums& sums) {
+    const Currency diff = sums.diff();
+    sumIn_ = sums.in;
+    sumOut_ = sums.out;
     const QString f = QStringLiteral("0.00");
-    setTotalTexts(Format(in.toDouble(), f), Format(out.toDouble(), f), Format((out - in).toDouble(), f));
+    setTotalTexts(Format(sums.in.toDouble(), f), Format(sums.out.toDouble(), f), Format(diff.toDouble(), f));
+}
+
+void DocModel::CeckMoney(bool filledOnly) {
+    try {
+        showSums(lineSums(filledOnly));
+    } catch (const DocStepError&) {
+        // Typing goes on; the save names the line.
+    }
 }
 
 // ---- Clearing and numbering --------------------------------------------------
@@ -245,8 +289,25 @@ void DocModel::DoClear() {
     SetFistColNum();
 }
 
+void DocModel::followMovedLines() {
+    if (shown_.empty()) return;
+    // Column 0 still holds the number a line had before a row was inserted
+    // or removed above it: its kept values go with it. A new row has no
+    // number and keeps nothing; a removed line's values are dropped.
+    std::map<std::pair<int, int>, Shown> moved;
+    for (int r = 1; r < grid_->rows(); ++r) {
+        bool ok = false;
+        const int was = grid_->textMatrix(r, 0).toInt(&ok);
+        if (!ok) continue;
+        for (auto it = shown_.lower_bound({was, 0}); it != shown_.end() && it->first.first == was; ++it)
+            moved.emplace(std::pair{r, it->first.second}, it->second);
+    }
+    shown_ = std::move(moved);
+}
+
 void DocModel::SetFistColNum() {
     if (grid_->rows() < iGridRows) grid_->setRows(iGridRows);
+    followMovedLines();
     for (int r = 1; r < grid_->rows(); ++r) grid_->setTextMatrix(r, 0, QString::number(r));
     if (onHideEditors) onHideEditors();
 }
@@ -460,9 +521,7 @@ QVariantMap DocModel::headerRow(const SaveContext& ctx) const {
         else row.insert(b.field, text(b.control));
     }
     row.insert(cfg_.rowCountField, filledLines());
-    row.insert(cfg_.totalFields[0], sumIn_.toDouble());
-    row.insert(cfg_.totalFields[1], sumOut_.toDouble());
-    row.insert(cfg_.totalFields[2], (sumOut_ - sumIn_).toDouble());
+    for (int i = 0; i < 3; ++i) row.insert(cfg_.totalFields[size_t(i)], shownTotal(i));
     return row;
 }
 
@@ -671,7 +730,12 @@ void inTransaction(Database& db, const DocModel& model, Body&& body) {
 
 bool DocModel::SaveDoc(bool bReplace) {
     if (bReplace && storedDanHao_.isEmpty()) return false;
-    CeckMoney(true);
+    try {
+        showSums(lineSums(true));
+    } catch (const std::exception& e) {
+        reportFailure(e);
+        return false;
+    }
     if (!beforeTransaction(bReplace)) return false;
     SaveContext ctx{*g_db, *this};
     ctx.adding = !bReplace;

@@ -87,6 +87,15 @@ private:
     QList<Message> messages_;
 };
 
+// The two money sums of a document's lines: each line's product is rounded
+// half to even to four decimals and added exactly. A product or a sum beyond
+// the money range throws DocStepError naming the line (row).
+struct MoneySums {
+    Currency in, out;
+    void add(int row, double inProduct, double outProduct);
+    Currency diff() const;
+};
+
 class DocModel;
 class KcPoster;
 class Statement;
@@ -182,9 +191,17 @@ public:
     // "0.00" texts of the three total labels ("" after ClearForm).
     QString totalText(int i) const { return totals_[size_t(i)]; }
     void setTotalTexts(const QString& in, const QString& out, const QString& diff);
-    // Recomputes the totals from quantity × price of every row (filledOnly:
-    // only the lines a save writes).
-    virtual void CeckMoney(bool filledOnly = false);
+    // A total as the operator sees it, Val of its label: what a save stores
+    // in the header and adds to the partner's running amount.
+    double shownTotal(int i) const { return Val(totals_[size_t(i)]); }
+    // Recomputes the totals (lineSums) into the labels (filledOnly: only the
+    // lines a save writes). An amount beyond the money range leaves the labels
+    // as they were; the save reports it.
+    void CeckMoney(bool filledOnly = false);
+    // The document's two sums over its lines (default: quantity × 进价 and
+    // quantity × 售价 of every row). Throws DocStepError naming the line
+    // whose amount leaves the money range.
+    virtual MoneySums lineSums(bool filledOnly);
 
     // ---- State
     DocMode mode() const { return mode_; }
@@ -276,7 +293,9 @@ protected:
     // Reports a failure caught after the rollback.
     void reportFailure(const std::exception& e) const;
     QDate todayDate() const;
-    // The purchase and sale values a save writes (a CeckMoney of its own).
+    // Shows the sums in the three labels, "0.00" (the difference out − in).
+    void showSums(const MoneySums& sums);
+    // Puts back sums shown earlier (with their label texts, setTotalTexts).
     void setSums(Currency in, Currency out) {
         sumIn_ = in;
         sumOut_ = out;
@@ -291,6 +310,8 @@ private:
         double value;
     };
     void insertHeader(SaveContext& ctx);
+    // Moves the kept values of shown lines to the rows the lines now stand in.
+    void followMovedLines();
     void showNotices(const QStringList& notices) const;
 
     std::unique_ptr<DocGrid> ownGrid_;

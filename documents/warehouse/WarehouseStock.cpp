@@ -22,8 +22,6 @@ void onLine(LineStockError::Side side, const QString& warehouse, const QString& 
     }
 }
 
-QString plain(double v) { return Format(v, QString()); }
-
 }  // namespace
 
 LineStockError::LineStockError(const StockError& cause, Side side, QString warehouse, QString goodsName)
@@ -41,7 +39,12 @@ QString LineStockError::failText() const {
 
 // ---- Transfer ----------------------------------------------------------------
 
-void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const QDate& date) {
+// The number of a cell as the line stores it.
+double lineNumber(const DocGrid& grd, const CellNumber& number, int r, int c) {
+    return number ? number(r, c) : Val(grd.textMatrix(r, c));
+}
+
+void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const QDate& date, const CellNumber& number) {
     using Side = LineStockError::Side;
     for (int r = 1; r < grd.rows(); ++r) {
         const QString code = grd.textMatrix(r, tbcol::Code);
@@ -52,18 +55,17 @@ void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const 
         double q = 0;
         onLine(Side::Source, sFrom, name, [&] {
             QString loose;
-            q = ToSanLiangOrThrow(code, unit, Val(grd.textMatrix(r, tbcol::Qty)), loose);
+            q = ToSanLiangOrThrow(code, unit, lineNumber(grd, number, r, tbcol::Qty), loose);
             UpdateKcOrThrow(kcmode::Subtract, sFrom, code, batch, q);
         });
         onLine(Side::Target, sTo, name, [&] {
-            // A batch created in the target holds its prices per loose unit, as
-            // every stock row does; the line's prices are per the line's unit.
+            // A batch created in the target is made from the line as it is
+            // stored (quantity and prices as kept, not as shown); the ledger
+            // brings the prices to the loose unit.
             MemoryGrid line(2, grd.cols());
             for (int c = 0; c < grd.cols(); ++c) line.setTextMatrix(1, c, grd.textMatrix(r, c));
-            QString loose;
-            const double ratio = ToSanLiangOrThrow(code, unit, 1.0, loose);
-            for (int c : {int(tbcol::InPrice), int(tbcol::OutPrice)})
-                line.setTextMatrix(1, c, plain(Val(grd.textMatrix(r, c)) / ratio));
+            for (int c : {int(tbcol::Qty), int(tbcol::InPrice), int(tbcol::OutPrice)})
+                line.setTextMatrix(1, c, exactNumberText(lineNumber(grd, number, r, c)));
             UpdateKcOrThrow(kcmode::Add, sTo, code, batch, q, true, line, date, 1, kTransferLayout, sFrom);
         });
     }
@@ -87,7 +89,7 @@ void takeOffTransfer(const QString& sFrom, const QString& sTo, const std::vector
 
 // ---- Stock-take --------------------------------------------------------------
 
-std::vector<std::pair<int, double>> postStockTake(const DocGrid& grd, const QString& sKF) {
+std::vector<std::pair<int, double>> postStockTake(const DocGrid& grd, const QString& sKF, const CellNumber& number) {
     std::vector<std::pair<int, double>> books;
     for (int r = 1; r < grd.rows(); ++r) {
         const QString code = grd.textMatrix(r, pdcol::Code);
@@ -98,7 +100,7 @@ std::vector<std::pair<int, double>> postStockTake(const DocGrid& grd, const QStr
             // A batch without a stock row fails in the set below.
             books.emplace_back(r, GetBatchKcShu(sKF, code, batch, unit).value_or(0.0));
             QString loose;
-            const double q = ToSanLiangOrThrow(code, unit, Val(grd.textMatrix(r, pdcol::After)), loose);
+            const double q = ToSanLiangOrThrow(code, unit, lineNumber(grd, number, r, pdcol::After), loose);
             UpdateKcOrThrow(kcmode::Set, sKF, code, batch, q);
         });
     }

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <vector>
 
 namespace jxc {
@@ -42,6 +43,11 @@ private:
     QString warehouse_, goodsName_;
 };
 
+// The number a line stores for a cell (row, column): the document model's
+// cellNumber, so that stock moves by exactly what the line row keeps (none:
+// Val of the cell's text).
+using CellNumber = std::function<double(int row, int col)>;
+
 // ---- Transfer ----------------------------------------------------------------
 
 // Every filled line leaves the source warehouse and enters the target one, in
@@ -49,7 +55,7 @@ private:
 // is created from the line (name, spec, 货号, quantity), with the line's
 // prices brought to the loose unit, the document date as 进货日期 and the
 // other batch attributes of the source warehouse's row.
-void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const QDate& date);
+void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const QDate& date, const CellNumber& number = {});
 
 // Gives a stored transfer's lines back: each line's quantity returns to the
 // stored source warehouse and leaves the stored target one; no row is created.
@@ -62,7 +68,8 @@ void takeOffTransfer(const QString& sFrom, const QString& sTo, const std::vector
 // each batch held just before, in the line's unit, is the line's book stock:
 // returned as {grid row, book stock}, in grid order. Run inside the save's
 // transaction, so that nothing booked between the read and the set is lost.
-std::vector<std::pair<int, double>> postStockTake(const DocGrid& grd, const QString& sKF);
+std::vector<std::pair<int, double>> postStockTake(const DocGrid& grd, const QString& sKF,
+                                                  const CellNumber& number = {});
 
 // Gives back what a stored stock-take changed: each batch loses the line's
 // gain (counted − book, in loose units), so movements booked on the batch

@@ -83,17 +83,14 @@ const DocConfig& stockTakeConfig() {
 
 fCHkcpdModel::fCHkcpdModel() : DocModel(stockTakeConfig()) {}
 
-void fCHkcpdModel::CeckMoney(bool) {
-    Currency before, after;
+MoneySums fCHkcpdModel::lineSums(bool) {
+    MoneySums sums;
     for (int r = 1; r < grid().rows(); ++r) {
         if (!isFilled(r)) continue;
         const double price = cellNumber(r, pdcol::InPrice);
-        before += Currency::fromDouble(cellNumber(r, pdcol::Before) * price);
-        after += Currency::fromDouble(cellNumber(r, pdcol::After) * price);
+        sums.add(r, cellNumber(r, pdcol::Before) * price, cellNumber(r, pdcol::After) * price);
     }
-    setSums(before, after);
-    const QString f = QStringLiteral("0.00");
-    setTotalTexts(Format(before.toDouble(), f), Format(after.toDouble(), f), Format((after - before).toDouble(), f));
+    return sums;
 }
 
 void fCHkcpdModel::CalcRow(int r) {
@@ -163,7 +160,8 @@ bool fCHkcpdModel::checkChain() {
 
 void fCHkcpdModel::postLines(SaveContext& ctx) {
     fault("stock");
-    const auto books = postStockTake(grid(), roleText(HeaderRole::Warehouse));
+    const auto books =
+        postStockTake(grid(), roleText(HeaderRole::Warehouse), [this](int r, int c) { return cellNumber(r, c); });
     // The lines and the header's values carry the book stock just read. The
     // grid takes it once the save has committed (afterCommit) and keeps the
     // preview if anything fails.
@@ -173,7 +171,7 @@ void fCHkcpdModel::postLines(SaveContext& ctx) {
         grid().setTextMatrix(r, pdcol::Before, plain(book));
         CalcRow(r);
     }
-    CeckMoney(true);
+    showSums(lineSums(true));  // an amount beyond the money range fails the save
     saved_ = shown(books);
     try {
         writeLineRows(ctx);

@@ -24,7 +24,7 @@ public:
 
     // 盘点前货值 = Σ book stock × 进价, 盘点后货值 = Σ count × 进价 over the
     // filled lines; 损益合计 their difference.
-    void CeckMoney(bool filledOnly = true) override;
+    MoneySums lineSums(bool filledOnly) override;
     // The gain or loss of row r and its value, after a key in a number cell.
     void CalcRow(int r);
     // The unit or the batch of row r changed: 盘点前 becomes the book stock of

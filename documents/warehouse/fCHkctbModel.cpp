@@ -64,7 +64,7 @@ const DocConfig& transferConfig() {
 
 fCHkctbModel::fCHkctbModel() : DocModel(transferConfig()) {}
 
-void fCHkctbModel::CeckMoney(bool) { DocModel::CeckMoney(true); }
+MoneySums fCHkctbModel::lineSums(bool) { return DocModel::lineSums(true); }
 
 bool fCHkctbModel::checkChain() {
     // Codes are compared as the stock rows compare them, without letter case.
@@ -80,7 +80,7 @@ void fCHkctbModel::postLines(SaveContext& ctx) {
     writeLineRows(ctx);
     fault("stock");
     postTransfer(grid(), roleText(HeaderRole::Warehouse), text(QStringLiteral("cboMuBiao")),
-                 date() == emptyDate() ? todayDate() : date());
+                 date() == emptyDate() ? todayDate() : date(), [this](int r, int c) { return cellNumber(r, c); });
 }
 
 void fCHkctbModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {

@@ -15,7 +15,7 @@ public:
     fCHkctbModel();
 
     // Totals over the filled lines only, so the header always equals the stored lines.
-    void CeckMoney(bool filledOnly = true) override;
+    MoneySums lineSums(bool filledOnly) override;
 
 protected:
     bool checkChain() override;

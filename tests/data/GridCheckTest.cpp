@@ -303,3 +303,21 @@ TEST(GrdClearRow, BlanksTheRowButKeepsItsNumber) {
 }
 
 }  // namespace
+
+TEST(NumberCell, PlainDecimalNumbersBelowTheBoundPass) {
+    struct Case {
+        const char* text;
+        double factor;
+        NumberFault fault;
+    } cases[] = {
+        {"3", 1, NumberFault::None},          {"+3", 1, NumberFault::None},
+        {"-2.5", 1, NumberFault::None},       {"5.", 1, NumberFault::None},
+        {".5", 1, NumberFault::None},         {" 12 ", 1, NumberFault::None},
+        {"999999999999", 1, NumberFault::None}, {"999999999999", 2, NumberFault::TooLarge},
+        {"1000000000000", 1, NumberFault::TooLarge}, {"1e3", 1, NumberFault::NotNumber},
+        {"1 2", 1, NumberFault::NotNumber},   {"3。5", 1, NumberFault::NotNumber},
+        {"", 1, NumberFault::NotNumber},      {"-", 1, NumberFault::NotNumber},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(numberFault(QString::fromUtf8(c.text), c.factor), c.fault) << c.text << " x" << c.factor;
+}

@@ -45,9 +45,11 @@ protected:
                     .toInt() != 0)
                 return QString("lines of %1 without a header").arg(d[0]);
         }
-        // A stock-take's values are those of its stored lines (each rounded to the cent).
+        // A stock-take's values are those of its stored lines, each total as its
+        // label shows it: rounded to the cent on its own, so the gain or loss
+        // may differ from after − before by that cent.
         if (scalar("SELECT count(*) FROM 库存盘点 h WHERE abs(盘点前货值 - (SELECT sum(盘点前库存数 * 进价) FROM 盘点明细 l "
-                   "WHERE l.单号 = h.单号)) > 0.005 * 盘点行数 OR abs(损益合计 - (盘点后货值 - 盘点前货值)) > 1e-6")
+                   "WHERE l.单号 = h.单号)) > 0.005 * 盘点行数 OR abs(损益合计 - (盘点后货值 - 盘点前货值)) > 0.0100001")
                 .toInt() != 0)
             return "a stock-take's values differ from its lines";
         // Each document's quantity in loose units, on the batch it names.

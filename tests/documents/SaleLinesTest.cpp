@@ -38,18 +38,17 @@ TEST(SaleLines, TheTwoGridsShareTheirRows) {
     EXPECT_EQ(l.cost(4, costcol::InPrice), "");
 }
 
-TEST(SaleLines, CalcMoneyAmountsCostsAndTotals) {
+TEST(SaleLines, CalcMoneyAmountsAndCosts) {
     struct Case {
         QString qty, price, inPrice, keptAmount;
         QString amount, inTotal, margin;
-        qint64 out, in;  // totals in ten-thousandths
     } cases[] = {
-        {"3", "12.5", "10", "", "37.5", "30", "7.5", 375000, 300000},
-        {"0.1", "3", "", "", "0.3", "0", "0.3", 3000, 0},
-        {"", "12.5", "10", "37.5", "37.5", "0", "37.5", 375000, 0},  // a cleared quantity keeps 金额
-        {"4", "2.25", "1.8", "", "9", "7.2", "1.8", 90000, 72000},
-        {"-2", "1.5", "1", "", "-3", "-2", "-1", -30000, -20000},
-        {"3", "0.333333333333333", "", "", "0.999999999999999", "0", "0.999999999999999", 10000, 0},
+        {"3", "12.5", "10", "", "37.5", "30", "7.5"},
+        {"0.1", "3", "", "", "0.3", "0", "0.3"},
+        {"", "12.5", "10", "37.5", "37.5", "0", "37.5"},  // a cleared quantity keeps 金额
+        {"4", "2.25", "1.8", "", "9", "7.2", "1.8"},
+        {"-2", "1.5", "1", "", "-3", "-2", "-1"},
+        {"3", "0.333333333333333", "", "", "0.999999999999999", "0", "0.999999999999999"},
     };
     for (const Case& c : cases) {
         SaleLines l;
@@ -58,23 +57,13 @@ TEST(SaleLines, CalcMoneyAmountsCostsAndTotals) {
         l.setCell(1, salecol::Price, c.price);
         l.setCell(1, salecol::Amount, c.keptAmount);
         l.setCost(1, costcol::InPrice, c.inPrice);
-        const SaleTotals t = l.CalcMoney();
+        l.CalcMoney();
         SCOPED_TRACE((c.qty + " x " + c.price).toStdString());
         EXPECT_EQ(l.cell(1, salecol::Amount), c.amount);
         EXPECT_EQ(l.cost(1, costcol::InTotal), c.inTotal);
         EXPECT_EQ(l.cost(1, costcol::Margin), c.margin);
         EXPECT_EQ(l.cost(2, costcol::InTotal), "0");  // an empty row
-        EXPECT_EQ(t.out.units(), c.out);
-        EXPECT_EQ(t.in.units(), c.in);
-        EXPECT_EQ(t.diff.units(), c.out - c.in);
     }
-}
-
-TEST(SaleLines, MoneyTermsRoundHalvesToEven) {
-    EXPECT_EQ(toMoneyEven(0.00005).units(), 0);
-    EXPECT_EQ(toMoneyEven(0.00015).units(), 2);
-    EXPECT_EQ(toMoneyEven(1.23456).units(), 12346);
-    EXPECT_EQ(toMoneyEven(-0.00015).units(), -2);
 }
 
 TEST(SaleLines, CheckSaleGridStopsAtTheFirstFaultyCell) {
@@ -117,13 +106,12 @@ class SaleLookUpTest : public SaleFixture {
 protected:
     bool lookUp(bool ask = true) {
         return LookUpSaleLine(lines, "01", ask, [this](const QString& t) { tip = t; }, [this] {
-            totals = lines.CalcMoney();
+            lines.CalcMoney();
             ++calcs;
         });
     }
     SaleLines lines;
     QString tip;
-    SaleTotals totals;
     int calcs = 0;
 };
 
@@ -146,9 +134,8 @@ TEST_F(SaleLookUpTest, AHandTypedLineIsCompletedFromItsBatch) {
     EXPECT_EQ(lines.cell(1, salecol::Category), "胶囊剂");
     EXPECT_EQ(lines.cell(1, salecol::Origin), "");  // 产地 Null: left alone, no message
     EXPECT_EQ(lines.cost(1, costcol::InPrice), "1.8");
-    EXPECT_EQ(totals.out.units(), 90000);
-    EXPECT_EQ(totals.in.units(), 72000);
-    EXPECT_EQ(totals.diff.units(), 18000);
+    EXPECT_EQ(lines.cost(1, costcol::InTotal), "7.2");
+    EXPECT_EQ(lines.cost(1, costcol::Margin), "1.8");
     EXPECT_EQ(prompts.count(), 0);
 
     // A unit and price the pick dialog wrote stay; a second look-up changes nothing.

@@ -63,13 +63,15 @@ TEST_F(SaleSaveTest, ANewSaleTakesStockChargesTheCustomerAndMovesTheCounter) {
     const QVariantList head = {g_db->scalar("SELECT 行数 FROM 货品销售 WHERE 单号='XS202612170'"),
                                g_db->scalar("SELECT 售价合计 FROM 货品销售"), g_db->scalar("SELECT 进价合计 FROM 货品销售"),
                                g_db->scalar("SELECT 客户 FROM 货品销售"), g_db->scalar("SELECT 库房 FROM 货品销售")};
-    EXPECT_EQ(head, QVariantList({2, 39.0, 9.6, "甲商店", "01"}));
+    // Cost: the batches' 进价 per loose unit in the lines' units: 2 盒 × (1.8 × 10) + 3 袋 × 2 = 42.
+    EXPECT_EQ(head, QVariantList({2, 39.0, 42.0, "甲商店", "01"}));
     Statement st = g_db->prepare("SELECT 数量, 单价, 金额, 进价, 进价合计, 进销差价, 售价合计, 零售价, 货号, Dindex "
                                  "FROM 销售货品 ORDER BY Dindex");
     ASSERT_TRUE(st.next());
     QVariantList first;
     for (int i = 0; i < 10; ++i) first << st.value(i);
-    EXPECT_EQ(first, QVariantList({2.0, 15.0, 30.0, 1.8, 3.6, 26.4, 30.0, 2.75, "A1", 1}));
+    // Per 盒 of 10 片: 进价 18, 进价合计 36, margin 30 − 36, 零售价 2.75 × 10.
+    EXPECT_EQ(first, QVariantList({2.0, 15.0, 30.0, 18.0, 36.0, -6.0, 30.0, 27.5, "A1", 1}));
 
     // The next 新增 proposes the next number.
     SaleModel next;

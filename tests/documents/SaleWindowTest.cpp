@@ -140,7 +140,7 @@ TEST_F(SaleWindowTest, ASalePickedThroughThePickDialogIsSavedWithConfirm) {
     EXPECT_EQ(l.cell(1, salecol::Qty), "2");
     EXPECT_EQ(l.cell(1, salecol::Batch), "A1");
     EXPECT_EQ(l.cell(1, salecol::Category), "胶囊剂");  // completed by the look-up
-    EXPECT_EQ(l.cost(1, costcol::InPrice), "1.8");
+    EXPECT_EQ(l.cost(1, costcol::InPrice), "18");  // the batch's 1.8 per 片, in 盒 of 10
     EXPECT_EQ(w.lblRMB->text(), "￥：" + w.lblChuKuSum->text());
 
     // 确定: the walk moves to the next line, then 制单人, 发货人, 签收人, the save.

@@ -211,6 +211,25 @@ TEST_F(StockRowsEditTest, NewBatchRebuildsTheKeyAndReachesTheLinesOfTheRowsWareh
     EXPECT_EQ(p.count(), 0);
 }
 
+// A stock row's prices are per loose unit and may hold more decimals than the
+// three shown (a receipt of 12.50 per 盒 of 24 stores 12.5 / 24): an edit
+// stores only the prices whose boxes were changed.
+TEST_F(StockRowsTest, AnEditStoresOnlyThePricesThatWereChanged) {
+    exec("UPDATE FCKC SET 进价 = ?, 售价2 = NULL WHERE \"Index\" = '01G1A1'", {12.5 / 24});
+    fCHKc w;
+    ASSERT_TRUE(w.FindBanHao("01G1A1"));
+    EXPECT_EQ(w.txtRuKuJia->text(), "0.521");
+    w.cmdEdit->click();
+    w.txtBeiZhu->setText("复核");
+    w.txtChuKuJia->setText("2.5");
+    w.cmdEdit->click();
+    ASSERT_EQ(w.mode(), MasterForm::Browse);
+    EXPECT_EQ(stock("01G1A1", "进价").toDouble() * 24, 12.5);  // not 0.521 × 24 = 12.504
+    EXPECT_DOUBLE_EQ(stock("01G1A1", "售价").toDouble(), 2.5);
+    EXPECT_TRUE(stock("01G1A1", "售价2").isNull());
+    EXPECT_DOUBLE_EQ(stock("01G1A1", "零售价").toDouble(), 3);
+}
+
 TEST_F(StockRowsEditTest, AFailedSaveKeepsRowAndLinesAndTheWindowEditing) {
     fCHKc w;
     ASSERT_TRUE(w.FindBanHao("01G1A1"));

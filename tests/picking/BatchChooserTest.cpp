@@ -25,6 +25,7 @@ protected:
                                   Recordset::Type::Snapshot, {code});
         bHideCol.assign(size_t(rs->fieldCount()) + 1, false);
         LvwFill(*rs, s.Lvw);
+        s.keepPrices(*rs);
         s.txtCtl = &qty;
         s.txtJingJia = &in;
         s.txtShuJia = &out;
@@ -152,6 +153,36 @@ TEST_F(BatchChooserTest, CancelEmptiesTheQuantityAndKeepsTheBatchTip) {
     s.cancel();
     EXPECT_TRUE(qty.text().isEmpty());
     EXPECT_EQ(qty.toolTip(), "OLD");
+}
+
+// A batch's prices are per loose unit, stored with more decimals than the
+// list's four; they reach the caller in its unit, from the stored value.
+TEST_F(BatchChooserTest, PricesComeInTheCallersUnitFromTheStoredValues) {
+    addStock("01", "10020001", "A", 30, 0.123456, 0.9);  // 盒 of 10 片
+    struct Case {
+        QString unit;
+        int op;
+        bool retail;
+        QString in, out;
+    } cases[] = {
+        {"片", 0, false, "0.1235", "0.90"},
+        {"盒", 0, false, "1.2346", "9.00"},  // 1.23456, not the listed 0.1235 × 10
+        {"盒", 8, false, "1.2346", "9.00"},  // a count or a return alike
+        {"盒", 11, true, "1.2346", "18.00"}, // a retail sale in 盒: the 零售价 1.80 × 10
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.unit + QString::number(c.op)).toStdString());
+        fAddToGrdSel::hookRetailMode = [&c] { return c.retail; };
+        fAddToGrdSel s;
+        fill(s, "10020001", c.op, c.unit);
+        EXPECT_EQ(s.Lvw->topLevelItem(0)->text(8), "0.1235");  // the list shows the stored price
+        s.txtKC->setText("1");
+        s.ok();
+        s.ok();
+        EXPECT_EQ(in.text(), c.in);
+        EXPECT_EQ(out.text(), c.out);
+    }
+    fAddToGrdSel::hookRetailMode = nullptr;
 }
 
 TEST_F(BatchChooserTest, RetailSaleReceivesTheRetailPriceAndThePacking) {

@@ -74,15 +74,15 @@ TEST_F(SharedPickTest, RequisitionWalksUnitBatchAndPricesThenWritesTheLine) {
             EXPECT_EQ(d.lblRuKuJia->text(), "实际进价");
             EXPECT_EQ(d.txtValue->text(), "1");
             EXPECT_EQ(d.txtValue->toolTip(), "B1");
-            EXPECT_EQ(d.txtRuKuJia->text(), "0.60");
+            EXPECT_EQ(d.txtRuKuJia->text(), "14.40");  // the batch's 0.60 per 粒, in 盒 of 24
         }
     }
     EXPECT_EQ(doc.grd.textMatrix(1, 1), "10010502");
     EXPECT_EQ(doc.grd.textMatrix(1, 2), "阿莫西林胶囊");
     EXPECT_EQ(doc.grd.textMatrix(1, 4), "盒");
     EXPECT_EQ(doc.grd.textMatrix(1, 5), "1");
-    EXPECT_EQ(doc.grd.textMatrix(1, 6), "0.600");
-    EXPECT_EQ(doc.grd.textMatrix(1, 7), "0.900");
+    EXPECT_EQ(doc.grd.textMatrix(1, 6), "14.400");
+    EXPECT_EQ(doc.grd.textMatrix(1, 7), "21.600");  // 0.90 × 24
     EXPECT_EQ(doc.grd.textMatrix(1, 11), "B1");
     EXPECT_EQ(doc.totalsCalls, 1);
     EXPECT_EQ(doc.topRow, 1);

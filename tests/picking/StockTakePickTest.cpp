@@ -111,7 +111,7 @@ TEST_F(StockTakePickTest, UnitSwitchAndTypingMiss) {
 
     d.setInput("no such goods");
     EXPECT_FALSE(d.bFound);
-    EXPECT_EQ(d.txtRuKuJia->text(), "0.60");  // the batch's price stays
+    EXPECT_EQ(d.txtRuKuJia->text(), "14.40");  // the batch's price (0.60 per 粒) in 盒 stays
     EXPECT_TRUE(d.txtChuKuJia->text().isEmpty());
     EXPECT_TRUE(d.txtNum1->text().isEmpty());
     EXPECT_TRUE(d.txtValue->text().isEmpty());

@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/Value.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -189,6 +190,20 @@ TEST(ValueCurrency, RoundsToFourDecimalsHalfAwayFromZero) {
     EXPECT_EQ(Currency::fromText(QString()).units(), 0);
     EXPECT_EQ(Currency::fromText(QStringLiteral("1,234")).units(), 10000);  // Val stops at the comma
     EXPECT_EQ(Currency::fromDouble(1e30).units(), std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(ValueCurrency, EvenRoundingAndCheckedSumsRefuseOverflow) {
+    struct Case {
+        double value;
+        qint64 units;
+    } cases[] = {{0.00005, 0}, {0.00015, 2}, {0.00245, 24}, {0.00255, 26}, {1.23456, 12346},
+                 {-0.00015, -2}, {3.08625, 30862}, {2.5 * 1.2345, 30862}, {0.1 * 3, 3000}};
+    for (const Case& c : cases) EXPECT_EQ(Currency::fromDoubleEven(c.value).units(), c.units) << c.value;
+    for (double bad : {1e16, -1e16, std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_THROW(Currency::fromDoubleEven(bad), MoneyOverflow) << bad;
+    const Currency big = Currency::fromUnits(std::numeric_limits<std::int64_t>::max() - 1);
+    EXPECT_EQ(big.plusChecked(Currency::fromUnits(1)).units(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_THROW(big.plusChecked(Currency::fromUnits(2)), MoneyOverflow);
 }
 
 TEST(ValueCurrency, ArithmeticAndText) {

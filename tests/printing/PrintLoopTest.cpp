@@ -227,3 +227,19 @@ TEST(PrintFormats, CellsAndPageMark) {
     EXPECT_FALSE(GetDaXie(QStringLiteral("17.5元")).isEmpty());
     EXPECT_EQ(GetDaXie(QStringLiteral("17.5元")), GetDaXie(17.5));
 }
+
+// A printed page sums its lines as the document window does: each product
+// rounded half to even to four decimals (two lines of 1 × 0.00245 give 0.0048,
+// which shows as 0.00 like the window's total, not 0.0050).
+TEST(PrintedLineAmount, RoundsHalfToEvenLikeTheDocuments) {
+    const struct { const char* qty; const char* price; std::int64_t units; } cases[] = {
+        {"1", "0.00245", 24},      // 0.00245 → 0.0024
+        {"1", "0.00235", 24},      // 0.00235 → 0.0024
+        {"2.5", "1.2345", 30862},  // 3.08625 → 3.0862
+        {"3", "0.125", 3750},
+        {"", "5", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(jxc::lineAmount(QString::fromUtf8(c.qty), QString::fromUtf8(c.price)).units(), c.units)
+            << c.qty << " x " << c.price;
+}
