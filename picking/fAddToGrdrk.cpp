@@ -48,8 +48,10 @@ std::vector<LayoutItem> fAddToGrdrk::layoutTable() {
         {"lblLingShu", 4060, 3620, 680, 300},  {"txtLingShu", 4740, 3560, 1180, 380},
         {"linBand2", 180, 4000, 5760, 30},
         {"lblValue", 200, 4120, 500, 300},     {"txtNum", 700, 4060, 1700, 380},
-        {"lblPiHao", 2480, 4120, 500, 300},    {"txtPiHao", 2980, 4060, 1000, 380},
-        {"lblXiaoQi", 4060, 4120, 680, 300},   {"dtpXiaoQi", 4740, 4060, 1180, 380},
+        // The date box takes room from the batch box (which scrolls while typing)
+        // and from its short label, so that the short date shows whole.
+        {"lblPiHao", 2480, 4120, 500, 300},    {"txtPiHao", 2980, 4060, 840, 380},
+        {"lblXiaoQi", 3880, 4120, 440, 300},   {"dtpXiaoQi", 4320, 4060, 1600, 380},
         {"lblBaoZhuang", 200, 4760, 500, 300}, {"txtBaoZhang", 700, 4700, 1700, 380},
         {"capQiYe", 2480, 4760, 500, 300},     {"lblQiYe", 2980, 4760, 2940, 300},
     };

@@ -440,6 +440,8 @@ void fView::openAtOwnSize() {
     QSize want(px(2000), px(8235));
     QWidget* frame = this;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        // Among maximised windows it opens maximised like them.
+        if (sub->isMaximized()) return;
         frame = sub;
         want += sub->size() - size();
         if (QMdiArea* area = sub->mdiArea()) want = want.boundedTo(area->viewport()->size());

@@ -122,10 +122,11 @@ void fEnter::handle(F&& event) {
 void fEnter::sync() {
     setWindowTitle(login_.caption());
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(login_.height() - kFrameTwips));
-    fraOptions->setVisible(login_.optionsFrameVisible());
-    // The data file's path shows only in the tall window, never cut at its bottom.
-    for (QWidget* w : {static_cast<QWidget*>(lblPathCaption), static_cast<QWidget*>(lblPath), static_cast<QWidget*>(cmdPath)})
-        w->setVisible(w->geometry().bottom() < height());
+    // The options frame and the data file's path show only in the tall window,
+    // never cut at its bottom (nor reachable by Tab there).
+    for (QWidget* w : {static_cast<QWidget*>(fraOptions), static_cast<QWidget*>(lblPathCaption),
+                       static_cast<QWidget*>(lblPath), static_cast<QWidget*>(cmdPath)})
+        w->setVisible(w->geometry().bottom() < height() && (w != fraOptions || login_.optionsFrameVisible()));
     lblWelcome->setVisible(login_.welcomeVisible());
     cmdOptions->setText(login_.optionsButtonCaption());
     {

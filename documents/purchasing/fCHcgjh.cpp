@@ -23,7 +23,7 @@ QPointer<DocWindow> g_plan;
 std::vector<DocLayoutItem> fCHcgjh::layout() {
     std::vector<DocLayoutItem> items = {
         {"lblTitle2", 2300, 100, 4000, 450},
-        {"dtpDate", 1000, 640, 1400, 300, 900},
+        {"dtpDate", 1000, 640, 1500, 300, 900},  // as wide as the receipt's: the whole date shows
         {"txtDanHao", 3400, 640, 1800, 300, 900},
         {"txtBeiZhu", 5900, 640, 1450, 300, 600},
         {"txtYaoPingKaiJi", 1000, 1020, 1100, 300, 900},

@@ -34,7 +34,7 @@ private:
 std::vector<DocLayoutItem> fCHkctz::layout() {
     std::vector<DocLayoutItem> items = {
         {"lblTitle2", 4000, 120, 4400, 500},
-        {"dtpDate", 600, 720, 1400, 300, 500},
+        {"dtpDate", 600, 720, 1500, 300, 500},  // as wide as the receipt's: the whole date shows
         {"txtDanHao", 2500, 720, 1900, 300, 500},
         {"cboKF", 4900, 720, 1100, 300, 500},
         {"cboLeiXing", 6500, 720, 1300, 300, 500},

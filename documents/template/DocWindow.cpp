@@ -246,6 +246,9 @@ void DocWindow::buildControls() {
     Img = new QLabel(QStringLiteral("▶"), this);
     Img->setObjectName("Img");
     Img->setAlignment(Qt::AlignCenter);
+    // The marker covers the row number under it, as a picture would.
+    Img->setAutoFillBackground(true);
+    Img->setBackgroundRole(QPalette::Button);
     Img->hide();
     Img->installEventFilter(this);
 

@@ -31,6 +31,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -163,6 +164,12 @@ void checkWindow(QWidget* w, const QString& what) {
             EXPECT_GE(c->width(), QFontMetrics(c->font()).horizontalAdvance(QStringLiteral("000")))
                 << "input box too narrow";
             EXPECT_GE(c->height(), QFontMetrics(c->font()).height()) << "input box lower than its font";
+        }
+        // A date box shows its whole date beside its drop-down button.
+        if (auto* date = qobject_cast<QDateTimeEdit*>(c)) {
+            const auto* field = date->findChild<QLineEdit*>();
+            ASSERT_NE(field, nullptr);
+            EXPECT_GE(field->width(), QFontMetrics(date->font()).horizontalAdvance(date->text()) + 4) << "date cut";
         }
         // A wrapped text shows whole.
         if (auto* label = qobject_cast<QLabel*>(c); label && label->wordWrap() && !label->text().isEmpty())

@@ -168,6 +168,12 @@ TEST_F(ReceiptWindowTest, EditorsWriteTheirCells) {
     g.setRow(1);
     g.setCol(1);
     ASSERT_TRUE(w.txtBianMa->isVisible());
+    // The row marker hides the row number under it: the row looks the same numbered or not.
+    ASSERT_TRUE(w.Img->isVisible());
+    const QImage numbered = w.grab(w.Img->geometry()).toImage();
+    g.setTextMatrix(1, 0, QString());
+    EXPECT_EQ(w.grab(w.Img->geometry()).toImage(), numbered);
+    g.setTextMatrix(1, 0, QStringLiteral("1"));
     QTest::keyClicks(w.txtBianMa, "1101");  // a complete code fills its line on release
     EXPECT_EQ(g.textMatrix(1, rk::Name), "阿莫西林");
     QTest::keyClick(w.txtBianMa, Qt::Key_Right);

@@ -13,6 +13,9 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -233,6 +236,38 @@ TEST_F(DataView, SplitterStopsAtItsBoundsAndLaysOut) {
     QTest::mouseRelease(v.imgSplitter, Qt::LeftButton, {}, QPoint(1, 5));
     v.resize(twipsToPixels(1500), v.height());
     EXPECT_EQ(v.width(), twipsToPixels(2000));
+}
+
+// Opened while the other windows of the MDI area are maximised, the view is
+// maximised like them and fills the area; alone it opens as the strip.
+TEST_F(DataView, OpensMaximisedAmongMaximisedWindows) {
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    QMdiSubWindow* other = area.addSubWindow(new QWidget);
+    other->showMaximized();
+    reports::reportHost().showChild = [&area](QWidget* w) {
+        QMdiSubWindow* sub = area.addSubWindow(w);
+        sub->show();
+        area.setActiveSubWindow(sub);
+    };
+    toggleDataView(true);
+    fView* view = dataView();
+    ASSERT_NE(view, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->size(), area.viewport()->size());
+    toggleDataView(false);
+    QApplication::processEvents();
+    delete other;
+
+    toggleDataView(true);
+    view = dataView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->width(), twipsToPixels(2000));
+    toggleDataView(false);
+    QApplication::processEvents();
 }
 
 }  // namespace

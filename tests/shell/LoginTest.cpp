@@ -488,6 +488,33 @@ TEST_F(LoginTest, ArmedRepairGoesPastAStaleOnlineUserAfterYes) {
     releaseConnection();
 }
 
+// The short window (2100 twips) shows the operator frame and the three buttons
+// only; "∨" opens the tall one with the options, the path and 重定位.
+TEST_F(LoginTest, ShortWindowShowsNothingOfTheOptionsUntilOpened) {
+    prepareDataFile();
+    saveSettingText("Options", "Repair", "1");
+    SaveSetting(kAppName, programFolderSection(), "DataPath", defaultFile);
+    fEnter dlg(nullptr, services());
+    ASSERT_TRUE(dlg.startUp());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const auto shown = [&dlg] {
+        QStringList names;
+        for (QWidget* w : dlg.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && QRect(QPoint(0, 0), dlg.size()).intersects(w->geometry())) names << w->objectName();
+        names.sort();
+        return names;
+    };
+    EXPECT_EQ(dlg.height(), 1650 / 15);  // 2100 twips less the caption bar and borders
+    EXPECT_EQ(shown(), QStringList({"cmdCancel", "cmdOk", "cmdOptions", "fraCZY"}));
+    QTest::mouseClick(dlg.cmdOptions, Qt::LeftButton);
+    EXPECT_EQ(shown(), QStringList({"cmdCancel", "cmdOk", "cmdOptions", "cmdPath", "fraCZY", "fraOptions",
+                                    "lblPath", "lblPathCaption"}));
+    QTest::mouseClick(dlg.cmdOptions, Qt::LeftButton);
+    EXPECT_EQ(shown(), QStringList({"cmdCancel", "cmdOk", "cmdOptions", "fraCZY"}));
+    dlg.close();
+}
+
 // ---- A first start, as a new user meets it
 
 TEST_F(LoginTest, FirstStartWithTheDeliveredFileLogsTheAdministratorIn) {
