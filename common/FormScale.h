@@ -17,10 +17,10 @@ QSize scalingArea(const QWidget* window);
 QPointF scaleFactors(const QWidget* window);
 
 // Stretches a window and its controls from 800 × 600 to its scaling area
-// (above): the window's size
-// and, for every control inside it, its position, size and font size
-// (horizontal factor also for the font). On an 800 × 600 screen nothing
-// changes. Menus and separate windows owned by it are left alone.
+// (above): the window's size and, for every control inside it, its position,
+// size and font size (horizontal factor also for the font). On an 800 × 600
+// screen nothing changes. Menus and separate windows owned by it are left
+// alone.
 void ResizeForm(QWidget* window);
 // The same for a given screen size in pixels.
 void ResizeForm(QWidget* window, QSize screenPixels);
