@@ -240,8 +240,7 @@ void checkModal(const QString& what, const std::function<void()>& run, const std
         t.stop();
         checkWindow(modal, what);
         if (close) close(modal);
-        else if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
-        else modal->close();
+        else test::closeModal(modal);
     });
     t.start(20);
     run();
@@ -260,13 +259,12 @@ void checkMenuWindows(fMain& main, test::ScriptedPrompter& prompts) {
         if (last == modal) return;
         last = modal;
         checkWindow(modal, current + " / " + modal->objectName());
-        if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
-        else modal->close();
+        test::closeModal(modal);
     });
     modalCheck.start(20);
     for (const MenuDef& menu : mainMenus()) {
         for (const MenuItemDef& item : menu.items) {
-            if (item.isSeparator() || item.name == "mnuSysExit" || item.startsDisabled) continue;
+            if (!test::choosableMenuItem(item)) continue;
             current = item.name;
             const QWidgetList before = QApplication::topLevelWidgets();
             prompts.clear();

@@ -5,6 +5,7 @@
 #include "data/Secrets.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
+#include "shell/MainMenu.h"
 #include "shell/Options.h"
 #include "shell/fEnter.h"
 #include "shell/fMain.h"
@@ -54,6 +55,18 @@ inline bool loadAndLogIn(fMain& main, const std::function<void(fEnter&)>& onLogi
     });
     main.load();
     return shown;
+}
+
+// Closes a modal window as Esc would: a dialog is rejected, any other closed.
+inline void closeModal(QWidget* modal) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    else modal->close();
+}
+
+// The menu items a user can choose on a new start: no separator, nothing
+// disabled at first, and not 退出系统.
+inline bool choosableMenuItem(const MenuItemDef& item) {
+    return !item.isSeparator() && item.name != "mnuSysExit" && !item.startsDisabled;
 }
 
 }  // namespace jxc::test

@@ -54,14 +54,13 @@ QStringList openEveryMenuItem(fMain& main, test::ScriptedPrompter& prompts) {
     QObject::connect(&dismiss, &QTimer::timeout, [&modalSeen] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             modalSeen = true;
-            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-            else modal->close();
+            test::closeModal(modal);
         }
     });
     dismiss.start(30);
     for (const MenuDef& menu : mainMenus()) {
         for (const MenuItemDef& item : menu.items) {
-            if (item.isSeparator() || item.name == "mnuSysExit" || item.startsDisabled) continue;
+            if (!test::choosableMenuItem(item)) continue;
             if (!kOwnCommands.contains(item.name) && !fMain::hasHandler(item.name)) {
                 silent << item.name;
                 continue;
