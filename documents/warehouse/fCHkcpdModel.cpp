@@ -107,7 +107,7 @@ QString fCHkcpdModel::bookKey(int r) const {
 void fCHkcpdModel::rememberBookKeys() {
     bookKeys_.clear();
     for (int r = 1; r < grid().rows(); ++r)
-        if (isFilled(r)) bookKeys_[r] = bookKey(r);
+        if (isFilled(r)) bookKeys_.insert(bookKey(r));
 }
 
 void fCHkcpdModel::BookStockChanged(int r) {
@@ -116,9 +116,14 @@ void fCHkcpdModel::BookStockChanged(int r) {
     const QString batch = g.textMatrix(r, pdcol::Batch);
     if (code.isEmpty() || batch.isEmpty()) return;
     // A stored line's 盘点前 already counts its own count in the batch's
-    // stock: only a change of batch or unit takes a new one.
-    const auto known = bookKeys_.find(r);
-    if (known != bookKeys_.end() && known->second == bookKey(r) && !g.textMatrix(r, pdcol::Before).isEmpty()) return;
+    // stock: only a change of batch or unit takes a new one. Lines are known
+    // by batch and unit, not by row, so a row removed or inserted above moves
+    // nothing; what no row names any more is forgotten.
+    std::set<QString> named;
+    for (int i = 1; i < g.rows(); ++i)
+        if (isFilled(i)) named.insert(bookKey(i));
+    std::erase_if(bookKeys_, [&named](const QString& k) { return !named.contains(k); });
+    if (bookKeys_.contains(bookKey(r)) && !g.textMatrix(r, pdcol::Before).isEmpty()) return;
     std::optional<double> book;
     try {
         book = GetBatchKcShu(roleText(HeaderRole::Warehouse), code, batch, g.textMatrix(r, pdcol::Unit));
@@ -131,7 +136,7 @@ void fCHkcpdModel::BookStockChanged(int r) {
     g.setTextMatrix(r, pdcol::Before, plain(*book));
     if (count.isEmpty() || Val(count) == Val(oldBook)) g.setTextMatrix(r, pdcol::After, plain(*book));
     CalcRow(r);
-    bookKeys_[r] = bookKey(r);
+    bookKeys_.insert(bookKey(r));
 }
 
 void fCHkcpdModel::fillFromGoods(int r) {

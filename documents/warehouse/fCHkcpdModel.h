@@ -13,6 +13,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 
 namespace jxc {
 
@@ -63,7 +64,7 @@ private:
     BookFigures bookFigures(const std::vector<std::pair<int, double>>& books) const;
     void showBookFigures(const BookFigures& s);
 
-    std::map<int, QString> bookKeys_;  // row → the batch and unit of its 盘点前
+    std::set<QString> bookKeys_;        // the lines' batches and units their 盘点前 is for
     std::map<int, double> storedBook_;  // row → the book stock the save in progress read
     BookFigures saved_;                 // what the committed save stored
 };

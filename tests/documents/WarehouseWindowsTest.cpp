@@ -293,6 +293,29 @@ TEST_F(WarehouseWindowsTest, EditingAStoredStockTakeThroughItsBatchCellKeepsItsB
     EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 100);
 }
 
+// The stored book stock goes with its line when a row above it is removed:
+// entering the moved line's batch cell takes no new book stock (which would
+// already hold this document's own count).
+TEST_F(WarehouseWindowsTest, AStockTakeLineMovedUpKeepsItsStoredBookStock) {
+    fCHkcpd* w = countB1("90");
+    countLine(*w, 2, "B2", "3");
+    confirm(*w, DocCommand::New);
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B2"), 3);
+
+    press(*w, DocCommand::Edit);
+    DocGrid& g = *w->grid();
+    g.removeItem(1);  // 移除行 of the B1 line, as the grid menu does it
+    w->model().SetFistColNum();
+    ASSERT_EQ(g.textMatrix(1, pdcol::Batch), "B2");
+    g.setRow(1);
+    g.setCol(pdcol::Batch);
+    ASSERT_TRUE(w->txtGuiGe->isVisible());
+    QTest::keyClick(w->txtGuiGe, Qt::Key_End);
+    QTest::keyClick(w->txtGuiGe, Qt::Key_Right);
+    EXPECT_EQ(g.textMatrix(1, pdcol::Before), "4");
+    EXPECT_EQ(g.textMatrix(1, pdcol::Diff), "-1");
+}
+
 // A receipt of 24 after the count: an edit without change keeps the count
 // (B1 = 90) and stores the book stock of that moment (124), which the window
 // then shows; the reversal leaves what the receipt gives, 124.
