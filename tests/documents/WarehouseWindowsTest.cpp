@@ -134,6 +134,14 @@ protected:
                       {number})
             .toString();
     }
+    // Enters row r's batch cell and leaves it unchanged (End, Right).
+    static void passThroughBatchCell(fCHkcpd& w, int r) {
+        w.grid()->setRow(r);
+        w.grid()->setCol(pdcol::Batch);
+        ASSERT_TRUE(w.txtGuiGe->isVisible());
+        QTest::keyClick(w.txtGuiGe, Qt::Key_End);
+        QTest::keyClick(w.txtGuiGe, Qt::Key_Right);
+    }
     fCHkcpd* countB1(const QString& count) {
         fCHkcpd* w = fCHkcpd::open(&area);
         w->activateWindow();
@@ -277,11 +285,7 @@ TEST_F(WarehouseWindowsTest, EditingAStoredStockTakeThroughItsBatchCellKeepsItsB
 
     press(*w, DocCommand::Edit);
     DocGrid& g = *w->grid();
-    g.setRow(1);
-    g.setCol(pdcol::Batch);
-    ASSERT_TRUE(w->txtGuiGe->isVisible());
-    QTest::keyClick(w->txtGuiGe, Qt::Key_End);
-    QTest::keyClick(w->txtGuiGe, Qt::Key_Right);
+    passThroughBatchCell(*w, 1);
     EXPECT_EQ(g.textMatrix(1, pdcol::Before), "100");
     EXPECT_EQ(g.textMatrix(1, pdcol::Diff), "-10");
     confirm(*w, DocCommand::Edit);
@@ -307,11 +311,7 @@ TEST_F(WarehouseWindowsTest, AStockTakeLineMovedUpKeepsItsStoredBookStock) {
     g.removeItem(1);  // 移除行 of the B1 line, as the grid menu does it
     w->model().SetFistColNum();
     ASSERT_EQ(g.textMatrix(1, pdcol::Batch), "B2");
-    g.setRow(1);
-    g.setCol(pdcol::Batch);
-    ASSERT_TRUE(w->txtGuiGe->isVisible());
-    QTest::keyClick(w->txtGuiGe, Qt::Key_End);
-    QTest::keyClick(w->txtGuiGe, Qt::Key_Right);
+    passThroughBatchCell(*w, 1);
     EXPECT_EQ(g.textMatrix(1, pdcol::Before), "4");
     EXPECT_EQ(g.textMatrix(1, pdcol::Diff), "-1");
 }
