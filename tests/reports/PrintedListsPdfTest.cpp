@@ -36,6 +36,19 @@ const char* const kNames[] = {"阿莫西林胶囊", "复方甘草片", "葡萄�
 const char* const kSpecs[] = {"0.25g*24粒", "100片", "250ml:12.5g", "50mg*6片*2板", "1g*10片", "6g*10袋"};
 const char* const kMakers[] = {"华北制药股份有限公司", "江西制药", "四川科伦药业股份有限公司", "白云山制药总厂"};
 
+// Receipt i of the 50: its number, goods code, batch, day and hour in March
+// 2024, quantity and prices.
+struct Receipt {
+    explicit Receipt(int i)
+        : no(QString("RK2024030%1%2").arg(1 + i % 9).arg(i, 3, 10, QChar('0'))),
+          code(QString("1101%1").arg(i, 4, 10, QChar('0'))),
+          batch(QString("V24%1").arg(i * 7 % 100, 2, 10, QChar('0'))),
+          day(1 + i % 9), hour(8 + i % 10), qty(118 + i * 31.5), price(12.5 + i), sale(15.8 + i) {}
+    QString no, code, batch;
+    int day, hour;
+    double qty, price, sale;
+};
+
 class PrintedListsPdf : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,11 +80,10 @@ protected:
         test::insertRow("库房资料", {{"编号", "01"}, {"名称", "总库"}});
         test::insertRow("供货单位", {{"编号", "G1"}, {"名称", "国药控股广州有限公司"}});
         for (int i = 0; i < 50; ++i) {
-            const QString no = QString("RK2024030%1%2").arg(1 + i % 9).arg(i, 3, 10, QChar('0'));
-            const QString code = QString("1101%1").arg(i, 4, 10, QChar('0'));
-            const QString batch = QString("V24%1").arg(i * 7 % 100, 2, 10, QChar('0'));
-            const QString date = QString("2024-03-0%1 %2:15:00").arg(1 + i % 9).arg(8 + i % 10, 2, 10, QChar('0'));
-            const double qty = 118 + i * 31.5, price = 12.5 + i, sale = 15.8 + i;
+            const Receipt r(i);
+            const QString &no = r.no, &code = r.code, &batch = r.batch;
+            const QString date = QString("2024-03-0%1 %2:15:00").arg(r.day).arg(r.hour, 2, 10, QChar('0'));
+            const double qty = r.qty, price = r.price, sale = r.sale;
             const QString name = QString::fromUtf8(kNames[i % 6]) + (i < 6 ? QString() : QString::number(i)), spec = QString::fromUtf8(kSpecs[i % 6]);
             test::insertRow("货品名录", {{"编号", code}, {"名称", name}, {"规格", spec}});
             test::insertRow("入库资料", {{"单号", no}, {"日期", date}, {"库房", "01"},
@@ -138,11 +150,11 @@ TEST_F(PrintedListsPdf, StockReportRowsStandWhole) {
     EXPECT_FALSE(text.contains("00:00:00"));
     for (int i = 0; i < 50; ++i) {
         SCOPED_TRACE(i);
-        const double qty = 118 + i * 31.5, price = 12.5 + i, sale = 15.8 + i;
-        const QString code = QString("1101%1").arg(i, 4, 10, QChar('0'));
-        const QString batch = QString("'V24%1'").arg(i * 7 % 100, 2, 10, QChar('0'));
-        const QString received = QString("2024/3/%1").arg(1 + i % 9);
-        EXPECT_TRUE(oneLineHolds(text, {code, QString::fromUtf8(kNames[i % 6]).left(4), QString::number(qty, 'f', 2),
+        const Receipt r(i);
+        const double qty = r.qty, price = r.price, sale = r.sale;
+        const QString batch = "'" + r.batch + "'";
+        const QString received = QString("2024/3/%1").arg(r.day);
+        EXPECT_TRUE(oneLineHolds(text, {r.code, QString::fromUtf8(kNames[i % 6]).left(4), QString::number(qty, 'f', 2),
                                         batch, received, "2026/12/31", QString::number(price, 'f', 3),
                                         QString::number(sale, 'f', 3), QString::number(qty * price, 'f', 3),
                                         QString::number(qty * sale, 'f', 3)}))
@@ -161,19 +173,17 @@ TEST_F(PrintedListsPdf, ListOfReceiptLinesAndSummaryPrintFromTheListWindow) {
     EXPECT_EQ(p.count(), 0) << p.lastText().toStdString();
     QString text = printedText();
     ASSERT_TRUE(text.contains("入库货品")) << text.toStdString();
-    for (int r = 0; r < 50; ++r) {
-        const QTreeWidgetItem* row = view->Lvw->topLevelItem(r);
-        // The cells as the list shows them; long texts may wrap after their first characters.
-        const auto cell = [&](const char* caption) {
-            for (int c = 0; c < view->Lvw->columnCount(); ++c)
-                if (view->Lvw->headerItem()->text(c) == QString::fromUtf8(caption)) return row->text(c);
-            return QString();
-        };
-        const QStringList cells{cell("单号"), cell("编号"), cell("名称").left(2), cell("规格"), cell("数量"),
-                                cell("进价"), cell("进价合计"), cell("效期"), cell("批文").left(2), cell("货号")};
+    for (int i = 0; i < 50; ++i) {
+        SCOPED_TRACE(i);
+        const Receipt r(i);
+        // The line's cells in column order; long texts may wrap after their
+        // first characters, so the name and the approval number by their start.
+        const QStringList cells{r.no, r.code, QString::fromUtf8(kNames[i % 6]).left(2), QString::fromUtf8(kSpecs[i % 6]),
+                                QString::number(r.qty), QString::number(r.price, 'f', 2),
+                                QString::number(r.qty * r.price, 'f', 2), "2026/12/31", "国药", r.batch};
         EXPECT_TRUE(oneLineHolds(text, cells)) << cells.join(' ').toStdString() << "\n" << text.toStdString();
         // The approval number's code is never broken.
-        EXPECT_TRUE(oneLineHolds(text, {cell("批文").mid(4)})) << cell("批文").toStdString();
+        EXPECT_TRUE(oneLineHolds(text, {QString("H2000%1").arg(3263 + i)}));
     }
 
     // A summary of 50 receipts, listed by the summary dialog and printed from the list.
@@ -191,11 +201,15 @@ TEST_F(PrintedListsPdf, ListOfReceiptLinesAndSummaryPrintFromTheListWindow) {
     EXPECT_EQ(p.count(), 0) << p.lastText().toStdString();
     text = printedText();
     ASSERT_TRUE(text.contains("入库资料汇总表")) << text.toStdString();
-    for (int r = 0; r < 50; ++r) {
-        const QTreeWidgetItem* row = view->Lvw->topLevelItem(r);
-        QStringList cells;
-        for (int c = 0; c < view->Lvw->columnCount(); ++c)
-            if (!row->text(c).isEmpty()) cells << row->text(c).split(' ');  // a date and its time
+    for (int i = 0; i < 50; ++i) {
+        SCOPED_TRACE(i);
+        const Receipt r(i);
+        // The header's cells in column order: the date as yyyy/M/d and its time
+        // without a leading zero; the difference is 3.30 a box (15.8 + i − (12.5 + i)).
+        const QStringList cells{r.no, QString("2024/3/%1").arg(r.day), QString("%1:15:00").arg(r.hour), "01",
+                                "国药控股广州有限公司", "1", QString::number(r.qty * r.price, 'f', 2),
+                                QString::number(r.qty * r.sale, 'f', 2), QString::number(r.qty * 3.3, 'f', 2),
+                                "张三", "李会计", "赵仓管"};
         EXPECT_TRUE(oneLineHolds(text, cells)) << cells.join(' ').toStdString() << "\n" << text.toStdString();
     }
 }
