@@ -231,8 +231,9 @@ protected:
         };
         const auto table = reports::stockTable(*g_db, all, fail);
         ASSERT_TRUE(table.has_value());
-        EXPECT_EQ(table->footerValues.value("库值(进)").toString(), Format(b.valueIn, "0.000"));
-        EXPECT_EQ(table->footerValues.value("库值(售)").toString(), Format(b.valueOut, "0.000"));
+        // Shown to three places; the hand figures are whole cents, so no rounding decides.
+        EXPECT_EQ(table->footerValues.value("库值(进)").toString(), QString::number(b.valueIn, 'f', 3));
+        EXPECT_EQ(table->footerValues.value("库值(售)").toString(), QString::number(b.valueOut, 'f', 3));
 
         const auto byCategory = reports::stockByCategory(*g_db, all, [](const QString&) { return true; }, fail);
         const QVariantList& cells = byCategory.table.cells;
