@@ -171,7 +171,7 @@ TEST_F(MoneyRulesTest, ABatchMadeByAnEditTakesThePriceTheLineKeeps) {
 TEST_F(MoneyRulesTest, StockMovesByTheQuantityTheShownLineStores) {
     // More digits than a cell shows (15): the stored value is the full one.
     const QString typed = "1.23456789012345678";
-    const double q = Val(typed);
+    const double q = 1.23456789012345678;  // the typed text as the nearest double
     auto editUnchanged = [&](DocModel& m) {
         ASSERT_TRUE(m.SaveDoc(false));
         ASSERT_TRUE(m.ShowStored(m.danHao()));
