@@ -3,21 +3,16 @@
 #include "printing/PainterSurface.h"
 #include "printing/TblPrint.h"
 #include "tests/printing/DocPageFixture.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QPrinter>
-#include <QProcess>
 
 using namespace jxc;
 
 namespace {
 
-QString pdfText(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using test::pdfText;
 
 using DocumentPagesPdf = test::DocPageFixture;
 
