@@ -95,7 +95,7 @@ TEST_F(DataView, TreeOfFixedNodesWarehousesTablesAndQueries) {
     for (const char* t : {"FCKC", "Users", "AutoNum", "Prod_Dept"}) EXPECT_FALSE(v.node(t)) << t;
     EXPECT_EQ(v.tvTreeView->currentItem(), v.node("澄岭通用进销存系统"));
     EXPECT_TRUE(v.Img->isVisibleTo(&v));
-    EXPECT_EQ(v.width(), twipsToPixels(2000));
+    EXPECT_EQ(v.width(), 133);  // never narrower than 2000 twips: 2000 / 15 = 133.3
 
     // No warehouse: the root alone, not selected.
     g_rsKF = Recordset::open(g_db, "SELECT * FROM 库房资料 WHERE 0", Recordset::Type::Snapshot);
@@ -226,16 +226,17 @@ TEST_F(DataView, SplitterStopsAtItsBoundsAndLaysOut) {
         QApplication::sendEvent(v.imgSplitter, &move);
         return v.picSplitter->x();
     };
-    EXPECT_EQ(drag(100), twipsToPixels(500));
+    EXPECT_EQ(drag(100), 33);  // stops at 500 twips: 500 / 15 = 33.3
     EXPECT_TRUE(v.bMoving);
     QTest::mouseRelease(v.imgSplitter, Qt::LeftButton, {}, QPoint(1, 5));
     EXPECT_FALSE(v.bMoving);
-    EXPECT_EQ(v.tvTreeView->width(), twipsToPixels(500));
-    EXPECT_EQ(v.Lvw->x(), twipsToPixels(540));
-    EXPECT_EQ(drag(5800), twipsToPixels(pixelsToTwips(v.width()) - 500));
+    EXPECT_EQ(v.tvTreeView->width(), 33);  // 500 twips
+    EXPECT_EQ(v.Lvw->x(), 36);             // 540 / 15
+    // 500 twips short of the 6000-twip width: 5500 / 15 = 366.7.
+    EXPECT_EQ(drag(5800), 367);
     QTest::mouseRelease(v.imgSplitter, Qt::LeftButton, {}, QPoint(1, 5));
     v.resize(twipsToPixels(1500), v.height());
-    EXPECT_EQ(v.width(), twipsToPixels(2000));
+    EXPECT_EQ(v.width(), 133);  // never narrower than 2000 twips: 2000 / 15 = 133.3
 }
 
 // Opened while the other windows of the MDI area are maximised, the view is
@@ -265,7 +266,7 @@ TEST_F(DataView, OpensMaximisedAmongMaximisedWindows) {
     toggleDataView(true);
     view = dataView();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->width(), twipsToPixels(2000));
+    EXPECT_EQ(view->width(), 133);  // the 2000-twip strip: 2000 / 15 = 133.3
     toggleDataView(false);
     QApplication::processEvents();
 }
