@@ -30,6 +30,7 @@
 #include "reports/ReportQueries.h"
 #include "reports/StockReport.h"
 #include "tests/documents/DocFixture.h"
+#include "tests/support/BatchChoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,14 +115,7 @@ protected:
     // The batch chooser takes `batch` with the quantity typed.
     void chooseBatch(const QString& batch, const QString& qty) {
         chooserRan = false;
-        fAddToGrdSel::testDriver = [this, batch, qty](fAddToGrdSel& s) {
-            chooserRan = true;
-            for (int i = 0; i < s.Lvw->topLevelItemCount(); ++i)
-                if (s.Lvw->topLevelItem(i)->text(5) == batch) s.selectRow(i);
-            s.ok();
-            s.txtKC->setText(qty);
-            s.ok();
-        };
+        test::chooseBatch(batch, qty, [this](fAddToGrdSel&) { chooserRan = true; });
     }
 
     // Enter in the dialog until the line stands in the grid; returns the

@@ -14,6 +14,7 @@
 #include "platform/Twips.h"
 #include "printing/PainterSurface.h"
 #include "tests/documents/SaleFixture.h"
+#include "tests/support/BatchChoice.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrintQueue.h"
 
@@ -51,16 +52,6 @@ protected:
             if (b->isEnabled()) on << b->objectName();
         on.sort();
         return on;
-    }
-    // The chooser takes the batch `batch` with the quantity typed.
-    void chooseBatch(const QString& batch, const QString& qty) {
-        fAddToGrdSel::testDriver = [batch, qty](fAddToGrdSel& s) {
-            for (int i = 0; i < s.Lvw->topLevelItemCount(); ++i)
-                if (s.Lvw->topLevelItem(i)->text(5) == batch) s.selectRow(i);
-            s.ok();
-            s.txtKC->setText(qty);
-            s.ok();
-        };
     }
     // A sale of 2 盒 from batch A1 picked through the pick dialog.
     void pickLine(fCHSalePX& w, const QString& qty = "2") {

@@ -3,6 +3,7 @@
 // and the line it writes.
 #include "picking/fAddToGrdpd.h"
 #include "tests/picking/PickFixture.h"
+#include "tests/support/BatchChoice.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -31,15 +32,10 @@ protected:
     }
     // The chooser: batch row `row` (in the order listed), its two Enters, the count typed.
     void countBatch(const QString& batch, const QString& qty) {
-        fAddToGrdSel::testDriver = [=, this](fAddToGrdSel& s) {
+        chooseBatch(batch, qty, [this](fAddToGrdSel& s) {
             ++chooserRuns;
             listed = s.Lvw->topLevelItemCount();
-            for (int i = 0; i < listed; ++i)
-                if (s.Lvw->topLevelItem(i)->text(5) == batch) s.selectRow(i);
-            s.ok();
-            s.txtKC->setText(qty);
-            s.ok();
-        };
+        });
     }
     static QString focusName(const PickCore& d) { return d.focusBox() ? d.focusBox()->objectName() : QString(); }
 
