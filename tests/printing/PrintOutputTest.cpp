@@ -93,8 +93,8 @@ TEST_F(PrintOutput, ReceiptPrintedIntoAPdfFile) {
     for (int i = 1; i <= 25; ++i)
         EXPECT_TRUE(text.contains(QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')))) << i;
     // Page sums: 1.5 × (1 + ... + 15) and 1.5 × (16 + ... + 25), in capitals.
-    EXPECT_TRUE(text.contains(GetDaXie(180.0))) << text.toStdString();
-    EXPECT_TRUE(text.contains(GetDaXie(307.5)));
+    EXPECT_TRUE(text.contains(QStringLiteral("壹佰捌拾元整"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("叁佰零柒元伍角整")));
     EXPECT_TRUE(text.contains(QStringLiteral("共:2页；第2页")));
     EXPECT_TRUE(text.contains(QStringLiteral("岚溪药材公司")));
     EXPECT_EQ(g_sngPage, 0);

@@ -189,8 +189,8 @@ TEST_F(RuKuPages, TwentyFiveLinesOverTwoPagesWithTheirOwnSums) {
     EXPECT_NE(std::count(page1.begin(), page1.end(), QStringLiteral("180.00")), 0);
     EXPECT_NE(std::count(page2.begin(), page2.end(), QStringLiteral("307.50")), 0);
     EXPECT_EQ(std::count(page1.begin(), page1.end(), QStringLiteral("307.50")), 0);
-    EXPECT_EQ(at(GetDaXie(180.0), 1).x, 28);
-    EXPECT_EQ(at(GetDaXie(307.5), 2).x, 28);
+    EXPECT_EQ(at(QStringLiteral("壹佰捌拾元整"), 1).x, 28);
+    EXPECT_EQ(at(QStringLiteral("叁佰零柒元伍角整"), 2).x, 28);
     at(QStringLiteral("999.99"), 1);
     at(QStringLiteral("999.99"), 2);
     at(QStringLiteral("共:2页；第1页"), 1);

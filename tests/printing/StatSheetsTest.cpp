@@ -96,7 +96,7 @@ TEST_F(StatSheets, SalesSheetPositions) {
     EXPECT_TRUE(find(page, "2024-03-05"));
     // Page sum 10.5 + 21 + 31.5 in capitals and in figures.
     EXPECT_TRUE(find(page, "63.00"));
-    EXPECT_TRUE(find(page, GetDaXie("63")));
+    EXPECT_TRUE(find(page, QStringLiteral("陆拾叁元整")));
     EXPECT_EQ(g_sngPage2, 0);
 }
 
@@ -155,7 +155,7 @@ TEST_F(StatSheets, TransferSheetSumsThreeAmounts) {
     ASSERT_TRUE(diff);
     out.setFont(diff->font);
     EXPECT_NEAR(diff->x + out.textWidth("-3.00") / kTwipsPerMM, 10 + 175, 0.01);
-    EXPECT_TRUE(find(page, GetDaXie("-3")));
+    EXPECT_TRUE(find(page, QStringLiteral("负叁元整")));
     EXPECT_TRUE(find(page, "XX贸易有限公司调拔统计明细(此标题可设置)"));
 }
 

@@ -144,7 +144,7 @@ TEST_F(WarehousePages, TransferPageAtItsPlaces) {
         {"验收结论：以上货品质量均为合格，准予进仓。           验收人：       仓管员： ", 2, 119.5, Placed::Left, 10},
         {"(业务)制单：张三", 155, 119.5},
     });
-    EXPECT_NE(out.findText(GetDaXie("8.5")), nullptr);
+    EXPECT_NE(out.findText(QStringLiteral("捌元伍角整")), nullptr);
     EXPECT_EQ(out.findText("无名、"), nullptr);  // no name cell for a goods the catalogue lacks
     // Box, twelve rules 8 mm apart, eight separators through heads and goods bands.
     EXPECT_EQ(count(PrintItem::Box), 1);
@@ -194,7 +194,7 @@ TEST_F(WarehousePages, StockTakePageDiffersOnlyWhereItsLayoutSays) {
         {"-8.75", 181, band + 2},
         {"共:2页；第1页", 176, 115},
     });
-    EXPECT_NE(out.findText(GetDaXie("-8.75")), nullptr);
+    EXPECT_NE(out.findText(QStringLiteral("负捌元柒角伍分")), nullptr);
     EXPECT_EQ(out.findText("拔入库房："), nullptr);
     for (const PrintItem& i : out.items())
         if (i.kind == PrintItem::Line && i.y2 == 105 && i.x == i.x2) EXPECT_NE(i.x, 97);  // separator at 96
