@@ -225,7 +225,7 @@ TEST(PrintFormats, CellsAndPageMark) {
     EXPECT_EQ(pageMarkText(), QStringLiteral("共:3页；第1页"));
     g_sngPage = 0;
     EXPECT_FALSE(GetDaXie(QStringLiteral("17.5元")).isEmpty());
-    EXPECT_EQ(GetDaXie(QStringLiteral("17.5元")), GetDaXie(17.5));
+    EXPECT_EQ(GetDaXie(QStringLiteral("17.5元")), QStringLiteral("壹拾柒元伍角整"));
 }
 
 // A printed page sums its lines as the document window does: each product
