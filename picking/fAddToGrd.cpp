@@ -47,6 +47,13 @@ std::vector<LayoutItem> fAddToGrd::layoutTable() {
     };
 }
 
+std::vector<LayoutItem> fAddToGrd::listAndDetailsLayout() {
+    std::vector<LayoutItem> items;
+    for (const LayoutItem& i : layoutTable())
+        if (i.top < 3020) items.push_back(i);  // 3020 twips: the band's top
+    return items;
+}
+
 fAddToGrd::fAddToGrd(QWidget* parent) : PickCore(parent), adapter_(std::make_unique<ActiveDocumentTarget>()) {
     setObjectName(QStringLiteral("fAddToGrd"));
     addZeroStockBox(QStringLiteral("CekNoSplash0"));

@@ -39,6 +39,10 @@ public:
     static void hideDialog();
 
     static std::vector<LayoutItem> layoutTable();
+    // The part of it above the entry band (the zero-stock box, the candidate
+    // list, the hint and the details frame), which the sale and stock-take
+    // dialogs share before their own bands.
+    static std::vector<LayoutItem> listAndDetailsLayout();
     static inline const QString kTip = QStringLiteral(
         "   没有找到药品资料.输入编号、拼音码、药品名称、或厂家后敲回车。示例查找阿莫西林胶囊： (1)输入编码‘10010502’；"
         "(2)确定阿莫西林胶囊的编码前两位为10，键入10后回车，再在备选药品中选中；(3)输入名称的关键字‘西林’后回车；"

@@ -51,11 +51,9 @@ fAddToGrdSale::fAddToGrdSale(QWidget* parent) : PickCore(parent) {
 fAddToGrdSale::~fAddToGrdSale() = default;
 
 std::vector<LayoutItem> fAddToGrdSale::layoutTable() {
-    // The shared dialog's list and details frame, widened to this window;
-    // below, 输入 and 单位 in the first row, 数量 and the sale price in the second.
-    std::vector<LayoutItem> items;
-    for (const LayoutItem& i : fAddToGrd::layoutTable())
-        if (i.top < 3000) items.push_back(i);
+    // The shared dialog's list and details frame in their places; below, a
+    // wider band: 输入 and 单位 in the first row, 数量 and the sale price in the second.
+    std::vector<LayoutItem> items = fAddToGrd::listAndDetailsLayout();
     items.insert(items.end(), {
         {"fraBand", 120, 3020, 5940, 1460},
         {"lblEnter", 240, 3180, 500, 300},

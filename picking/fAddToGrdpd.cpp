@@ -29,8 +29,8 @@ std::vector<LayoutItem> fAddToGrdpd::layoutTable() {
     // The shared dialog's list and details frame, without its zero-stock box;
     // the band of entry boxes below is this dialog's own.
     std::vector<LayoutItem> items;
-    for (const LayoutItem& i : fAddToGrd::layoutTable())
-        if (i.top < 3000 && QByteArray(i.name) != "cek") items.push_back(i);
+    for (const LayoutItem& i : fAddToGrd::listAndDetailsLayout())
+        if (QByteArray(i.name) != "cek") items.push_back(i);
     items.insert(items.end(), {
         {"lblBeiXuan", 120, 100, 2400, 280},
         {"fraBand", 120, 3020, 5760, 1400},

@@ -31,6 +31,8 @@ using namespace reports;
 namespace {
 
 constexpr int kKey = Qt::UserRole, kTag = Qt::UserRole + 1, kIcon = Qt::UserRole + 2;
+// The window's own size, in twips: the narrow strip of the tree, as high as the picture.
+constexpr int kOwnWidth = 2000, kOwnHeight = 8235;
 // The fore colour that marks a category node whose children are loaded (&HFF0001).
 const QColor kLoaded(0x01, 0x00, 0xFF);
 const QString kGoodsHint = QStringLiteral("双击货品,在货品名录窗口中显示货品详细资料！");
@@ -120,7 +122,7 @@ fView::fView(QWidget* parent) : QWidget(parent) {
     });
 
     LoadNodes();
-    resize(px(2000), px(8235));
+    resize(px(kOwnWidth), px(kOwnHeight));
     dohelp(0);
 }
 
@@ -435,9 +437,8 @@ bool fView::event(QEvent* e) {
 }
 
 void fView::openAtOwnSize() {
-    // The narrow strip that shows the tree, as high as the picture, within the
-    // MDI area it opens in.
-    QSize want(px(2000), px(8235));
+    // Its own size, within the MDI area it opens in.
+    QSize want(px(kOwnWidth), px(kOwnHeight));
     QWidget* frame = this;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         // Among maximised windows it opens maximised like them.
