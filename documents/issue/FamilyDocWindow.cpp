@@ -13,9 +13,6 @@
 
 namespace jxc {
 
-const QString FamilyDocWindow::kLocateRefused =
-    QStringLiteral("正在增加或修改单据，不能定位其它单据！请先按‘确定’或‘取消’完成当前单据。");
-
 FamilyDocWindow::FamilyDocWindow(std::unique_ptr<DocModel> model, std::vector<DocLayoutItem> layout, QWidget* parent)
     : DocWindow(std::move(model), parent), layout_(std::move(layout)) {
     if (QLabel* l = labels.value(QStringLiteral("Dta"))) l->setObjectName(QStringLiteral("lblDta"));
@@ -68,13 +65,6 @@ void FamilyDocWindow::setPrintNames(const QString& thirdName, const QString& thi
         colPrintNames << warehouseName;
 }
 
-bool FamilyDocWindow::locateFromList(const QString& sDanHao) {
-    if (model_->mode() != DocMode::Browse) {
-        prompter().msgBox(kLocateRefused, Buttons::OK, Icon::Exclamation);
-        return true;
-    }
-    return DocWindow::locateFromList(sDanHao);
-}
 
 }  // namespace jxc
 

@@ -3,9 +3,7 @@
 // on the stock-document window: their controls placed from a layout table
 // (twips; the windows are compared with it when rendered), the shared pick
 // dialog fAddToGrd opened from the grid, the print names of the user-defined
-// layout, one window of each kind in the MDI area, and locating a document
-// from the list window, which is refused while a document is being added or
-// edited (the located document would replace the one being typed).
+// layout and one window of each kind in the MDI area.
 #include "documents/template/DocWindow.h"
 #include "documents/template/OpenDocWindow.h"
 
@@ -22,11 +20,6 @@ public:
     FamilyDocWindow(std::unique_ptr<DocModel> model, std::vector<DocLayoutItem> layout, QWidget* parent = nullptr);
 
     const std::vector<DocLayoutItem>& layoutTable() const { return layout_; }
-
-    // The list window's double-click: refused with a message while adding or
-    // editing (true: handled, nothing more to say); else as every window.
-    bool locateFromList(const QString& sDanHao);
-    static const QString kLocateRefused;
 
     // The header box of a control name (nullptr when the window has none).
     QLineEdit* lineBox(const char* control) const;

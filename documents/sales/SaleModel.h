@@ -20,7 +20,8 @@ public:
     // The mode: cek ticked (retail).
     bool retail = false;
 
-    // Recomputes amounts, costs and the three totals (CalcMoney).
+    // Recomputes every row's amount, cost and margin (SaleLines::CalcMoney)
+    // and sums the costs and amounts (of the filled lines with filledOnly).
     MoneySums lineSums(bool filledOnly) override;
     void CalcMoney() { CeckMoney(false); }
     // Completes the current line from its batch (FindYaoPingZiLiao without

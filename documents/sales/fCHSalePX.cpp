@@ -93,13 +93,13 @@ fCHSalePX::fCHSalePX(QWidget* parent) : QDialog(parent) {
     InitForm(this);
     // The grid's least row height, 305 twips of the design screen, grows with the window.
     const double fy = scaleFactors(this).y();
-    const int rowHeight = int(std::lround(twipsToPixels(305) * fy));
-    mfG->verticalHeader()->setMinimumSectionSize(rowHeight);
-    mfG->verticalHeader()->setDefaultSectionSize(rowHeight);
+    const auto scaled = [fy](int twips) { return int(std::lround(twipsToPixels(twips) * fy)); };
+    mfG->verticalHeader()->setMinimumSectionSize(scaled(305));
+    mfG->verticalHeader()->setDefaultSectionSize(scaled(305));
     // The floating editors, sized like the grid's rows.
-    txtBianMa->setFixedHeight(int(std::lround(twipsToPixels(216) * fy)) + 2);
-    txtMingCheng->setFixedHeight(int(std::lround(twipsToPixels(216) * fy)) + 2);
-    txtMoney->setFixedHeight(int(std::lround(twipsToPixels(204) * fy)) + 2);
+    txtBianMa->setFixedHeight(scaled(216) + 2);
+    txtMingCheng->setFixedHeight(scaled(216) + 2);
+    txtMoney->setFixedHeight(scaled(204) + 2);
     model.setMode(DocMode::Browse);
     setRetail(false);
     try {

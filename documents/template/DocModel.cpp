@@ -398,10 +398,10 @@ bool DocModel::ShowStored(const QString& sDanHao) {
     auto total = [&](int i) { return doc.header.value(cfg_.totalFields[size_t(i)]).toDouble(); };
     sumIn_ = Currency::fromDouble(total(0));
     sumOut_ = Currency::fromDouble(total(1));
-    auto shownTotal = [&](int i) {
+    auto totalLabel = [&](int i) {
         return reportNull(doc.header.value(cfg_.totalFields[size_t(i)])) ? QString() : Format(total(i), f);
     };
-    setTotalTexts(shownTotal(0), shownTotal(1), shownTotal(2));
+    setTotalTexts(totalLabel(0), totalLabel(1), totalLabel(2));
 
     // The cleared grid's rows keep their numbers; a line numbers its own row,
     // and a row added past the cleared grid that no line fills has none.

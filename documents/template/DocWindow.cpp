@@ -37,6 +37,8 @@ namespace jxc {
 
 const QString DocWindow::kLeaveWarning =
     QStringLiteral("正在增加或修改数据时,必须更新完再执行其它操作或退出!您可以按下‘取消’或‘确定’按扭。");
+const QString DocWindow::kLocateRefused =
+    QStringLiteral("正在增加或修改单据，不能定位其它单据！请先按‘确定’或‘取消’完成当前单据。");
 
 // ---- TableGrid ---------------------------------------------------------------
 
@@ -476,6 +478,11 @@ bool DocWindow::FindDanHao(const QString& sDanHao) {
 }
 
 bool DocWindow::locateFromList(const QString& sDanHao) {
+    // The located document would replace the one being typed.
+    if (model_->mode() != DocMode::Browse) {
+        prompter().msgBox(kLocateRefused, Buttons::OK, Icon::Exclamation);
+        return true;
+    }
     return jxc::FindDanHao(DocWindowRef{Dta->data(), model_->bEdit, [this] { DoSplash(); }}, sDanHao, false);
 }
 

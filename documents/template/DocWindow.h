@@ -89,8 +89,10 @@ public:
     void EnterCell();
     // Locates a document by number (asks when empty); see FindDanHao.
     bool FindDanHao(const QString& sDanHao);
-    // The list window's double-click: locates without a warning of its own,
-    // since the list window tells the operator about a missing number.
+    // The list window's double-click: refused with kLocateRefused while a
+    // document is added or edited (true: handled, nothing more to say); else
+    // locates without a warning of its own, since the list window tells the
+    // operator about a missing number.
     bool locateFromList(const QString& sDanHao);
     bool hasRows() const;
 
@@ -143,6 +145,7 @@ public:
     QHash<QString, QLabel*> labels;  // labels beside the header boxes, by control name
 
     static const QString kLeaveWarning;
+    static const QString kLocateRefused;
 
 protected:
     // ---- Steps a document window overrides

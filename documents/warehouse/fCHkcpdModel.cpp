@@ -5,6 +5,7 @@
 #include "data/GridCheck.h"
 #include "data/StockLedger.h"
 #include "documents/warehouse/fCHkctbModel.h"
+#include "picking/GoodsSearch.h"
 #include "platform/Database.h"
 #include "platform/Prompter.h"
 #include "platform/Recordset.h"
@@ -72,8 +73,6 @@ DocConfig makeStockTakeConfig() {
     return c;
 }
 
-QString plain(double v) { return Format(v, QString()); }
-
 }  // namespace
 
 const DocConfig& stockTakeConfig() {
@@ -96,7 +95,7 @@ MoneySums fCHkcpdModel::lineSums(bool) {
 void fCHkcpdModel::CalcRow(int r) {
     DocGrid& g = grid();
     const double diff = Val(g.textMatrix(r, pdcol::After)) - Val(g.textMatrix(r, pdcol::Before));
-    g.setTextMatrix(r, pdcol::Diff, plain(diff));
+    g.setTextMatrix(r, pdcol::Diff, plainNumber(diff));
     g.setTextMatrix(r, pdcol::Amount, Format(Val(g.textMatrix(r, pdcol::InPrice)) * diff, QStringLiteral("0.00")));
 }
 
@@ -133,8 +132,8 @@ void fCHkcpdModel::BookStockChanged(int r) {
     if (!book) return;
     const QString oldBook = g.textMatrix(r, pdcol::Before);
     const QString count = g.textMatrix(r, pdcol::After);
-    g.setTextMatrix(r, pdcol::Before, plain(*book));
-    if (count.isEmpty() || Val(count) == Val(oldBook)) g.setTextMatrix(r, pdcol::After, plain(*book));
+    g.setTextMatrix(r, pdcol::Before, plainNumber(*book));
+    if (count.isEmpty() || Val(count) == Val(oldBook)) g.setTextMatrix(r, pdcol::After, plainNumber(*book));
     CalcRow(r);
     bookKeys_.insert(bookKey(r));
 }
@@ -173,7 +172,7 @@ void fCHkcpdModel::postLines(SaveContext& ctx) {
     const BookFigures preview = bookFigures(books);
     for (const auto& [r, book] : books) {
         storedBook_[r] = book;
-        grid().setTextMatrix(r, pdcol::Before, plain(book));
+        grid().setTextMatrix(r, pdcol::Before, plainNumber(book));
         CalcRow(r);
     }
     showSums(lineSums(true));  // an amount beyond the money range fails the save

@@ -157,6 +157,26 @@ TEST_F(ReceiptWindowTest, AMissingListedNumberIsToldOnce) {
     delete fCHyprk::instance();
 }
 
+// A document being typed stays: locating from the list is refused.
+TEST_F(ReceiptWindowTest, LocatingFromTheListWhileAddingIsRefused) {
+    installReceiptWindow([] { return nullptr; });
+    fCHyprk* w = fCHyprk::open(nullptr);
+    ASSERT_TRUE(w);
+    button(*w, DocCommand::New)->click();
+    const QString typing = w->txtDanHao->text();
+    typeLine(*w, 1, "1101", "2", "B1");
+    prompts.clear();
+    EXPECT_TRUE(openListTarget("入库资料", kDocumentListHint, "RK999"));
+    EXPECT_EQ(prompts.messages(), QStringList{DocWindow::kLocateRefused});
+    EXPECT_EQ(w->model().mode(), DocMode::Adding);
+    EXPECT_TRUE(w->model().bEdit);
+    EXPECT_EQ(w->txtDanHao->text(), typing);
+    EXPECT_EQ(w->grid()->textMatrix(1, rk::Code), "1101");
+    button(*w, DocCommand::Cancel)->click();
+    clearListTargets();
+    delete w;
+}
+
 TEST_F(ReceiptWindowTest, EditorsWriteTheirCells) {
     fCHyprk w;
     w.Form_Load();
