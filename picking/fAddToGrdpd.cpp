@@ -1,6 +1,7 @@
 #include "picking/fAddToGrdpd.h"
 
 #include "picking/fAddToGrd.h"
+#include "picking/GoodsSearch.h"
 
 #include "data/DocGrid.h"
 #include "data/StockLedger.h"
@@ -20,8 +21,6 @@ namespace {
 QPointer<fAddToGrdpd> g_dialog;
 PickTarget* g_stockTake = nullptr;
 QPointer<QWidget> g_stockTakeWindow;
-
-QString plain(double v) { return Format(v, QString()); }
 
 }  // namespace
 
@@ -93,7 +92,7 @@ void fAddToGrdpd::refreshOnActivation() { refreshStock(false); }
 
 void fAddToGrdpd::showGoods(const GoodsItem& g) {
     PickCore::showGoods(g);
-    txtNum1->setText(plain(stock()));
+    txtNum1->setText(plainNumber(stock()));
 }
 
 void fAddToGrdpd::clearOnMiss() {
@@ -108,7 +107,7 @@ void fAddToGrdpd::unitChanged() {
     showPrices(unitText());
     refreshStock(false);
     // The book stock follows the unit; a batch must be chosen again (ClearTag).
-    txtNum1->setText(plain(stock()));
+    txtNum1->setText(plainNumber(stock()));
     ClearTag();
 }
 
@@ -120,7 +119,7 @@ void fAddToGrdpd::ClearTag() {
 
 void fAddToGrdpd::bookStockOfBatch() {
     const std::optional<double> q = GetBatchKcShu(warehouseCode(), goods_.code, txtValue->toolTip(), unitText());
-    txtNum1->setText(plain(q.value_or(0)));
+    txtNum1->setText(plainNumber(q.value_or(0)));
 }
 
 void fAddToGrdpd::enterOnGoods() {
@@ -143,9 +142,9 @@ void fAddToGrdpd::enterOnGoods() {
 void fAddToGrdpd::lineColumns(DocGrid& g, int r) {
     const double before = Val(txtNum1->text()), after = Val(txtValue->text());
     g.setTextMatrix(r, 4, unitText());
-    g.setTextMatrix(r, 5, plain(before));
-    g.setTextMatrix(r, 6, plain(after));
-    g.setTextMatrix(r, 7, plain(after - before));
+    g.setTextMatrix(r, 5, plainNumber(before));
+    g.setTextMatrix(r, 6, plainNumber(after));
+    g.setTextMatrix(r, 7, plainNumber(after - before));
     g.setTextMatrix(r, 8, Format(Val(txtRuKuJia->text()), QStringLiteral("0.000")));
     g.setTextMatrix(r, 10, txtValue->toolTip());
 }
