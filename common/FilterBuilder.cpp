@@ -22,15 +22,6 @@ bool parseNumber(const QString& text, double& out) {
     return true;
 }
 
-// The text of a LIKE pattern that matches `text` literally ('\' escapes).
-QString likeLiteral(const QString& text) {
-    QString s = text;
-    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    s.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    s.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return s;
-}
-
 namespace {
 
 const QString kError = QStringLiteral("错误");

@@ -22,8 +22,6 @@ namespace jxc {
 // VB IsNumeric for the forms users type: blanks around, sign, decimals,
 // exponent; the value in `out` when it is one.
 bool parseNumber(const QString& text, double& out);
-// The text of a LIKE pattern that matches `text` literally (ESCAPE '\').
-QString likeLiteral(const QString& text);
 
 // What the designer hands back. strSql is " WHERE …", sSQl the whole
 // "SELECT * FROM … WHERE … [ORDER BY …]"; both use "?" placeholders that

@@ -412,9 +412,7 @@ bool FindDanHao(const DocWindowRef& win, const QString& sDanHao, bool warnMissin
         win.bEdit = true;
         const Recordset::Bookmark before = rs->bookmark();
         // Compared as the engine compares keys: the exact number, letter case aside.
-        found = rs->findFirst([&](const Recordset& r) {
-            return r.text(QStringLiteral("单号")).compare(number, Qt::CaseInsensitive) == 0;
-        });
+        found = rs->findFirstText(QStringLiteral("单号"), number, Recordset::TextMatch::Equal);
         if (!found) {
             rs->setBookmark(before);
             if (warnMissing)

@@ -64,6 +64,7 @@ std::shared_ptr<Database> openDataFile() {
         }
     }
     checkStandardFile(*db);
+    addMissingIndexes(*db);
     return db;
 }
 

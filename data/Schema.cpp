@@ -86,7 +86,9 @@ TableSpec goods() {
              text("散量单位"), dbl("整散比"), dbl("中包装"), text("批文"), text("包装规格"), text("产地"),
              text("生产企业"), dbl("上限"), dbl("下限"), boolean("无货号"), dbl("进价"), dbl("售价"),
              dbl("售价2"), dbl("零售价")},
-            {unique("编号"), unique("名称"), plain("拼音码", {"拼音码"})}};
+            // 产地 is searched inside the text when nothing else matched: its
+            // index is read in place of the whole table.
+            {unique("编号"), unique("名称"), plain("拼音码", {"拼音码"}), plain("产地", {"产地"})}};
 }
 
 TableSpec partner(const QString& table) {
@@ -121,8 +123,11 @@ TableSpec stockRows() {
              text("备注")},
             // The joined key "库房编号货号" is not unique ("1"+"12A" = "11"+"2A");
             // the three fields are.
+            // The stock rows window shows the rows in the order 进货日期, 数量 and
+            // filters and locates by part of 名称: this index gives that order
+            // and the names without reading the rows themselves.
             {plain("编号", {"Index"}), unique("库房编号货号", {"库房", "编号", "货号"}),
-             plain("货品编号", {"编号"})}};
+             plain("货品编号", {"编号"}), plain("进货日期", {"进货日期", "数量", "名称"})}};
 }
 
 // ---- Stock documents ----
@@ -252,17 +257,19 @@ QString columnSql(const FieldSpec& f) {
     return s;
 }
 
+QString indexSql(const TableSpec& t, const IndexSpec& i) {
+    QStringList fields;
+    for (const QString& f : i.fields) fields << Database::quoteId(f);
+    return QStringLiteral("CREATE %1INDEX %2 ON %3(%4);\n")
+        .arg(i.unique ? "UNIQUE " : "", Database::quoteId(sqlIndexName(t.name, i.name)), Database::quoteId(t.name),
+             fields.join(", "));
+}
+
 QString tableSql(const TableSpec& t) {
     QStringList cols;
     for (const FieldSpec& f : t.fields) cols << "  " + columnSql(f);
     QString sql = QStringLiteral("CREATE TABLE %1 (\n%2\n);\n").arg(Database::quoteId(t.name), cols.join(",\n"));
-    for (const IndexSpec& i : t.indexes) {
-        QStringList fields;
-        for (const QString& f : i.fields) fields << Database::quoteId(f);
-        sql += QStringLiteral("CREATE %1INDEX %2 ON %3(%4);\n")
-                   .arg(i.unique ? "UNIQUE " : "", Database::quoteId(sqlIndexName(t.name, i.name)),
-                        Database::quoteId(t.name), fields.join(", "));
-    }
+    for (const IndexSpec& i : t.indexes) sql += indexSql(t, i);
     return sql;
 }
 
@@ -360,6 +367,25 @@ void createDeliveredFile(const QString& path) {
         db->close();
         QFile::remove(path);
         throw;
+    }
+}
+
+void addMissingIndexes(Database& db) {
+    QStringList missing;
+    for (const TableSpec& t : schemaTables())
+        for (const IndexSpec& i : t.indexes)
+            if (!i.unique && db.hasTable(t.name) &&
+                db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=? COLLATE NOCASE"),
+                          {sqlIndexName(t.name, i.name)})
+                    .isNull())
+                missing << indexSql(t, i);
+    if (missing.isEmpty()) return;
+    try {
+        db.execScript(QStringLiteral("BEGIN IMMEDIATE;\n") + missing.join(QString()) + QStringLiteral("COMMIT;\n"));
+    } catch (const DbError&) {
+        // A file opened read-only or held by another copy keeps its indexes
+        // as they are; only the speed of some look-ups depends on them.
+        db.rollbackOpenTransaction();
     }
 }
 

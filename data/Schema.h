@@ -71,6 +71,11 @@ void createDeliveredRows(Database& db, const QString& adminPasswordHash);
 // password). Fails when the file exists; leaves nothing behind on failure.
 void createDeliveredFile(const QString& path);
 
+// Adds the plain (not unique) indexes that a file made by an earlier version
+// lacks. A file that cannot be written now (read-only, locked by another
+// copy) is left as it is: the indexes only make look-ups faster.
+void addMissingIndexes(Database& db);
+
 // Throws DbError 3078 naming the first missing table, or 3265 naming the
 // first missing field, when the file is not the system's standard file.
 void checkStandardFile(Database& db);

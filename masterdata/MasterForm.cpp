@@ -658,9 +658,7 @@ bool MasterForm::FindBanHao(const QString& sFind) {
     bool found = false;
     for (const QString& field : form.findEqual) {
         try {
-            found = rs->findFirst([&](const Recordset& r) {
-                return r.text(field).compare(text, Qt::CaseInsensitive) == 0;
-            });
+            found = rs->findFirstText(field, text, Recordset::TextMatch::Equal);
         } catch (const std::exception&) {
             found = false;
         }
@@ -668,14 +666,12 @@ bool MasterForm::FindBanHao(const QString& sFind) {
     }
     if (!found && !form.findContains.isEmpty()) {
         try {
-            found = rs->findFirst([&](const Recordset& r) {
-                return r.text(form.findContains).contains(text, Qt::CaseInsensitive);
-            });
+            found = rs->findFirstText(form.findContains, text, Recordset::TextMatch::Contains);
         } catch (const std::exception&) {
             found = false;
         }
     }
-    // findFirst leaves the current record in place when nothing matches.
+    // A search that finds nothing leaves the current record in place.
     try {
         repositionToCurrent();
     } catch (const std::exception&) {

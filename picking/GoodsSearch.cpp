@@ -20,11 +20,11 @@ struct Built {
 };
 
 Built conditionFor(SearchKind kind, const QString& text) {
-    const QString esc = escapeLike(text);
+    const QString esc = likeLiteral(text);
     const auto prefix = [&](const QString& field, const QString& p) {
         const QString f = Database::quoteId(field);
         return Built{QStringLiteral("%1 >= ? AND %1 < ? AND %1 LIKE ? ESCAPE '\\'").arg(f),
-                     {p, upperBound(p), escapeLike(p) + '%'}};
+                     {p, upperBound(p), likeLiteral(p) + '%'}};
     };
     switch (kind) {
     case SearchKind::CodePrefix: return prefix(QStringLiteral("编号"), text);
@@ -41,10 +41,11 @@ Built conditionFor(SearchKind kind, const QString& text) {
 std::vector<GoodsCandidate> run(SearchKind kind, const GoodsQuery& q) {
     Built b = conditionFor(kind, q.text);
     QString where = b.where;
-    // A name searched inside the text cannot use the index's order, but it
-    // can read the index alone (名称 and the row id), which is a small part of
-    // the table's pages: the rows themselves are read only for the matches.
-    if (kind == SearchKind::NameContains)
+    // A name or origin searched inside the text cannot use the index's order,
+    // but it can read the index alone (the field and the row id), which is a
+    // small part of the table's pages: the rows themselves are read only for
+    // the matches.
+    if (kind == SearchKind::NameContains || kind == SearchKind::OriginContains)
         where = QStringLiteral("g.rowid IN (SELECT rowid FROM %1 WHERE %2)").arg(kGoods, b.where);
     QString sql = QStringLiteral("SELECT \"编号\", \"名称\", \"产地\" FROM %1 AS g WHERE %2").arg(kGoods, where);
     if (q.stockOnly) {
@@ -88,15 +89,6 @@ SearchKind searchKindOf(const QString& text) {
     return SearchKind::NameContains;
 }
 
-QString escapeLike(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 4);
-    for (const QChar c : text) {
-        if (c == '\\' || c == '%' || c == '_') out += '\\';
-        out += c;
-    }
-    return out;
-}
 
 std::vector<GoodsCandidate> searchGoods(const GoodsQuery& q, SearchKind* used) {
     if (q.text.isEmpty() || !g_db) return {};

@@ -27,8 +27,6 @@ enum class SearchKind { CodePrefix, PinyinPrefix, NamePrefix, NameContains, Orig
 bool readsAsNumber(const QString& text);
 // The first query's kind for a non-empty text.
 SearchKind searchKindOf(const QString& text);
-// The text with "\", "%" and "_" escaped by "\" for LIKE ... ESCAPE '\'.
-QString escapeLike(const QString& text);
 
 struct GoodsCandidate {
     QString code;    // 编号, as stored (leading zeros and letters kept)

@@ -644,4 +644,12 @@ void Workspace::close() {
     db_.reset();
 }
 
+QString likeLiteral(const QString& text) {
+    QString s = text;
+    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    s.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    s.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return s;
+}
+
 }  // namespace jxc

@@ -189,4 +189,7 @@ private:
 QVariant toStored(const QVariant& v, FieldType type);    // throws 3421 when it does not convert
 QVariant fromStored(const QVariant& v, FieldType type);  // Boolean -> bool, Date -> QDateTime
 
+// The text of a LIKE pattern that matches `text` literally (ESCAPE '\').
+QString likeLiteral(const QString& text);
+
 }  // namespace jxc

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
 #include <climits>
 
 namespace jxc {
@@ -433,6 +434,61 @@ bool Recordset::findFrom(int start, int step, const Predicate& p) {
 }
 
 bool Recordset::findFirst(const Predicate& p) { return findFrom(0, 1, p); }
+
+bool Recordset::findFirstWhere(const QString& condition, const QVariantList& params) {
+    checkOpen();
+    ensureKeyset();
+    if (editMode_ != EditMode::None) cancelUpdate();
+    // The matching rows come in the table's order; the first in the cursor's
+    // order is the one with the lowest position. Rows the cursor does not
+    // hold (outside a filter, added elsewhere) have none.
+    Statement st = db_->prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(Database::quoteId(table_), condition));
+    st.bindAll(params);
+    int first = -1;
+    while (first != 0 && st.next()) {
+        const int p = positionOf(st.value(0).toLongLong());
+        if (p >= 0 && (first < 0 || p < first)) first = p;
+    }
+    noMatch_ = first < 0;
+    if (noMatch_) return false;
+    pos_ = first;
+    rows_[size_t(first)].values.reset();  // read it afresh, as the engine just saw it
+    bofFlag_ = eofFlag_ = deletedCurrent_ = false;
+    return true;
+}
+
+bool Recordset::findFirstText(const QString& field, const QString& text, TextMatch how) {
+    const int i = fieldIndex(field);
+    if (i < 0) throw DbError(err::NoField, QStringLiteral("在此集合中找不到项目 '%1'。").arg(field));
+    // The engine compares without case the ASCII letters only: a text with
+    // other letters that have a case is compared here.
+    const bool engineCompares =
+        keysetSql_.isEmpty() ? false
+                             : fields_[size_t(i)].type == FieldType::Text &&
+                                   (how == TextMatch::Exact || std::all_of(text.begin(), text.end(), [](QChar c) {
+                                        return c.unicode() < 0x80 || (c.toLower() == c && c.toUpper() == c &&
+                                                                      c.toCaseFolded() == c);
+                                    }));
+    if (!engineCompares) {
+        return findFirst([&](const Recordset& r) {
+            const QString v = r.text(field);
+            if (how == TextMatch::Exact) return v == text;
+            if (how == TextMatch::Equal) return v.compare(text, Qt::CaseInsensitive) == 0;
+            return v.contains(text, Qt::CaseInsensitive);
+        });
+    }
+    const QString f = Database::quoteId(fields_[size_t(i)].name);
+    switch (how) {
+    case TextMatch::Exact:  // the first test is the column's own, which its index serves
+        return findFirstWhere(f + QStringLiteral(" = ?1 AND ") + f + QStringLiteral(" = ?1 COLLATE BINARY"), {text});
+    case TextMatch::Equal:
+        return findFirstWhere(f + QStringLiteral(" = ? COLLATE NOCASE"), {text});
+    case TextMatch::Contains:
+        return findFirstWhere(f + QStringLiteral(" LIKE ? ESCAPE '\\'"),
+                              {QLatin1Char('%') + likeLiteral(text) + QLatin1Char('%')});
+    }
+    return false;
+}
 bool Recordset::findLast(const Predicate& p) {
     ensureKeyset();
     if (reader_) reader_->readToEnd();

@@ -76,6 +76,16 @@ public:
     bool findNext(const Predicate& p);
     bool findLast(const Predicate& p);
     bool findPrevious(const Predicate& p);
+    // FindFirst on one field's text: equal to `text` (Exact: letter case
+    // too; Equal: letter case aside) or containing it (letter case aside).
+    // A cursor on a table asks the engine which of the table's rows match
+    // (an index serves an equality on an indexed field) and moves to the
+    // first of those it holds, in its own order: a filter in force is kept
+    // and no row is read. A read-only result, a field that is not text, or a
+    // text with letters the engine cannot compare without case (it folds
+    // ASCII only) is searched row by row. Not found: the current row stays.
+    enum class TextMatch { Exact, Equal, Contains };
+    bool findFirstText(const QString& field, const QString& text, TextMatch how);
 
     Bookmark bookmark() const;
     void setBookmark(Bookmark b);
@@ -108,6 +118,7 @@ private:
     void seekCurrent(qint64 rowid);
     int positionOf(qint64 rowid) const;
     bool findFrom(int start, int step, const Predicate& p);
+    bool findFirstWhere(const QString& condition, const QVariantList& params);
     // Rows of either kind: known so far, whether row p exists (a read-only
     // result reads on to it), none at all.
     int knownRows() const;

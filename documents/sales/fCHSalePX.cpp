@@ -436,9 +436,7 @@ bool fCHSalePX::locate(const QString& danHao) {
     if (!rs) return false;
     const bool was = model.bEdit;
     model.bEdit = true;  // the reposition handler stays idle
-    const bool found = rs->findFirst([&](const Recordset& r) {
-        return r.text(QStringLiteral("单号")).compare(danHao, Qt::CaseInsensitive) == 0;
-    });
+    const bool found = rs->findFirstText(QStringLiteral("单号"), danHao, Recordset::TextMatch::Equal);
     model.bEdit = was;
     return found;
 }

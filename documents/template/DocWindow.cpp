@@ -545,12 +545,14 @@ void DocWindow::reloadAndLocate(const QString& number) {
     try {
         Dta->data().requery();
         Recordset* rs = Dta->recordset();
-        auto same = [&](const Recordset& r) { return r.text(QStringLiteral("单号")) == number; };
-        if (!rs || !rs->findFirst(same)) {
+        const auto same = [&](Recordset* r) {
+            return r->findFirstText(QStringLiteral("单号"), number, Recordset::TextMatch::Exact);
+        };
+        if (!rs || !same(rs)) {
             sFindCaption.clear();
             Dta->data().open(g_db, QStringLiteral("SELECT * FROM %1 ORDER BY \"日期\"").arg(Database::quoteId(config().headerTable)));
             rs = Dta->recordset();
-            if (rs) rs->findFirst(same);
+            if (rs) same(rs);
         }
         if (rs && !rs->eof()) Dta->data().gotoBookmark(rs->bookmark());
     } catch (const std::exception& e) {

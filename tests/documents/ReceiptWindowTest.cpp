@@ -2,6 +2,8 @@
 // the buttons through a whole new-save-edit-reverse round, the editors
 // writing into the grid, the close guard, and a picture of a 20-line receipt.
 #include "tests/documents/DocFixture.h"
+#include "tests/support/DocLocate.h"
+#include "tests/support/FilterDialog.h"
 
 #include "common/ListRegistry.h"
 #include "documents/purchasing/fCHyprk.h"
@@ -19,6 +21,8 @@
 
 using namespace jxc;
 using jxc::test::DocFixture;
+using jxc::test::expectDocLocates;
+using jxc::test::filterContains;
 
 TEST(DocWalk, ReceiptArrowKeys) {
     const DocConfig& cfg = receiptConfig();
@@ -248,4 +252,30 @@ TEST_F(ReceiptWindowTest, PictureOfATwentyLineReceipt) {
     EXPECT_FALSE(w.lblRuKuSum->geometry().intersects(grid));
     const QString out = qEnvironmentVariable("JXC_PNG_DIR");
     if (!out.isEmpty()) w.grab().save(QDir(out).filePath("fCHyprk-20.png"));
+}
+
+// 定位: the number letter case aside, among the documents the window holds
+// (a filter in force); a number it does not hold is told and nothing moves.
+TEST_F(ReceiptWindowTest, LocateFindsTheNumberAmongTheHeldDocuments) {
+    for (const auto& [no, day, kf] : {std::tuple{"RK1", "2024-03-01", "01"}, {"RK2'a", "2024-03-02", "02"},
+                                      {"rk3", "2024-03-03", "01"}, {"RK4_", "2024-03-04", "02"}})
+        put("入库资料", {{"单号", no}, {"日期", QString(day) + " 00:00:00"}, {"库房", kf}, {"供货商", "供应商甲"}});
+    auto* w = new fCHyprk;
+    w->Form_Load();
+    expectDocLocates(prompts, button(*w, DocCommand::FindBanHao), w->Dta->data(), {
+        {"rk2'A", "RK2'a", ""},
+        {"RK3", "rk3", ""},
+        {"RK_", "rk3", "没有找到单据 'RK_' ！"},  // no wildcards
+        {"RK4_", "RK4_", ""},
+        {"RK9", "RK4_", "没有找到单据 'RK9' ！"},
+    });
+
+    filterContains(QStringLiteral("库房"), QStringLiteral("02"));
+    button(*w, DocCommand::Find)->click();
+    ASSERT_EQ(w->Dta->data().recordset()->recordCount(), 2);
+    expectDocLocates(prompts, button(*w, DocCommand::FindBanHao), w->Dta->data(), {
+        {"rk1", "RK2'a", "没有找到单据 'rk1' ！"},  // outside the filter
+        {"rk4_", "RK4_", ""},
+    });
+    delete w;
 }

@@ -15,6 +15,8 @@
 #include "printing/PainterSurface.h"
 #include "tests/documents/SaleFixture.h"
 #include "tests/support/BatchChoice.h"
+#include "tests/support/DocLocate.h"
+#include "tests/support/FilterDialog.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrintQueue.h"
 
@@ -421,4 +423,28 @@ TEST_F(SaleWindowTest, TheRowMenuActsOnBothGrids) {
     EXPECT_EQ(l.cost(5, costcol::InPrice), "6");
     EXPECT_EQ(l.rows(), 11);  // the numbering fills the grid up again
     EXPECT_EQ(l.cell(10, 0), "10");
+}
+
+// 定位: the number letter case aside, among the sales the window holds (a
+// filter in force); a number it does not hold is told and nothing moves.
+TEST_F(SaleWindowTest, LocateFindsTheNumberAmongTheHeldSales) {
+    for (const auto& [no, day, customer] : {std::tuple{"XS1", "2026-12-01", "甲商店"}, {"xs2'B", "2026-12-02", "乙药房"},
+                                            {"XS3%", "2026-12-03", "乙药房"}})
+        insertRow("货品销售", {{"单号", no}, {"日期", QString(day) + " 00:00:00"}, {"库房", "01"}, {"客户", customer}});
+    fCHSalePX w;
+    w.cmdAll->click();
+    expectDocLocates(prompts, w.cmdFindBanHao, w.Dta->data(), {
+        {"XS2'b", "xs2'B", ""},
+        {"xs%", "xs2'B", "没有找到单据 'xs%' ！"},  // no wildcards
+        {"xs3%", "XS3%", ""},
+        {"XS1", "XS1", ""},
+    });
+
+    filterContains(QStringLiteral("客户"), QStringLiteral("乙"));
+    w.cmdFind->click();
+    ASSERT_EQ(w.Dta->data().recordset()->recordCount(), 2);
+    expectDocLocates(prompts, w.cmdFindBanHao, w.Dta->data(), {
+        {"xs1", "xs2'B", "没有找到单据 'xs1' ！"},  // outside the filter
+        {"XS3%", "XS3%", ""},
+    });
 }

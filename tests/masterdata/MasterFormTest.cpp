@@ -5,6 +5,7 @@
 #include "masterdata/PartnerForms.h"
 #include "masterdata/fZLDanWei.h"
 #include "tests/masterdata/MasterFixture.h"
+#include "tests/support/FilterDialog.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <functional>
 
 using namespace jxc;
+using jxc::test::filterContains;
 using jxc::test::MasterFixture;
 
 namespace {
@@ -264,19 +266,6 @@ TEST_F(MasterFormTest, DuplicateOnSaveAsksToCancelTheEdit) {
     EXPECT_EQ(count("计量单位"), 3);
 }
 
-// Runs the filter dialog while it is shown: one condition "field contains value".
-void filterContains(const QString& field, const QString& value) {
-    QTimer::singleShot(0, [field, value] {
-        fFind& f = fFind::instance();
-        const auto items = f.ListFindItem->findItems(field, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1);
-        f.ListFindItem->setCurrentItem(items.first());
-        f.OptCenter->setChecked(true);
-        f.TxtTiaoJianZhi->setText(value);
-        f.addCondition();
-        f.runQuery();
-    });
-}
 
 TEST_F(MasterFormTest, FindBanHaoTakesApostrophesLiterallyAndSearchesOnlyTheFilterResult) {
     addCustomer("10", "华联商行");

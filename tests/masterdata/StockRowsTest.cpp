@@ -19,8 +19,10 @@
 #include "masterdata/fCHKc.h"
 #include "platform/Clock.h"
 #include "tests/masterdata/MasterFixture.h"
+#include "tests/support/FilterDialog.h"
 
 using namespace jxc;
+using jxc::test::filterContains;
 
 namespace {
 
@@ -60,6 +62,19 @@ protected:
         more["进货日期"] = received + " 00:00:00";
         more["名称"] = g_db->scalar("SELECT 名称 FROM 货品名录 WHERE 编号=?", {code});
         insert("FCKC", more);
+    }
+    struct LocateCase {
+        QString text;
+        bool found;
+        QString index;  // of the current row afterwards
+    };
+    // 定位 of each text in turn: whether it finds, and the row current afterwards.
+    static void expectLocates(fCHKc& w, std::initializer_list<LocateCase> cases) {
+        for (const LocateCase& c : cases) {
+            SCOPED_TRACE(c.text.toStdString());
+            EXPECT_EQ(w.FindBanHao(c.text), c.found);
+            EXPECT_EQ(w.recordset()->text("Index").toStdString(), c.index.toStdString());
+        }
     }
     void insert(const QString& table, const QVariantMap& values) {
         QStringList names, marks;
@@ -343,20 +358,6 @@ TEST_F(StockRowsTest, PurgeDeletesOnlyOldZeroRowsInOneTransaction) {
 // ---- Lists
 // -----------------------------------------------------------------------
 
-// Runs the filter dialog while it is shown: one condition "field contains
-// value".
-void filterContains(const QString& field, const QString& value) {
-    QTimer::singleShot(0, [field, value] {
-        fFind& f = fFind::instance();
-        const auto items = f.ListFindItem->findItems(field, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1);
-        f.ListFindItem->setCurrentItem(items.first());
-        f.OptCenter->setChecked(true);
-        f.TxtTiaoJianZhi->setText(value);
-        f.addCondition();
-        f.runQuery();
-    });
-}
 
 TEST_F(StockRowsTest, ListsShowTheHeldSourceExpiredRowsAndTheBatchRecords) {
     exec("UPDATE FCKC SET 效期='2024-01-31 00:00:00' WHERE 货号 IN ('A1', 'B1')");
@@ -417,21 +418,37 @@ TEST_F(StockRowsTest, FindBanHaoTriesTheKeyThenTheCodeThenTheName) {
     addStock("01", "KG1", "X", 1, "2000-01-01");
     addStock("K", "G", "1", 1, "2000-01-02");
     fCHKc w;
-    struct Case {
-        QString text;
-        bool found;
-        QString index;  // of the current row afterwards
-    } cases[] = {
-        {"kg1", true, "KG1"},    // the key wins over the goods code
-        {"G1", true, "02G1A1"},  // the first held row of goods G1
+    expectLocates(w, {
+                         {"kg1", true, "KG1"},    // the key wins over the goods code
+                         {"G1", true, "02G1A1"},  // the first held row of goods G1
+                         {QStringLiteral("司匹"), true, "01G2B1"},
+                         {"nothing", false, "01G2B1"},  // no move
+                     });
+    EXPECT_EQ(p.count(), 0);
+}
+
+TEST_F(StockRowsTest, FindBanHaoSearchesOnlyTheFilteredRowsLetterCaseAside) {
+    exec("INSERT INTO 货品名录 (编号, 名称) VALUES ('G4', 'ＶＣ泡腾片')");
+    addStock("01", "G4", "D1", 2, "2024-03-02");
+    fCHKc w;
+    // Shown in the order 进货日期, 数量: 01G2B1 02G1A1 01G1A1 01G3C1 01G4D1.
+    expectLocates(w, {
+        {"g3", true, "01G3C1"},
+        {QStringLiteral("ｖｃ泡"), true, "01G4D1"},  // full-width letters, letter case aside
+        {"c", true, "01G3C1"},                        // 维生素C; the full-width Ｃ is another letter
+        {"%", false, "01G3C1"},
+    });
+
+    filterContains(QStringLiteral("名称"), QStringLiteral("阿"));
+    w.cmdFind->click();
+    ASSERT_EQ(w.recordset()->recordCount(), 3);
+    // The filter's rows in the same order: 01G2B1 02G1A1 01G1A1.
+    expectLocates(w, {
+        {"G3", false, "01G2B1"},  // outside the filter; the filter's first row stays
+        {QStringLiteral("维生素"), false, "01G2B1"},
+        {"g1", true, "02G1A1"},
         {QStringLiteral("司匹"), true, "01G2B1"},
-        {"nothing", false, "01G2B1"},  // no move
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(w.FindBanHao(c.text), c.found);
-        EXPECT_EQ(w.recordset()->text("Index"), c.index);
-    }
+    });
     EXPECT_EQ(p.count(), 0);
 }
 

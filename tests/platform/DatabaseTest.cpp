@@ -143,6 +143,44 @@ TEST_F(DatabaseTest, DynasetFindBookmarkAndEdit) {
     rs->cancelUpdate();
 }
 
+TEST_F(DatabaseTest, FindFirstTextTakesTheFirstHeldRowInTheCursorsOrder) {
+    for (auto [code, name, price] : {std::tuple{"D4", "Green APPLE 50%", 3.0}, {"E5", "apple_pie", 4.0},
+                                     {"F6", "ＡＰＰＬＥ汁", 5.0}, {"G7", "Xapple", 0.5}})
+        db->execute("INSERT INTO goods(code,name,price) VALUES(?,?,?)", {code, name, price});
+    // A filter in force (B2 and G7 are left out), ordered C3 F6 E5 D4 A1.
+    auto rs = Recordset::open(db, "SELECT * FROM goods WHERE price > 1 ORDER BY price DESC");
+    using M = Recordset::TextMatch;
+    struct Case {
+        const char* field;
+        QString text;
+        M how;
+        bool found;
+        const char* codeAfter;  // not found: the row stays
+    } cases[] = {
+        {"code", "e5", M::Equal, true, "E5"},
+        {"code", "c3", M::Exact, false, "E5"},
+        {"name", "APPLE", M::Contains, true, "E5"},  // E5 before D4; F6's letters are full-width
+        {"name", "%", M::Contains, true, "D4"},      // LIKE's wildcards are taken literally
+        {"name", "_", M::Contains, true, "E5"},
+        {"name", "ｐｐｌ", M::Contains, true, "F6"},  // full-width letters, letter case aside
+        {"code", "b2", M::Equal, false, "F6"},      // outside the filter
+        {"name", "xapple", M::Equal, false, "F6"},
+        {"name", "樱", M::Contains, true, "C3"},
+        {"name", "apple_pie", M::Exact, true, "E5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(rs->findFirstText(c.field, c.text, c.how), c.found);
+        EXPECT_EQ(rs->text("code"), c.codeAfter);
+    }
+    EXPECT_EQ(errorOf([&] { rs->findFirstText("nosuch", "x", M::Equal); }), err::NoField);
+
+    // A read-only result is searched row by row, in its own order.
+    auto snap = Recordset::open(db, "SELECT code, name FROM goods ORDER BY code DESC", Recordset::Type::Snapshot);
+    EXPECT_TRUE(snap->findFirstText("name", "APPLE", M::Contains));
+    EXPECT_EQ(snap->text("code"), "G7");
+}
+
 TEST_F(DatabaseTest, AddNewUpdateAndDelete) {
     auto rs = Recordset::open(db, "SELECT * FROM goods WHERE price > ?", Recordset::Type::Dynaset, {0});
     rs->addNew();

@@ -19,7 +19,7 @@ int SilentPrompter::showMessage(const QString& text, int buttons, int, const QSt
 
 QString SilentPrompter::askText(const QString& prompt, const QString&, const QString& def, bool) {
     messages << prompt;
-    return def;
+    return input.isEmpty() ? def : input;
 }
 
 // ---- Raw statements ----

@@ -59,10 +59,12 @@ std::vector<StockBatch> busiestWarehouseBatches(sqlite3* db, int count, PricesOf
 QString firstPartyName(sqlite3* db, const QString& table);
 
 // Answers every message box with its default button and every input box with
-// its default text; file and folder choices are cancelled. Records the texts.
+// its default text (or `input` when set); file and folder choices are
+// cancelled. Records the texts.
 class SilentPrompter : public Prompter {
 public:
     QStringList messages;
+    QString input;
 
 protected:
     int showMessage(const QString& text, int buttons, int icon, const QString& caption, int defaultButton) override;

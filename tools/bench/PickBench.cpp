@@ -49,7 +49,7 @@ ResultRow benchPickSearch(const BenchPlan& plan) {
                       for (int i = 0; i < texts.size(); ++i) {
                           QStringList& codes = byHand[size_t(i)];
                           codes.clear();
-                          bare.text('%' + escapeLike(texts[i]) + '%').integer(kMaxCandidates);
+                          bare.text('%' + likeLiteral(texts[i]) + '%').integer(kMaxCandidates);
                           while (bare.step()) codes << bare.columnText(0);
                           bare.reset();
                       }
