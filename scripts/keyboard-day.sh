@@ -1,8 +1,8 @@
 #!/bin/sh
 # A clerk's day typed into the real program under Xvfb with the openbox window
 # manager, keys sent with xdotool, screenshots taken after each stage:
-#   receipt (F3), wholesale sale (Shift+F11), retail sale (Shift+F12),
-#   loss (F5), stock-take (F8).
+#   receipt (F3) with a goods whose category is missing, the access keys,
+#   loss (F5), stock-take (F8), and the start of a wholesale sale (Shift+F11).
 # Needs Xvfb, openbox, xdotool and imagemagick (import). Not part of the tests.
 #
 #   scripts/keyboard-day.sh [output folder]     (default /tmp/jxc-day)
@@ -42,67 +42,72 @@ t() { xdotool type --delay 120 "$1"; sleep 0.4; }
 
 sleep 6
 shot login
-k Return            # the login: admin with the initial password shown
+k Return            # the login: the operator admin, then its password
+k Tab
 t admin
 k Return
 sleep 3
-shot options
+k Return            # "not set up yet" notice
+sleep 2
 k Escape            # the options dialog of a first start
 shot main
 
-# ---- Receipt: 新增, header by Enter, the pick dialog, three lines, 确定 by Enter
+# ---- Receipt: 新增, the header by Enter, the pick dialog, a line, 确定 by Enter
 k F3
-shot receipt-open
-k Return Return      # 新增, then 确定: warehouse missing
-t 01; k Return       # supplier missing
+shot receipt-open 1.5
+k Return Return      # 新增, then 确定: the warehouse is missing
+t 01; k Return       # the supplier is missing
 t 1; k Return        # no line: the pick dialog
-shot receipt-pick
-t 1101; k Return     # unit
+shot receipt-pick 1
+t 1101; k Return     # the unit step and the search: the list
 k Return Return Return Return Return   # 进价 售价 售价2 零售价 数量
 t 10; k Return; t B1; k Return; k Return   # quantity, batch, expiry: the line
-shot receipt-line1
-k space; t 1101; k Return Down Return Return Return Return Return
-t 48; k Return; t B1; k Return; k Return
-shot receipt-line2
-k Escape
-shot receipt-esc
-k Return Return Return Return Return  # editor, 确定 ×3 signatures, save
-shot receipt-saved 1
-
-# ---- Wholesale sale
-k shift+F11
-shot sale-open 1.5
+shot receipt-line
+k Escape             # back to the grid's code cell
+k Down; t 1201       # a goods without category: one 3021 box
+shot receipt-3021 1
+k Return             # closes it; no second box
+shot receipt-3021-closed 1.5
+k Return             # leaving the cell looks the code up once more
+shot receipt-3021-leave 1
 k Return
-shot sale-new
-k Escape
-shot sale-esc
+k alt+c              # 取消
+shot receipt-cancelled
+k Return Return; t 01; k Return; t 1; k Return; sleep 1
+t 1101; k Return Return Return Return Return Return; t 10; k Return; t B1; k Return Return
+k Escape Return Return Return Return Return   # editor, three signatures, the save
+shot receipt-saved 1
+k alt+s; shot locate 1; k Escape   # 定位's number box, not the 系统 menu
+k alt+v alt+v; shot list-preview   # the focus on 列表, then 预览
 
 # ---- Loss: 新增, warehouse, the pick dialog, the batch chooser
 k F5
-shot loss-open
+shot loss-open 1.5
+k Return Return; t 01; k Return; sleep 1
+t 1101; k Return Return
+shot loss-chooser 1
+k Return; t 1; k Return
+shot loss-back 1     # the pick dialog active again, 实际进价 selected
 k Return Return
-t 01; k Return
-shot loss-pick
-t 1101; k Return Down Return
-shot loss-chooser
-k Return; t 10; k Return
-shot loss-back
-k Return Return
-shot loss-line
 k Escape Return Return Return Return Return
 shot loss-saved 1
 
 # ---- Stock-take
 k F8
-shot take-open
-k Return Return
-t 01; k Return
+sleep 1.5
+k Return Return; t 01; k Return; sleep 1
 t 1101; k Return Return
-shot take-chooser
-k Return; t 250; k Return
-shot take-back
-k Return Return Return
-shot take-line
+shot take-chooser 1
+k Return; t 214; k Return
+shot take-back 1     # 盘点前 selected
+k Return Return
 k Escape Return Return Return Return Return
 shot take-saved 1
+
+# ---- Wholesale sale (the sales window's own walk)
+k shift+F11
+shot sale-open 2
+k Return Return
+shot sale-after-new 1
+k alt+c alt+F4
 echo "screenshots in $OUT/shots, steps in $OUT/steps.txt"

@@ -128,6 +128,20 @@ protected:
         auto* sub = main->mdiArea()->activeSubWindow();
         return sub ? qobject_cast<W*>(sub->widget()) : nullptr;
     }
+    // A new receipt by keys (新增, warehouse 01, supplier 1), its pick dialog
+    // left with Esc: the code editor of row 1 has the focus.
+    fCHyprk* newReceiptAtGrid() {
+        auto* w = openByKey<fCHyprk>(Qt::Key_F3);
+        if (!w) return nullptr;
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+        type("01");
+        key(Qt::Key_Return);
+        type("1");
+        key(Qt::Key_Return);
+        key(Qt::Key_Escape);
+        return w;
+    }
     static QString cell(DocWindow* w, int r, int c) { return w->grid()->textMatrix(r, c); }
     static QString activeName() {
         QWidget* a = QApplication::activeWindow();
@@ -243,15 +257,8 @@ TEST_F(KeyboardDayTest, ReceiptOfThreeLinesByKeys) {
 // A code that names no goods, left with Enter, blanks its row and empties
 // the code; the pick dialog then writes its line into that row.
 TEST_F(KeyboardDayTest, ReceiptCodeThatFindsNothingIsEmptiedByEnter) {
-    auto* w = openByKey<fCHyprk>(Qt::Key_F3);
+    fCHyprk* w = newReceiptAtGrid();
     ASSERT_NE(w, nullptr);
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
-    type("01");
-    key(Qt::Key_Return);
-    type("1");
-    key(Qt::Key_Return);
-    key(Qt::Key_Escape);
     ASSERT_EQ(focusName(), "txtBianMa");
     type("amx");
     EXPECT_EQ(cell(w, 1, 1), "amx");
@@ -280,15 +287,8 @@ TEST_F(KeyboardDayTest, ReceiptCodeThatFindsNothingIsEmptiedByEnter) {
 // Enter as a keyboard closes it (the release reaches the editor after the
 // box has gone), and the line stays filled.
 TEST_F(KeyboardDayTest, MissingCategoryShowsOneBoxPerLookUp) {
-    auto* w = openByKey<fCHyprk>(Qt::Key_F3);
+    fCHyprk* w = newReceiptAtGrid();
     ASSERT_NE(w, nullptr);
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
-    type("01");
-    key(Qt::Key_Return);
-    type("1");
-    key(Qt::Key_Return);
-    key(Qt::Key_Escape);
     ASSERT_EQ(focusName(), "txtBianMa");
 
     CountingPrompter boxes;
