@@ -295,15 +295,19 @@ void PickCore::ListCandidates() {
         ShowErr(e, false);
     }
     busy_ = false;
+    QApplication::restoreOverrideCursor();
+    // Enabled again before the focus moves: disabling the window took the
+    // focus away, and a disabled control cannot take it.
+    setEnabled(true);
     if (lstBeiXuan->count() > 0) {
         focusOn(lstBeiXuan, false);
         lstBeiXuan->blockSignals(true);
         lstBeiXuan->setCurrentRow(0);
         lstBeiXuan->blockSignals(false);
         chooseCandidate(0);
+    } else if (focus_) {
+        focus_->setFocus();
     }
-    QApplication::restoreOverrideCursor();
-    setEnabled(true);
     lblEnter->setPalette(keep);
     lblEnter->setText(keepText == QStringLiteral("稍候..") ? QStringLiteral("输入") : keepText);
 }
@@ -559,6 +563,7 @@ bool PickCore::batchStep(const BatchRequest& req) {
     sel.doc = t;
     sel.lblDanWei->setText(unitText());
     sel.run();
+    activateWindow();  // the chooser's owner took the activation when it closed
     lblRuKuJia->setText(QStringLiteral("实际进价"));
     lblChuKuJia->setText(QStringLiteral("实际售价"));
     if (Val(txtValue->text()) == 0) {

@@ -275,6 +275,7 @@ void fCHSalePX::wire() {
     });
     for (QComboBox* c : {cboKF, cboKeHu}) {
         installNumKeyFilter(c);
+        c->setCompleter(nullptr);  // CboAutoFind completes; Qt's inline completion would undo its selection
         if (c->lineEdit()) {
             connect(c->lineEdit(), &QLineEdit::textEdited, this, [c] { CboAutoFind(c); });
             c->installEventFilter(this);
@@ -296,6 +297,16 @@ void fCHSalePX::wire() {
         model.lines.setCol(i.column());
         syncing_ = false;
         EnterCell();
+    });
+    // A reset of the rows (a row added or removed, the grid cleared) leaves
+    // the view without a current cell; it takes the lines' current cell again
+    // (without the editors, which the next move of the cell brings up).
+    connect(table_, &QAbstractItemModel::modelReset, this, [this] {
+        const QModelIndex i = table_->index(model.lines.row() - 1, model.lines.col());
+        if (!i.isValid() || syncing_) return;
+        syncing_ = true;
+        mfG->setCurrentIndex(i);
+        syncing_ = false;
     });
     connect(mfG->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         CltVisible(false);
