@@ -1,6 +1,7 @@
 #include "documents/sales/fCHSalePX.h"
 
 #include "common/CommandButton.h"
+#include "common/ColumnFit.h"
 #include "common/FormScale.h"
 #include "common/GridSettings.h"
 #include "data/ErrorReporter.h"
@@ -113,6 +114,7 @@ fCHSalePX::fCHSalePX(QWidget* parent) : QDialog(parent) {
         ShowErr(e, false);
     }
     try {
+        fitGridColumns(mfG, SaleLines::formatString());
         LoadColWidth(mfG);
     } catch (...) {
     }
@@ -259,7 +261,7 @@ void fCHSalePX::wire() {
     connect(cek, &QCheckBox::toggled, this, [this](bool on) { setRetail(on); });
     connect(cekCol, &QCheckBox::toggled, this, [this](bool on) {
         if (on) {
-            mfG->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+            fitGridColumns(mfG, SaleLines::formatString());
         } else {
             try {
                 LoadColWidth(mfG);
