@@ -563,7 +563,10 @@ bool PickCore::batchStep(const BatchRequest& req) {
     sel.doc = t;
     sel.lblDanWei->setText(unitText());
     sel.run();
-    activateWindow();  // the chooser's owner took the activation when it closed
+    // The chooser belongs to the main window, which Qt activates when it
+    // closes: the focus comes back here, on the box the next step names.
+    raise();
+    activateWindow();
     lblRuKuJia->setText(QStringLiteral("实际进价"));
     lblChuKuJia->setText(QStringLiteral("实际售价"));
     if (Val(txtValue->text()) == 0) {
