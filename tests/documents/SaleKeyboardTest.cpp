@@ -137,13 +137,16 @@ protected:
     // 新增, then Enter: the empty line starts the checks, which stop in the
     // customer box; the customer's code typed and Enter: no line yet, so the
     // pick dialog comes up.
-    void startSale(fCHSalePX& w) {
+    // The first 确定 by Enter, Space (on the focused button) or its access key
+    // Alt+O (which clicks a moment later).
+    void startSale(fCHSalePX& w, int key = Qt::Key_Return, Qt::KeyboardModifiers mods = {}) {
         EXPECT_EQ(w.model.mode(), DocMode::Adding);
         EXPECT_EQ(w.cmdNew->text(), "确定 &O");
         EXPECT_EQ(focus(), w.cmdNew);
         EXPECT_EQ(w.dtpDate->date(), QDate(2000, 1, 1));
-        press(Qt::Key_Return);
-        EXPECT_EQ(w.dtpDate->date(), QDate(2026, 12, 17));  // today's, set by the first 确定
+        press(key, mods);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.dtpDate->date() == QDate(2026, 12, 17); }, 1000))
+            << "today's date, set by the first 确定";
         EXPECT_EQ(focus(), w.cboKeHu);
         type("003");
         EXPECT_EQ(w.cboKeHu->currentText(), "003—丙诊所");
@@ -151,10 +154,10 @@ protected:
     // A wholesale sale started by Enter on 新增 up to the customer; the pick
     // dialog that the next Enter brings up left by Esc: the focus is back on
     // the grid's current cell, not in the customer box.
-    void startWholesaleAndLeaveThePickDialog(fCHSalePX& w) {
+    void startWholesaleAndLeaveThePickDialog(fCHSalePX& w, int confirmKey) {
         open(w, false);
         press(Qt::Key_Return);  // 新增
-        startSale(w);
+        startSale(w, confirmKey);
         whenActive<fAddToGrdSale>([](fAddToGrdSale&) { press(Qt::Key_Escape); });
         press(Qt::Key_Return);
         expectAt(w, 1, salecol::Code, w.txtBianMa);
@@ -179,7 +182,7 @@ protected:
 // line 1: each lands on the cell and editor of the walk (数量 is column 6).
 TEST_F(SaleKeyboardTest, TheArrowWalkLandsOnTheRightCells) {
     fCHSalePX w;
-    startWholesaleAndLeaveThePickDialog(w);
+    startWholesaleAndLeaveThePickDialog(w, Qt::Key_Space);
 
     struct Step {
         const char* what;
@@ -259,7 +262,7 @@ TEST_F(SaleKeyboardTest, TheArrowWalkLandsOnTheRightCells) {
 // signatures, the save.
 TEST_F(SaleKeyboardTest, AWholesaleSaleByTheKeys) {
     fCHSalePX w;
-    startWholesaleAndLeaveThePickDialog(w);
+    startWholesaleAndLeaveThePickDialog(w, Qt::Key_Return);
 
     // "+" in the code cell: 2 盒 of batch A1 at its 售价 2.25 per 片, 22.500 per 盒.
     pickByKeys("2K010007", "A1", "2", 22.5);
@@ -315,8 +318,8 @@ TEST_F(SaleKeyboardTest, ARetailSaleWithChangeByTheKeys) {
     fCHSalePX w;
     open(w, true);
     press(Qt::Key_N, Qt::AltModifier);  // 新增 by its access key
-    QTRY_COMPARE(w.model.mode(), DocMode::Adding);
-    startSale(w);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.model.mode() == DocMode::Adding; }, 1000));
+    startSale(w, Qt::Key_O, Qt::AltModifier);
     // 4 片 of A1 at its 零售价 2.75.
     pickByKeys("2K010007", "A1", "4", 2.75);
     press(Qt::Key_Return);
