@@ -127,10 +127,7 @@ void SaleLines::CalcMoney() {
         if (amount != 0) setCell(r, salecol::Amount, plainNumber(amount));
         const double inTotal = Val(cost(r, costcol::InPrice)) * Val(cell(r, salecol::Qty));
         setCost(r, costcol::InTotal, plainNumber(inTotal));
-        // A difference of amounts, kept to the money type's four decimals:
-        // 10.008 − 10 is 0.008, not 0.00799999999999912.
-        const double margin = Val(cell(r, salecol::Amount)) - Val(cost(r, costcol::InTotal));
-        setCost(r, costcol::Margin, plainNumber(RoundTo(margin, 4)));
+        setCost(r, costcol::Margin, plainNumber(Val(cell(r, salecol::Amount)) - Val(cost(r, costcol::InTotal))));
     }
 }
 
