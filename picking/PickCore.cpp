@@ -295,15 +295,19 @@ void PickCore::ListCandidates() {
         ShowErr(e, false);
     }
     busy_ = false;
+    QApplication::restoreOverrideCursor();
+    // Enabled again before the focus moves: disabling the window took the
+    // focus away, and a disabled control cannot take it.
+    setEnabled(true);
     if (lstBeiXuan->count() > 0) {
         focusOn(lstBeiXuan, false);
         lstBeiXuan->blockSignals(true);
         lstBeiXuan->setCurrentRow(0);
         lstBeiXuan->blockSignals(false);
         chooseCandidate(0);
+    } else if (focus_) {
+        focus_->setFocus();
     }
-    QApplication::restoreOverrideCursor();
-    setEnabled(true);
     lblEnter->setPalette(keep);
     lblEnter->setText(keepText == QStringLiteral("稍候..") ? QStringLiteral("输入") : keepText);
 }
@@ -559,6 +563,10 @@ bool PickCore::batchStep(const BatchRequest& req) {
     sel.doc = t;
     sel.lblDanWei->setText(unitText());
     sel.run();
+    // The chooser belongs to the main window, which Qt activates when it
+    // closes: the focus comes back here, on the box the next step names.
+    raise();
+    activateWindow();
     lblRuKuJia->setText(QStringLiteral("实际进价"));
     lblChuKuJia->setText(QStringLiteral("实际售价"));
     if (Val(txtValue->text()) == 0) {

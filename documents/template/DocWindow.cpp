@@ -1,5 +1,6 @@
 #include "documents/template/DocWindow.h"
 
+#include "common/ColumnFit.h"
 #include "common/FormScale.h"
 #include "common/GridSettings.h"
 #include "common/ListRegistry.h"
@@ -27,7 +28,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -105,17 +105,6 @@ private:
 };
 
 const QColor kEditorText(0, 192, 0);
-
-bool isNumberForm(CellForm f) { return f == CellForm::Quantity || f == CellForm::Price || f == CellForm::Money; }
-
-// The least default width of a column: a whole amount, a whole date, a whole
-// usual 规格 ("0.25g×24粒/盒").
-int leastWidth(const DocColumn& column, const QFontMetrics& fm) {
-    if (isNumberForm(column.form)) return fm.horizontalAdvance(QStringLiteral("000000.00"));
-    if (column.form == CellForm::Expiry) return fm.horizontalAdvance(QStringLiteral("0000-00-00 "));
-    if (column.field == QStringLiteral("规格")) return fm.horizontalAdvance(QStringLiteral("0.25g×24粒/盒"));
-    return 0;
-}
 
 }  // namespace
 
@@ -349,17 +338,9 @@ void DocWindow::setTitle(int left, int top, int width, int height) {
 }
 
 void DocWindow::setDefaultWidths() {
-    // The format string's captions carry blanks that set each column's width.
-    const QString heads = config().formatString.section(';', 0, 0);
-    const QStringList parts = heads.split('|');
-    const QFontMetrics fm(mfG->font());
-    for (int c = 0; c < mfG->columnCount(); ++c) {
-        QString t = c < parts.size() ? parts[c] : QString();
-        t.remove(QRegularExpression(QStringLiteral("^[\\^<>]")));
-        if (c == 0) t = QStringLiteral(" 序号 ");
-        mfG->setColumnHidden(c, false);
-        mfG->setColumnWidth(c, std::max(fm.horizontalAdvance(t + QStringLiteral("  ")), leastWidth(config().columns.value(c), fm)) + 8);
-    }
+    // Every column shows its caption, the format string's blanks and a
+    // shop's usual content whole; spare width goes to 名称.
+    fitGridColumns(mfG, config().formatString);
 }
 
 void DocWindow::refreshTotals() {
