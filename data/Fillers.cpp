@@ -146,8 +146,10 @@ void fillCodeNames(QComboBox* cbo, Recordset& rs) {
 
 }  // namespace
 
+QString shortDateFormat() { return QLocale(QLocale::Chinese, QLocale::China).dateFormat(QLocale::ShortFormat); }
+
 QString shortDateText(const QDate& d) {
-    static const QString fmt = QLocale(QLocale::Chinese, QLocale::China).dateFormat(QLocale::ShortFormat);
+    static const QString fmt = shortDateFormat();
     // The usual form, year/month/day without leading zeros, is built digit by
     // digit: a list shows one for every date cell.
     static const bool yearMonthDay = fmt == QLatin1String("yyyy/M/d");

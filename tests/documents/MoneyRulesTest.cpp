@@ -105,7 +105,8 @@ TEST_F(MoneyRulesTest, AnAmountBeyondTheMoneyRangeFailsTheSaveAndLeavesTheFile) 
         {"receipt", {{"100000000000", "100000"}}, "第 1 行的金额超出范围" + bound},
         {"sale", {{"100000000000", "100000"}}, "第 1 行的金额超出范围" + bound},
         // each line fits; their sum does not
-        {"receipt", {{"99999999999", "5000"}, {"99999999999", "5000"}}, "第 2 行的金额超出范围" + bound},
+        {"receipt", {{"99999999999", "5000"}, {"99999999999", "5000"}}, "合计金额超出范围" + bound},
+        {"sale", {{"90000000000", "6000"}, {"90000000000", "6000"}}, "合计金额超出范围" + bound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
