@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QTimer>
 
 namespace jxc {
 
@@ -140,6 +141,18 @@ void PickCore::placeBottomRight() {
     if (!screen) return;
     const QRect avail = screen->geometry();
     move(avail.right() + 1 - frameGeometry().width(), avail.bottom() + 1 - frameGeometry().height() - twipsToPixels(300));
+    keepOnScreen();
+}
+
+void PickCore::keepOnScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    // The corner is the screen's; the window with its frame stays within the
+    // part of the screen that windows may use (a panel, a short screen).
+    const QRect avail = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int dx = std::min(0, avail.right() - frame.right()), dy = std::min(0, avail.bottom() - frame.bottom());
+    if (dx || dy) move(std::max(avail.left(), x() + dx), std::max(avail.top(), y() + dy));
 }
 
 void PickCore::showEvent(QShowEvent* e) {
@@ -147,6 +160,8 @@ void PickCore::showEvent(QShowEvent* e) {
     // The frame around the window is known once it is shown: placed again with it.
     if (placeOnShow_) placeBottomRight();
     placeOnShow_ = false;
+    // A window manager draws its frame a moment later.
+    QTimer::singleShot(300, this, [this] { keepOnScreen(); });
 }
 
 void PickCore::applyLayout(const std::vector<LayoutItem>& items, int widthTwips, int heightTwips) {
@@ -420,7 +435,16 @@ void PickCore::enterInBox(QWidget* where) {
     if (where == txtEnter && !bBatchPick) ListCandidates();
 }
 
-void PickCore::keyEscape() { unloadDialog(); }
+void PickCore::keyEscape() {
+    QPointer<QWidget> back;
+    tryStep([&] {
+        if (PickTarget* t = target()) back = t->window();
+    });
+    unloadDialog();
+    // The document window takes the activation back, whatever window the
+    // platform would activate next.
+    if (back && back->isVisible()) back->activateWindow();
+}
 
 void PickCore::keySpace() {
     if (bSpaceToInput) focusOn(txtEnter, true);
