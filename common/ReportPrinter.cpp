@@ -485,7 +485,7 @@ int ReportPrinter::render(QPrinter* printer) const {
                    QStringLiteral("第 %1 页  共 %2 页").arg(pg + 1).arg(pageCount));
         p.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("打印日期：") + date);
     }
-    p.end();
+    endPrintJob(p, *printer);  // a job the print queue did not take is a failure
     return pageCount;
 }
 

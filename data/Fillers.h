@@ -27,8 +27,10 @@ inline const QString kCodeNameDash = QStringLiteral("\u2014");
 // Returns false when the recordset has no rows. Never reports a failure.
 bool LvwFill(Recordset& rs, QTreeWidget* lvw);
 
-// A date in the lists' short form (the Chinese short date, "2024/3/5").
+// A date in the lists' short form (the Chinese short date, "2024/3/5"), and
+// that form as a date picker's display format, whatever the system's locale.
 QString shortDateText(const QDate& d);
+QString shortDateFormat();
 
 // The list fillers mark each column whose field holds numbers (quantities,
 // prices, amounts) in the list's header under this role (Qt::UserRole + 7);
