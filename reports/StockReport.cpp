@@ -20,6 +20,39 @@ double number(const QVariant& v) {
     return d;
 }
 
+// The same for a column of a statement standing on a row, without a QVariant.
+double number(const Statement& st, int col) {
+    switch (st.stored(col)) {
+    case Statement::Stored::Real: return st.real(col);
+    case Statement::Stored::Integer: return double(st.integer(col));
+    default: return number(st.value(col));
+    }
+}
+
+// A column as a number where one is stored, 0 where none can be read.
+double numberOrZero(const Statement& st, int col) {
+    switch (st.stored(col)) {
+    case Statement::Stored::Real: return st.real(col);
+    case Statement::Stored::Integer: return double(st.integer(col));
+    default: return st.value(col).toDouble();
+    }
+}
+
+// A column printed as stored: numbers as numbers, texts as texts, Null empty.
+ReportCell storedCell(const Statement& st, int col) {
+    switch (st.stored(col)) {
+    case Statement::Stored::Text: return textCell(st.text(col));
+    case Statement::Stored::Real: return numberCell(st.real(col));
+    case Statement::Stored::Null: return {};
+    default: return reportCell(st.value(col));
+    }
+}
+
+// A column's plain text: Null empty, numbers in their shortest form.
+QString plainText(const Statement& st, int col) {
+    return st.stored(col) == Statement::Stored::Text ? st.text(col) : st.value(col).toString();
+}
+
 void addFooter(PrintedTable& t, const QString& name, const QVariant& value) {
     t.footerNames << name;
     t.footerValues.insert(name, value);
@@ -47,48 +80,50 @@ std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, c
     PrintedTable t;
     t.captions = {"编号", "名称", "规格", "数量", "单位", "货号", "进货日期", "效期", "进价", "售价", "库值(进)", "库值(售)"};
     double purchase = 0, sale = 0;
-    bool any = false;
+    size_t rows = 0;
+    // Each cell is formatted as its row is read, straight into the table. A
+    // product that fails leaves its cell empty; the question comes once the
+    // rows are read, since no statement may hold the data file while a box
+    // waits for the operator.
+    std::vector<DbError> failed;
+    std::optional<DbError> readFailure;
     // The batches of one goods item share their prices: each price is formatted once.
     QHash<double, QString> priceTexts;
-    const auto price = [&](const QVariant& v) -> QVariant {
-        if (v.isNull()) return QString();
-        const double d = v.toDouble();
+    const auto price = [&](int col) -> ReportCell {
+        const double d = numberOrZero(*st, col);
+        if (st->stored(col) == Statement::Stored::Null) return {};
         auto it = priceTexts.constFind(d);
-        if (it == priceTexts.constEnd()) it = priceTexts.insert(d, stockCell(v, 4).toString());
-        return *it;
+        if (it == priceTexts.constEnd()) it = priceTexts.insert(d, Format(d, kThreeDecimals));
+        return {*it, false};
     };
-    // The rows are read to their end before any question: no statement may
-    // hold the data file while a box waits for the operator.
-    std::vector<QVariantList> rows;
     try {
         while (st->next()) {
-            QVariantList row;
-            for (int col = 0; col <= 10; ++col) row << st->value(col);
-            rows.push_back(std::move(row));
-        }
-        st.reset();
-    } catch (const std::exception& e) {
-        st.reset();
-        if (!ask(e)) return std::nullopt;
-    }
-    for (const QVariantList& row : rows) {
-        any = true;
-        for (int col : {1, 2, 3, 4, 5}) t.cells << stockCell(row[col], 0);
-        t.cells << QLatin1Char('\'') + row[6].toString() + QLatin1Char('\'');
-        t.cells << stockCell(row[7], 0) << stockCell(row[8], 0);
-        t.cells << price(row[9]) << price(row[10]);
-        for (int priceCol : {9, 10}) {
-            try {
-                const double value = number(row[4]) * number(row[priceCol]);
-                t.cells << Format(value, kThreeDecimals);
-                (priceCol == 9 ? purchase : sale) += value;
-            } catch (const std::exception& e) {
-                if (!ask(e)) return std::nullopt;
-                t.cells << QString();  // the row keeps its twelve cells
+            ++rows;
+            for (int col : {1, 2, 3, 4, 5}) t.cells.push_back(storedCell(*st, col));
+            t.cells.push_back({QLatin1Char('\'') + plainText(*st, 6) + QLatin1Char('\''), false});
+            t.cells.push_back(storedCell(*st, 7));
+            t.cells.push_back(storedCell(*st, 8));
+            t.cells.push_back(price(9));
+            t.cells.push_back(price(10));
+            for (int priceCol : {9, 10}) {
+                try {
+                    const double value = number(*st, 4) * number(*st, priceCol);
+                    t.cells.push_back({Format(value, kThreeDecimals), false});
+                    (priceCol == 9 ? purchase : sale) += value;
+                } catch (const DbError& e) {
+                    failed.push_back(e);
+                    t.cells.push_back({});  // the row keeps its twelve cells
+                }
             }
         }
+    } catch (const DbError& e) {
+        readFailure = e;
     }
-    if (!any) return std::nullopt;
+    st.reset();
+    if (readFailure && !ask(*readFailure)) return std::nullopt;
+    for (const DbError& e : failed)
+        if (!ask(e)) return std::nullopt;
+    if (rows == 0) return std::nullopt;
     addFooter(t, QStringLiteral("库房"), c.warehouse);
     addFooter(t, QStringLiteral("库值(进)"), Format(purchase, QStringLiteral("0.000")));
     addFooter(t, QStringLiteral("库值(售)"), Format(sale, QStringLiteral("0.000")));
@@ -178,7 +213,8 @@ CategoryRun stockByCategory(Database& db, const StockConditions& c, const AskMis
         const QString rate = s.purchase == 0
                                  ? QStringLiteral("0%")
                                  : Format(s.margin / s.purchase * 100, QStringLiteral("0.00")) + QLatin1Char('%');
-        t.cells << int(k + 1) << s.name << s.purchase << s.sale << s.margin << rate;
+        for (const QVariant& v : QVariantList{int(k + 1), s.name, s.purchase, s.sale, s.margin, rate})
+            t.cells.push_back(reportCell(v));
     }
     // Keyed by the captions printed beside them, so that the totals show.
     addFooter(t, QStringLiteral("进价合计"), total1);
