@@ -349,6 +349,11 @@ QString Statement::text(int i) const {
     return QString::fromUtf8(utf8, sqlite3_column_bytes(stmt_, i));
 }
 
+QByteArrayView Statement::utf8(int i) const {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return QByteArrayView(bytes, sqlite3_column_bytes(stmt_, i));
+}
+
 QVariant Statement::value(int i) const {
     switch (sqlite3_column_type(stmt_, i)) {
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt_, i)));

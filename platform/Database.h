@@ -64,6 +64,8 @@ public:
     qint64 integer(int i) const;
     double real(int i) const;
     QString text(int i) const;
+    // The UTF-8 bytes of a text, valid until the statement steps on.
+    QByteArrayView utf8(int i) const;
 
 private:
     [[noreturn]] void fail(int rc) const;

@@ -4,6 +4,9 @@
 #include "platform/Value.h"
 
 #include <QHash>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace jxc::reports {
@@ -48,6 +51,45 @@ ReportCell storedCell(const Statement& st, int col) {
     }
 }
 
+// The cells of a column whose values repeat (units, dates, quantities, the
+// names and specs of a goods item's batches), each made once and shared.
+class RepeatedCells {
+public:
+    ReportCell cell(const Statement& st, int col) {
+        switch (st.stored(col)) {
+        case Statement::Stored::Text: {
+            const QByteArrayView bytes = st.utf8(col);
+            const std::string_view key(bytes.data(), size_t(bytes.size()));
+            auto it = texts_.find(key);
+            if (it == texts_.end()) it = texts_.emplace(std::string(key), textCell(st.text(col))).first;
+            return it->second;
+        }
+        case Statement::Stored::Real: {
+            const double d = st.real(col);
+            auto it = numbers_.find(d);
+            if (it == numbers_.end()) it = numbers_.emplace(d, numberCell(d)).first;
+            return it->second;
+        }
+        default: return storedCell(st, col);
+        }
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, ReportCell, Hash, std::equal_to<>> texts_;
+    std::unordered_map<double, ReportCell> numbers_;
+};
+
+// The item number between single quotes.
+QString quoted(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    return out.append(QLatin1Char('\'')).append(text).append(QLatin1Char('\''));
+}
+
 // A column's plain text: Null empty, numbers in their shortest form.
 QString plainText(const Statement& st, int col) {
     return st.stored(col) == Statement::Stored::Text ? st.text(col) : st.value(col).toString();
@@ -87,6 +129,7 @@ std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, c
     // waits for the operator.
     std::vector<DbError> failed;
     std::optional<DbError> readFailure;
+    std::vector<RepeatedCells> repeated(9);
     // The batches of one goods item share their prices: each price is formatted once.
     QHash<double, QString> priceTexts;
     const auto price = [&](int col) -> ReportCell {
@@ -99,10 +142,10 @@ std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, c
     try {
         while (st->next()) {
             ++rows;
-            for (int col : {1, 2, 3, 4, 5}) t.cells.push_back(storedCell(*st, col));
-            t.cells.push_back({QLatin1Char('\'') + plainText(*st, 6) + QLatin1Char('\''), false});
-            t.cells.push_back(storedCell(*st, 7));
-            t.cells.push_back(storedCell(*st, 8));
+            for (int col : {1, 2, 3, 4, 5}) t.cells.push_back(repeated[size_t(col)].cell(*st, col));
+            t.cells.push_back({quoted(plainText(*st, 6)), false});
+            t.cells.push_back(repeated[7].cell(*st, 7));
+            t.cells.push_back(repeated[8].cell(*st, 8));
             t.cells.push_back(price(9));
             t.cells.push_back(price(10));
             for (int priceCol : {9, 10}) {
@@ -160,51 +203,53 @@ CategoryRun stockByCategory(Database& db, const StockConditions& c, const AskMis
         return run;
     }
 
-    // The rows are read to their end before any question: no statement may
-    // hold the data file while a box waits for the operator.
-    std::vector<QVariantList> rows;
-    try {
-        while (st->next()) rows.push_back({st->value(0), st->value(1), st->value(2), st->value(3)});
-        st.reset();
-    } catch (const std::exception& e) {
-        st.reset();
-        if (!ask(e)) {
-            run.end = CategoryRun::End::Stopped;
-            return run;
-        }
-    }
-
+    // Each row is summed as it is read. The questions (a missing category, a
+    // failing figure) come in the rows' order once the rows are read, since
+    // no statement may hold the data file while a box waits for the
+    // operator; the rows they concern are in no sum.
+    struct Question {
+        QString missingCategory;
+        std::optional<DbError> failure;
+    };
+    std::vector<Question> questions;
+    std::optional<DbError> readFailure;
     double total1 = 0, total2 = 0, total3 = 0;
-    for (const QVariantList& row : rows) {
-        const QString code = row[0].toString().left(1);
-        const int k = byCode.value(code.toUpper(), -1);
-        if (k < 0) {
-            if (askMissing(code)) {
-                run.end = CategoryRun::End::Stopped;
-                return run;
+    try {
+        while (st->next()) {
+            const QString code = plainText(*st, 0).left(1);
+            const int k = byCode.value(code.toUpper(), -1);
+            if (k < 0) {
+                questions.push_back({code, std::nullopt});
+                continue;
             }
-            continue;
-        }
-        double qty = 0, in = 0, out = 0;
-        try {
-            qty = number(row[1]);
-            in = number(row[2]);
-            out = number(row[3]);
-        } catch (const std::exception& e) {
-            if (!ask(e)) {
-                run.end = CategoryRun::End::Stopped;
-                return run;
+            double qty = 0, in = 0, out = 0;
+            try {
+                qty = number(*st, 1);
+                in = number(*st, 2);
+                out = number(*st, 3);
+            } catch (const DbError& e) {
+                questions.push_back({QString(), e});
+                continue;
             }
-            continue;
+            Slot& s = sums[size_t(k)];
+            s.purchase += qty * in;
+            s.sale += qty * out;
+            s.margin += (out - in) * qty;
+            total1 += qty * in;
+            total2 += qty * out;
+            total3 += (out - in) * qty;
         }
-        Slot& s = sums[size_t(k)];
-        s.purchase += qty * in;
-        s.sale += qty * out;
-        s.margin += (out - in) * qty;
-        total1 += qty * in;
-        total2 += qty * out;
-        total3 += (out - in) * qty;
+    } catch (const DbError& e) {
+        readFailure = e;
     }
+    st.reset();
+    const auto stopped = [&] {
+        run.end = CategoryRun::End::Stopped;
+        return run;
+    };
+    if (readFailure && !ask(*readFailure)) return stopped();
+    for (const Question& q : questions)
+        if (q.failure ? !ask(*q.failure) : askMissing(q.missingCategory)) return stopped();
 
     PrintedTable& t = run.table;
     t.captions = {"序号", "分    类", "货品金额(入)", "货品金额(出)", "差    价", "差率(差/进)"};
