@@ -1,5 +1,6 @@
 #include "common/fPView.h"
 
+#include "common/ColumnFit.h"
 #include "common/CommandButton.h"
 #include "common/ListAppearance.h"
 #include "common/ListExport.h"
@@ -589,6 +590,7 @@ void fPView::list(Recordset* rs) {
     bHideCol.assign(size_t(rs->fieldCount()) + 1, false);
     doListFill();
     showAndFocus();
+    fitListColumns(Lvw);  // again at the size it is shown at
 }
 
 // Runs a paging step on the listed recordset. The caller's recordset (doFill
@@ -631,6 +633,7 @@ void fPView::doListFill() {
     WaitCursor wait;
     pagerPos_ = -1;
     page([this](Recordset& rs) { pager_.start(rs); });
+    fitListColumns(Lvw);
 }
 
 void fPView::cmdNext_Click() {

@@ -269,8 +269,14 @@ void fCHKc::changeEvent(QEvent* event) {
 }
 
 void fCHKc::keyPressEvent(QKeyEvent* event) {
-    // Neither Enter nor Esc presses a button of this window.
+    // Neither Enter nor Esc presses a button of this window. As the sales
+    // window's batch picker, Esc closes it as its close box does (the shown
+    // row goes back to the sale; a pending edit of a row refuses).
     const int key = event->key();
+    if (key == Qt::Key_Escape && picker_ && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
     if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
         QWidget::keyPressEvent(event);
         return;

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QTimer>
 
 namespace jxc {
 
@@ -140,6 +141,18 @@ void PickCore::placeBottomRight() {
     if (!screen) return;
     const QRect avail = screen->geometry();
     move(avail.right() + 1 - frameGeometry().width(), avail.bottom() + 1 - frameGeometry().height() - twipsToPixels(300));
+    keepOnScreen();
+}
+
+void PickCore::keepOnScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    // The corner is the screen's; the window with its frame stays within the
+    // part of the screen that windows may use (a panel, a short screen).
+    const QRect avail = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int dx = std::min(0, avail.right() - frame.right()), dy = std::min(0, avail.bottom() - frame.bottom());
+    if (dx || dy) move(std::max(avail.left(), x() + dx), std::max(avail.top(), y() + dy));
 }
 
 void PickCore::showEvent(QShowEvent* e) {
@@ -147,6 +160,8 @@ void PickCore::showEvent(QShowEvent* e) {
     // The frame around the window is known once it is shown: placed again with it.
     if (placeOnShow_) placeBottomRight();
     placeOnShow_ = false;
+    // A window manager draws its frame a moment later.
+    QTimer::singleShot(300, this, [this] { keepOnScreen(); });
 }
 
 void PickCore::applyLayout(const std::vector<LayoutItem>& items, int widthTwips, int heightTwips) {
@@ -295,15 +310,19 @@ void PickCore::ListCandidates() {
         ShowErr(e, false);
     }
     busy_ = false;
+    QApplication::restoreOverrideCursor();
+    // Enabled again before the focus moves: disabling the window took the
+    // focus away, and a disabled control cannot take it.
+    setEnabled(true);
     if (lstBeiXuan->count() > 0) {
         focusOn(lstBeiXuan, false);
         lstBeiXuan->blockSignals(true);
         lstBeiXuan->setCurrentRow(0);
         lstBeiXuan->blockSignals(false);
         chooseCandidate(0);
+    } else if (focus_) {
+        focus_->setFocus();
     }
-    QApplication::restoreOverrideCursor();
-    setEnabled(true);
     lblEnter->setPalette(keep);
     lblEnter->setText(keepText == QStringLiteral("稍候..") ? QStringLiteral("输入") : keepText);
 }
@@ -416,7 +435,16 @@ void PickCore::enterInBox(QWidget* where) {
     if (where == txtEnter && !bBatchPick) ListCandidates();
 }
 
-void PickCore::keyEscape() { unloadDialog(); }
+void PickCore::keyEscape() {
+    QPointer<QWidget> back;
+    tryStep([&] {
+        if (PickTarget* t = target()) back = t->window();
+    });
+    unloadDialog();
+    // The document window takes the activation back, whatever window the
+    // platform would activate next.
+    if (back && back->isVisible()) back->activateWindow();
+}
 
 void PickCore::keySpace() {
     if (bSpaceToInput) focusOn(txtEnter, true);
@@ -559,6 +587,10 @@ bool PickCore::batchStep(const BatchRequest& req) {
     sel.doc = t;
     sel.lblDanWei->setText(unitText());
     sel.run();
+    // The chooser belongs to the main window, which Qt activates when it
+    // closes: the focus comes back here, on the box the next step names.
+    raise();
+    activateWindow();
     lblRuKuJia->setText(QStringLiteral("实际进价"));
     lblChuKuJia->setText(QStringLiteral("实际售价"));
     if (Val(txtValue->text()) == 0) {

@@ -212,6 +212,8 @@ protected:
     void addBand(std::initializer_list<const char*> lineNames);
     // Places the window in the screen's bottom right corner, 300 twips above the bottom.
     void placeBottomRight();
+    // Moves the window (with its frame) back inside the screen's available area.
+    void keepOnScreen();
     void finishSetup();
     void refreshStock(bool colour);  // lblKc from GetKcShu for the shown unit
     double goodsPrice(double loosePrice, const QString& unit) const { return priceInUnit(goods_, loosePrice, unit); }

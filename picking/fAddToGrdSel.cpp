@@ -1,5 +1,6 @@
 #include "picking/fAddToGrdSel.h"
 
+#include "common/ColumnFit.h"
 #include "common/FormScale.h"
 #include "data/DocGrid.h"
 #include "data/Globals.h"
@@ -279,6 +280,10 @@ void fAddToGrdSel::keyPressEvent(QKeyEvent* e) {
 void fAddToGrdSel::run() {
     ResizeForm(this);
     activated();
+    // Every batch readable whole, the current one in bold too.
+    QFont current = Lvw->font();
+    current.setBold(true);
+    fitListColumns(Lvw, &current);
     if (testDriver) {
         testDriver(*this);
         if (!done_) cancel();

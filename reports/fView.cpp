@@ -1,5 +1,6 @@
 #include "reports/fView.h"
 
+#include "common/ColumnFit.h"
 #include "common/ListRegistry.h"
 #include "common/fmenu.h"
 #include "data/Fillers.h"
@@ -31,8 +32,11 @@ using namespace reports;
 namespace {
 
 constexpr int kKey = Qt::UserRole, kTag = Qt::UserRole + 1, kIcon = Qt::UserRole + 2;
-// The window's own size, in twips: the narrow strip of the tree, as high as the picture.
+// The window's own size, in twips: the narrow strip of the tree, as high as
+// the picture; wider where the tree's names need it.
 constexpr int kOwnWidth = 2000, kOwnHeight = 8235;
+// The splitter grip's width and the picture's own left edge, in twips.
+constexpr int kGripWidth = 150, kPictureLeft = 2100;
 // The fore colour that marks a category node whose children are loaded (&HFF0001).
 const QColor kLoaded(0x01, 0x00, 0xFF);
 const QString kGoodsHint = QStringLiteral("双击货品,在货品名录窗口中显示货品详细资料！");
@@ -122,9 +126,15 @@ fView::fView(QWidget* parent) : QWidget(parent) {
     });
 
     LoadNodes();
-    resize(px(kOwnWidth), px(kOwnHeight));
+    // The splitter starts where the tree shows every name it shows whole.
+    imgSplitter->move(std::max(imgSplitter->x(), treeWidthForNodes(tvTreeView)), imgSplitter->y());
+    resize(ownWidth(), px(kOwnHeight));
     dohelp(0);
 }
+
+int fView::ownWidth() const { return std::max(px(kOwnWidth), imgSplitter->x() + px(kGripWidth)); }
+
+int fView::pictureLeft() const { return std::max(px(kPictureLeft), imgSplitter->x() + px(kGripWidth)); }
 
 fView::~fView() {
     if (reportHost().dataViewClosed) reportHost().dataViewClosed();
@@ -235,6 +245,7 @@ void fView::doFill() {
     if (!rsView) return;
     bHideCol.assign(size_t(rsView->fieldCount()) + 1, false);
     LvwFill(*rsView, Lvw);
+    fitListColumns(Lvw);
     dohelp(Lvw->topLevelItemCount() > 0 ? 1 : 2);
 }
 
@@ -242,7 +253,7 @@ void fView::dohelp(int mode) {
     if (mode == 0) {
         Lvw->hide();
         lblTip->hide();
-        Img->move(px(2100), 0);
+        Img->move(pictureLeft(), 0);
         Img->show();
     } else if (mode == 1) {
         Lvw->show();
@@ -385,6 +396,8 @@ void fView::SizeControls(double& x) {
     });
     step([&] {
         // Right of the tree the picture fills the rest; no room, no picture.
+        // It never covers the tree: a wider tree moves it right.
+        Img->move(std::max(Img->x(), pictureLeft()), 0);
         Img->resize(std::max(0, width() - Img->x()), height());
     });
 }
@@ -438,7 +451,7 @@ bool fView::event(QEvent* e) {
 
 void fView::openAtOwnSize() {
     // Its own size, within the MDI area it opens in.
-    QSize want(px(kOwnWidth), px(kOwnHeight));
+    QSize want(ownWidth(), px(kOwnHeight));
     QWidget* frame = this;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         // Among maximised windows it opens maximised like them.

@@ -26,8 +26,9 @@ public:
     void dohelp(int mode);
     // Lays the window out with the splitter at x twips (raised to 200).
     void SizeControls(double& x);
-    // Its opening size: 2000 twips wide and as high as its picture (8235
-    // twips), the frame around it included when it sits in an MDI area.
+    // Its opening size: 2000 twips wide, or as wide as the tree that shows
+    // its names whole and the splitter grip, and as high as its picture
+    // (8235 twips), the frame around it included when it sits in an MDI area.
     void openAtOwnSize();
     // Shows rsView in the list.
     void doFill();
@@ -67,6 +68,9 @@ private:
     void loadCategoryChildren(QTreeWidgetItem* n, const QString& keyPrefix, int keyLength, int icon,
                               const QString& tag);
     void moveSplitterBar(int mouseX);
+    int ownWidth() const;
+    // The picture's left edge: 2100 twips, or right of the splitter grip.
+    int pictureLeft() const;
 
     std::unique_ptr<Recordset> rsView;
     QHash<QString, QTreeWidgetItem*> keys_;

@@ -1,5 +1,6 @@
 #include "documents/sales/SaleLines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace jxc {
@@ -28,8 +29,11 @@ void SaleLines::setRows(int n) {
     n = std::max(n, 1);
     if (n == rows()) return;
     rows_.resize(size_t(n));
-    if (row_ >= n) row_ = n - 1;
-    if (costRow_ >= n) costRow_ = n - 1;
+    // The current row stays on a line: a grid emptied down to its caption row
+    // and filled again starts on line 1, not on the captions.
+    const int first = std::min(1, n - 1);
+    row_ = std::clamp(row_, first, n - 1);
+    costRow_ = std::clamp(costRow_, first, n - 1);
     reset();
 }
 

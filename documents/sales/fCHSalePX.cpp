@@ -1,6 +1,7 @@
 #include "documents/sales/fCHSalePX.h"
 
 #include "common/CommandButton.h"
+#include "common/ColumnFit.h"
 #include "common/FormScale.h"
 #include "common/GridSettings.h"
 #include "data/ErrorReporter.h"
@@ -113,6 +114,7 @@ fCHSalePX::fCHSalePX(QWidget* parent) : QDialog(parent) {
         ShowErr(e, false);
     }
     try {
+        fitGridColumns(mfG, SaleLines::formatString());
         LoadColWidth(mfG);
     } catch (...) {
     }
@@ -259,7 +261,7 @@ void fCHSalePX::wire() {
     connect(cek, &QCheckBox::toggled, this, [this](bool on) { setRetail(on); });
     connect(cekCol, &QCheckBox::toggled, this, [this](bool on) {
         if (on) {
-            mfG->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+            fitGridColumns(mfG, SaleLines::formatString());
         } else {
             try {
                 LoadColWidth(mfG);
@@ -275,6 +277,7 @@ void fCHSalePX::wire() {
     });
     for (QComboBox* c : {cboKF, cboKeHu}) {
         installNumKeyFilter(c);
+        c->setCompleter(nullptr);  // CboAutoFind completes; Qt's inline completion would undo its selection
         if (c->lineEdit()) {
             connect(c->lineEdit(), &QLineEdit::textEdited, this, [c] { CboAutoFind(c); });
             c->installEventFilter(this);
@@ -296,6 +299,16 @@ void fCHSalePX::wire() {
         model.lines.setCol(i.column());
         syncing_ = false;
         EnterCell();
+    });
+    // A reset of the rows (a row added or removed, the grid cleared) leaves
+    // the view without a current cell; it takes the lines' current cell again
+    // (without the editors, which the next move of the cell brings up).
+    connect(table_, &QAbstractItemModel::modelReset, this, [this] {
+        const QModelIndex i = table_->index(model.lines.row() - 1, model.lines.col());
+        if (!i.isValid() || syncing_) return;
+        syncing_ = true;
+        mfG->setCurrentIndex(i);
+        syncing_ = false;
     });
     connect(mfG->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         CltVisible(false);

@@ -155,6 +155,8 @@ private:
     void editorReleased(QLineEdit* editor);
     void editorChanged(QLineEdit* editor);
     void moveTo(int row, int col);
+    void parkFocus();
+    void hideEditor(QLineEdit* editor);
     void addRowAndMove();
     QPushButton* defaultButton() const;
     void afterSaved(bool adding);

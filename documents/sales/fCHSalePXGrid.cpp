@@ -42,7 +42,21 @@ void fCHSalePX::syncCurrent() {
     EnterCell();
 }
 
+// The grid takes the focus before a focused editor is hidden. Otherwise Qt
+// hands the focus on from the hidden editor through the grid view, which
+// takes that for Tab and moves the current cell one column to the right.
+void fCHSalePX::parkFocus() {
+    const QWidget* f = focusWidget();  // this window's, also while another window is active
+    if (f && (f == txtBianMa || f == txtMingCheng || f == txtMoney)) mfG->setFocus(Qt::OtherFocusReason);
+}
+
+void fCHSalePX::hideEditor(QLineEdit* editor) {
+    if (editor->hasFocus()) parkFocus();
+    editor->hide();
+}
+
 void fCHSalePX::CltVisible(bool bVisible) {
+    if (!bVisible) parkFocus();
     txtMoney->setVisible(bVisible);
     txtBianMa->setVisible(bVisible);
     txtMingCheng->setVisible(bVisible);
@@ -67,10 +81,13 @@ void fCHSalePX::EnterCell() {
         const QSignalBlocker block(editor);  // the cell already holds the text
         editor->setText(model.lines.cell(r, c));
     }
-    if (editor == txtMoney) editor->setCursorPosition(editor->text().size());
-    for (QLineEdit* e : {txtBianMa, txtMingCheng, txtMoney}) e->setVisible(e == editor);
+    // A number is selected as a whole, so that typing replaces it.
+    if (editor == txtMoney) editor->selectAll();
+    editor->show();
     editor->raise();
     editor->setFocus();
+    for (QLineEdit* e : {txtBianMa, txtMingCheng, txtMoney})
+        if (e != editor) e->hide();
 }
 
 void fCHSalePX::editorChanged(QLineEdit* editor) {
@@ -122,7 +139,8 @@ void fCHSalePX::gridDoubleClick() {
         l.setCol(salecol::Name);
         return;
     }
-    runBatchPicker(this, name, cboKF->currentText(), model.bEdit, [this, r](const PickedBatch& b) {
+    const bool editing = model.bEdit;
+    runBatchPicker(this, name, cboKF->currentText(), editing, [this, r](const PickedBatch& b) {
         SaleLines& lines = model.lines;
         lines.setCell(r, salecol::Code, b.code);
         lines.setCell(r, salecol::Name, b.name);
@@ -132,12 +150,20 @@ void fCHSalePX::gridDoubleClick() {
         txtMingCheng->setCursorPosition(b.name.size());
         FindYaoPingZiLiao(true);
     });
+    if (editing) EnterCell();  // back to the current cell's editor
 }
 
 void fCHSalePX::openPickDialog() {
     frmActive = this;
     setActiveDocument(this);
     fAddToGrdSale::openFor(this, cboKF->currentText());
+    // Closed (Esc or its lines written): the window is active again, with the
+    // focus on the grid's current cell.
+    activateWindow();
+    if (model.bEdit)
+        EnterCell();
+    else
+        mfG->setFocus(Qt::OtherFocusReason);
 }
 
 // Key handling of the three editors; true when the key is taken.
@@ -176,7 +202,7 @@ bool fCHSalePX::editorKey(QLineEdit* e, QKeyEvent* k) {
         addRowAndMove();
         return true;
     case Qt::Key_Escape:
-        if (e == txtMingCheng) txtMingCheng->hide();
+        if (e == txtMingCheng) hideEditor(txtMingCheng);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -186,12 +212,11 @@ bool fCHSalePX::editorKey(QLineEdit* e, QKeyEvent* k) {
         }
         if (e == txtBianMa) {
             if (c == salecol::Code) l.setCell(r, c, e->text());
-            e->hide();
-            mfG->setFocus();
+            hideEditor(e);
             FindYaoPingZiLiao(true);
         } else if (e == txtMingCheng) {
             if (c == salecol::Name) l.setCell(r, c, e->text());
-            e->hide();
+            hideEditor(e);
             gridDoubleClick();
         } else if (c == salecol::Batch) {
             FindYaoPingZiLiao(true);
@@ -199,10 +224,11 @@ bool fCHSalePX::editorKey(QLineEdit* e, QKeyEvent* k) {
         return true;
     default: break;
     }
+    if (k->matches(QKeySequence::SelectAll)) return false;  // Ctrl+A selects the whole text
     const QString t = k->text();
     if (t.isEmpty()) return false;
     if (e != txtMoney && t == QLatin1String("+")) {
-        e->hide();
+        hideEditor(e);
         openPickDialog();
         return true;
     }
@@ -256,7 +282,7 @@ bool fCHSalePX::eventFilter(QObject* watched, QEvent* ev) {
         if (!model.lines.cell(model.lines.row(), salecol::Name).isEmpty()) {
             gridDoubleClick();
         } else {
-            txtBianMa->hide();
+            hideEditor(txtBianMa);
             openPickDialog();
         }
         return true;

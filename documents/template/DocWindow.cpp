@@ -1,8 +1,11 @@
 #include "documents/template/DocWindow.h"
 
+#include "common/ColumnFit.h"
 #include "common/FormScale.h"
 #include "common/GridSettings.h"
+#include "common/DateBox.h"
 #include "common/ListRegistry.h"
+#include "common/WindowKeys.h"
 #include "common/fFind.h"
 #include "common/fPView.h"
 #include "common/fmenu.h"
@@ -27,7 +30,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -106,17 +108,6 @@ private:
 
 const QColor kEditorText(0, 192, 0);
 
-bool isNumberForm(CellForm f) { return f == CellForm::Quantity || f == CellForm::Price || f == CellForm::Money; }
-
-// The least default width of a column: a whole amount, a whole date, a whole
-// usual 规格 ("0.25g×24粒/盒").
-int leastWidth(const DocColumn& column, const QFontMetrics& fm) {
-    if (isNumberForm(column.form)) return fm.horizontalAdvance(QStringLiteral("000000.00"));
-    if (column.form == CellForm::Expiry) return fm.horizontalAdvance(QStringLiteral("0000-00-00 "));
-    if (column.field == QStringLiteral("规格")) return fm.horizontalAdvance(QStringLiteral("0.25g×24粒/盒"));
-    return 0;
-}
-
 }  // namespace
 
 // ---- Building ------------------------------------------------------------------
@@ -154,7 +145,7 @@ void DocWindow::buildControls() {
         EntryField* f = nullptr;
         switch (b.role) {
         case HeaderRole::Date: {
-            dtpDate = new QDateEdit(this);
+            dtpDate = new DateBox(this);
             dtpDate->setCalendarPopup(true);
             dtpDate->setDisplayFormat("yyyy-MM-dd");
             w = dtpDate;
@@ -299,6 +290,14 @@ void DocWindow::buildControls() {
         cmd[size_t(i)] = b;
     }
     cmd[0]->setDefault(true);
+    // Enter presses 新增 (确定 while adding) from any control but a command
+    // button and the floating editors, which handle Enter themselves; the
+    // buttons' access keys come before the main window's menus.
+    setDefaultButton(this, cmd[0]);
+    for (QWidget* e : {static_cast<QWidget*>(txtBianMa), static_cast<QWidget*>(txtMingCheng),
+                       static_cast<QWidget*>(txtGuiGe), static_cast<QWidget*>(txtMoney),
+                       static_cast<QWidget*>(cboDanWei)})
+        keepEnterKey(e);
 
     lblHint = new QLabel(this);
     lblHint->setObjectName("lblHint");
@@ -349,17 +348,9 @@ void DocWindow::setTitle(int left, int top, int width, int height) {
 }
 
 void DocWindow::setDefaultWidths() {
-    // The format string's captions carry blanks that set each column's width.
-    const QString heads = config().formatString.section(';', 0, 0);
-    const QStringList parts = heads.split('|');
-    const QFontMetrics fm(mfG->font());
-    for (int c = 0; c < mfG->columnCount(); ++c) {
-        QString t = c < parts.size() ? parts[c] : QString();
-        t.remove(QRegularExpression(QStringLiteral("^[\\^<>]")));
-        if (c == 0) t = QStringLiteral(" 序号 ");
-        mfG->setColumnHidden(c, false);
-        mfG->setColumnWidth(c, std::max(fm.horizontalAdvance(t + QStringLiteral("  ")), leastWidth(config().columns.value(c), fm)) + 8);
-    }
+    // Every column shows its caption, the format string's blanks and a
+    // shop's usual content whole; spare width goes to 名称.
+    fitGridColumns(mfG, config().formatString);
 }
 
 void DocWindow::refreshTotals() {
@@ -513,6 +504,7 @@ void DocWindow::cmdAll_Click() {
 
 void DocWindow::cmdNew_Click() {
     if (model_->mode() == DocMode::Adding) {
+        splitHeaderCombos();
         try {
             if (!model_->CheckEnabled() || !model_->SaveDoc(false)) return;
             hidePickDialog(false);
@@ -530,6 +522,13 @@ void DocWindow::cmdNew_Click() {
         ShowErr(e, false);
         cmdCancel_Click();
     }
+}
+
+void DocWindow::splitHeaderCombos() {
+    // Enter presses 确定 without leaving the box typed in: each combo is
+    // reduced to its code (the party to its name) as on leaving.
+    for (QWidget* w : std::as_const(boxes))
+        if (auto* c = qobject_cast<QComboBox*>(w)) CboSplit(c, c == partyBox);
 }
 
 void DocWindow::afterSaved(bool) {
@@ -572,6 +571,7 @@ void DocWindow::cmdEdit_Click() {
         SetEditState(2);
         return;
     }
+    splitHeaderCombos();
     try {
         // A failed check or save keeps the edit and what was typed.
         if (!model_->CheckEnabled() || !model_->SaveDoc(true)) return;
@@ -690,6 +690,25 @@ void DocWindow::cmdPreview_Click() {
 void DocWindow::Form_Activate() {
     frmActive = this;
     setActiveDocument(this);
+    regainCell();
+}
+
+void DocWindow::regainCell() {
+    // Back from a pick dialog: the current cell's editor again, not whatever
+    // control Qt chose when the dialog hid the editor.
+    if (regainCell_ && model_->bEdit && model_->mode() != DocMode::Browse) {
+        mfG->setFocus();
+        if (grid_->row() < 1 || grid_->col() < 1) mfG->setCurrentCell(std::max(grid_->row(), 1), 1);  // runs EnterCell
+        else EnterCell();
+    }
+    regainCell_ = false;
+}
+
+bool DocWindow::event(QEvent* event) {
+    // The main window around an MDI child is activated again (the child
+    // itself sees no activation change).
+    if (event->type() == QEvent::WindowActivate) regainCell();
+    return QWidget::event(event);
 }
 
 void DocWindow::Form_Deactivate() {
@@ -761,10 +780,22 @@ QWidget* DocWindow::editorFor(CellEditor e) const {
 }
 
 void DocWindow::CltVisible(bool) {
+    // Only a pick dialog hides the editors of a window that is not active:
+    // when it goes, the focus comes back to the grid's cell.
+    if (!isActiveWindow()) regainCell_ = true;
     for (QWidget* e : {static_cast<QWidget*>(txtMoney), static_cast<QWidget*>(txtBianMa),
                        static_cast<QWidget*>(txtMingCheng), static_cast<QWidget*>(cboDanWei),
                        static_cast<QWidget*>(txtGuiGe)})
         e->hide();
+}
+
+CellEditor DocWindow::kindOf(const QWidget* w) const {
+    return w == txtBianMa      ? CellEditor::Code
+           : w == txtMingCheng ? CellEditor::Name
+           : w == txtGuiGe     ? CellEditor::Text
+           : w == txtMoney     ? CellEditor::Number
+           : w == cboDanWei    ? CellEditor::Unit
+                               : CellEditor::None;
 }
 
 void DocWindow::placeEditor(QWidget* editor, bool combo) {
@@ -813,6 +844,7 @@ void DocWindow::EnterCell() {
     }
     auto* box = static_cast<QLineEdit*>(e);
     box->setText(grid_->text());
+    if (kind == CellEditor::Code) lookedUp_ = box->text();
     box->setCursorPosition(kind == CellEditor::Number ? box->text().size() : 0);
     syncing_ = false;
     placeEditor(box, false);
@@ -843,6 +875,7 @@ void DocWindow::goTo(int row, int col, bool appendRow) {
 void DocWindow::openPickFromGrid(CellEditor from, bool byPlus) {
     pickFrom_ = from;
     pickByPlus_ = byPlus;
+    regainCell_ = true;
     CltVisible();
     setActiveDocument(this);
     frmActive = this;
@@ -875,6 +908,10 @@ bool DocWindow::editorKey(QWidget* editor, CellEditor kind, QKeyEvent* key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (box && kind != CellEditor::Text) grid_->setText(box->text());
+        // The focus leaves the editor for the grid: the code or name is
+        // looked up as on any leaving (a code that names no goods blanks the
+        // row and empties the code).
+        if (!leaveEditor(c)) return true;
         editor->hide();
         mfG->setFocus();
         return true;
@@ -912,8 +949,9 @@ bool DocWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* c = static_cast<QComboBox*>(w);
         if (event->type() == QEvent::KeyRelease) {
             const int k = static_cast<QKeyEvent*>(event)->key();
+            // Nor Enter: its press may have reduced the box to its code (确定).
             if (k != Qt::Key_Backspace && k != Qt::Key_Escape && k != Qt::Key_Space && k != Qt::Key_Left &&
-                k != Qt::Key_Right && k != Qt::Key_Up && k != Qt::Key_Down)
+                k != Qt::Key_Right && k != Qt::Key_Up && k != Qt::Key_Down && k != Qt::Key_Return && k != Qt::Key_Enter)
                 CboAutoFind(c);
         } else if (event->type() == QEvent::FocusOut) {
             CboSplit(c, c == partyBox);
@@ -943,19 +981,19 @@ bool DocWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    const CellEditor kind = watched == txtBianMa      ? CellEditor::Code
-                            : watched == txtMingCheng ? CellEditor::Name
-                            : watched == txtGuiGe     ? CellEditor::Text
-                            : watched == txtMoney     ? CellEditor::Number
-                            : watched == cboDanWei    ? CellEditor::Unit
-                                                      : CellEditor::None;
+    const CellEditor kind = kindOf(w);
     if (kind == CellEditor::None) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
         return editorKey(w, kind, static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease: {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (kind == CellEditor::Code && txtBianMa->text().size() > 3 && !k->isAutoRepeat()) {
+        // The code is looked up when a key has changed it: the release of
+        // a key that closed a message box (Enter, Esc, Space) changes
+        // nothing and does not ask again.
+        if (kind == CellEditor::Code && txtBianMa->text().size() > 3 && !k->isAutoRepeat() &&
+            txtBianMa->text() != lookedUp_) {
+            lookedUp_ = txtBianMa->text();
             if (model_->FindYaoPingZiLiao(QStringLiteral("编号"), txtBianMa->text())) model_->CeckMoney();
         } else if (kind == CellEditor::Number) {
             numberKeyUp(grid_->row());
@@ -971,10 +1009,15 @@ bool DocWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         return false;
-    case QEvent::FocusOut:
+    case QEvent::FocusOut: {
+        // Only a move to another control of this window leaves the editor: a
+        // message box or another window taking the focus does not.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
         if (w->isVisible() && !syncing_ && !leaveEditor(grid_->col()))
             QTimer::singleShot(0, txtGuiGe, [this] { txtGuiGe->setFocus(); });
         return false;
+    }
     default:
         return false;
     }

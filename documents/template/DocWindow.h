@@ -182,6 +182,7 @@ protected:
     void setTitle(int left, int top, int width, int height);
 
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -198,17 +199,22 @@ private:
     void ClearTag();
     void showCaption();
     QWidget* editorFor(CellEditor e) const;
+    CellEditor kindOf(const QWidget* w) const;
     void placeEditor(QWidget* editor, bool combo);
     bool editorKey(QWidget* editor, CellEditor kind, class QKeyEvent* key);
     void goTo(int row, int col, bool appendRow);
     void openPickFromGrid(CellEditor from, bool byPlus);
     void afterSaved(bool unloadPick);
+    void splitHeaderCombos();
+    void regainCell();
     void reloadAndLocate(const QString& number);
     CellEditor pickFrom_ = CellEditor::None;
     bool pickByPlus_ = false;
     bool deactivatePending_ = false;
     bool syncing_ = false;
     bool leaving_ = false;
+    bool regainCell_ = false;  // a pick dialog hid the editors: the grid takes the focus back
+    QString lookedUp_;         // the code editor's text last looked up (or loaded)
     std::vector<std::unique_ptr<EntryField>> fieldOwners_;
 };
 

@@ -166,7 +166,7 @@ bool fCHkctb::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyRelease) {
             const int k = static_cast<QKeyEvent*>(event)->key();
             if (k != Qt::Key_Backspace && k != Qt::Key_Escape && k != Qt::Key_Space && k != Qt::Key_Left &&
-                k != Qt::Key_Right && k != Qt::Key_Up && k != Qt::Key_Down)
+                k != Qt::Key_Right && k != Qt::Key_Up && k != Qt::Key_Down && k != Qt::Key_Return && k != Qt::Key_Enter)
                 CboAutoFind(cboMuBiao);
         } else if (event->type() == QEvent::FocusOut) {
             CboSplit(cboMuBiao, false);

@@ -8,8 +8,10 @@
 // (twips, points), not the code's own layout tables.
 // With JXC_SHOT_DIR set, each window is also saved there as a PNG.
 #include "app/Wiring.h"
+#include "data/Fillers.h"
 #include "data/Globals.h"
 #include "data/Hooks.h"
+#include "documents/sales/fCHSalePX.h"
 #include "picking/PickDialogs.h"
 #include "picking/fAddToGrd.h"
 #include "picking/fAddToGrdSale.h"
@@ -27,23 +29,30 @@
 #include "shell/fMain.h"
 #include "tests/app/NewUserStart.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/StockRows.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -83,15 +92,110 @@ const WindowSize kWindowSizes[] = {
     {"fAddToGrd", 6000, 4575, true},     {"fAddToGrdSale", 6180, 4605, true},
     {"fAddToGrdpd", 6000, 4500, true},   {"fAddToGrdrk", 6120, 5235, true},
     {"fAddToGrdSel", 11595, 4950, true}, {"fAbout", 7110, 4620, false},
-    {"fView", 2000, 8235, false},  // opens as the strip that shows the tree
 };
 
-// Columns of document grids that show a whole value at their default width.
+// A shop's goods line as the grids show it, by column caption: an 8-digit
+// code, a name of six characters, its 规格, a batch, a whole expiry date, a
+// quantity, prices with three decimals and amounts.
 struct ColumnText {
     const char* caption;
     const char* text;
 };
-const ColumnText kColumnTexts[] = {{"效期", "2027-06-30"}, {"规格", "0.25g×24粒"}};
+const ColumnText kGoodsLine[] = {
+    {"编码", "10010502"},    {"名称", "阿莫西林胶囊"}, {"规格", "0.25g*24粒"},  {"货号", "B2402001"},
+    {"效期", "2028-12-31"},  {"单位", "盒"},           {"数量", "1234.5"},      {"盘点前库存", "1234.5"},
+    {"盘点后库存", "1234.5"}, {"盘点损益", "1234.5"},   {"进价", "1234.560"},    {"售价", "1234.560"},
+    {"售价2", "1234.560"},   {"零售价", "1234.560"},   {"单价", "1234.560"},    {"金额", "1234.56"},
+    {"进价合计", "1234.56"}, {"售价合计", "1234.56"},  {"进销差价", "1234.56"}, {"损益金额", "1234.56"},
+};
+
+QString bareCaption(QString caption) { return caption.remove(QLatin1Char(' ')); }
+
+// Writes the goods line into row 1 of a document window's grid, column by caption.
+void showGoodsLine(DocGrid& grid) {
+    if (grid.rows() < 2) grid.setRows(2);
+    for (int c = 1; c < grid.cols(); ++c)
+        for (const ColumnText& t : kGoodsLine)
+            if (bareCaption(grid.textMatrix(0, c)) == QString::fromUtf8(t.caption))
+                grid.setTextMatrix(1, c, QString::fromUtf8(t.text));
+}
+
+// A warehouse, and the goods of that line with two batches in its stock.
+void addGoodsInStock() {
+    test::insertRow("库房资料", {{"编号", "01"}, {"名称", "药库"}});
+    test::insertRow("货品名录", {{"编号", "10010502"}, {"名称", "阿莫西林胶囊"}, {"拼音码", "AMXLJN"},
+                                 {"规格", "0.25g*24粒"}, {"产地", "山东淄博"}, {"整量单位", "盒"},
+                                 {"散量单位", "粒"}, {"整散比", 24.0}, {"进价", 0.5}, {"售价", 0.7}, {"零售价", 0.8}});
+    for (const auto& [batch, expiry] : {std::pair{"B2402001", "2028-12-31"}, {"B2402002", "2029-06-30"}})
+        test::addStock("01", "10010502", QString::fromLatin1(batch), 1234.5,
+                       {{"名称", "阿莫西林胶囊"}, {"规格", "0.25g*24粒"}, {"单位", "粒"}, {"产地", "山东淄博"},
+                        {"进货日期", "2026-12-01 00:00:00"}, {"效期", QString::fromLatin1(expiry) + " 00:00:00"},
+                        {"进价", 12.345}, {"售价", 15.5}, {"售价2", 15.5}, {"零售价", 18.25}});
+    g_rsKF = Recordset::open(g_db, "SELECT * FROM 库房资料", Recordset::Type::Snapshot);
+}
+
+// Lists the goods of that line as candidates in a pick dialog.
+void listGoods(PickCore* d) {
+    if (!d) return;
+    d->setInput(QStringLiteral("10010502"));
+    d->ListCandidates();
+}
+
+// The room Qt's item views leave beside a cell's text, and a header beside its caption.
+int cellRoom(const QWidget* v) { return 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1); }
+int headerRoom(const QHeaderView* h) { return 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h); }
+
+void expectShownWhole(int width, const QFontMetrics& fm, const QString& text, int room, int column) {
+    if (text.trimmed().isEmpty()) return;
+    EXPECT_GE(width, fm.horizontalAdvance(text) + room) << "column " << column << " cuts \"" << text.toStdString() << "\"";
+}
+
+// Every visible column of a grid or list is as wide as its caption and every
+// text it shows; a list box as wide as its entries; a tree shows its nodes whole.
+void checkColumns(QWidget* c) {
+    if (auto* grid = qobject_cast<QTableView*>(c)) {
+        const QAbstractItemModel* m = grid->model();
+        const QHeaderView* head = grid->horizontalHeader();
+        for (int col = 0; m && col < m->columnCount(); ++col) {
+            if (grid->isColumnHidden(col)) continue;
+            const int w = grid->columnWidth(col);
+            if (!head->isHidden())
+                expectShownWhole(w, head->fontMetrics(), m->headerData(col, Qt::Horizontal).toString().trimmed(),
+                                 headerRoom(head), col);
+            for (int r = 0; r < m->rowCount(); ++r)
+                expectShownWhole(w, QFontMetrics(grid->font()), m->index(r, col).data().toString().trimmed(),
+                                 cellRoom(grid), col);
+        }
+    } else if (auto* list = qobject_cast<QTreeWidget*>(c); list && !list->isHeaderHidden()) {
+        for (int col = 0; col < list->columnCount(); ++col) {
+            if (list->isColumnHidden(col)) continue;
+            const int w = list->columnWidth(col);
+            expectShownWhole(w, list->header()->fontMetrics(), list->headerItem()->text(col), headerRoom(list->header()),
+                             col);
+            for (int r = 0; r < list->topLevelItemCount(); ++r) {
+                const QTreeWidgetItem* item = list->topLevelItem(r);
+                const QVariant own = item->data(col, Qt::FontRole);
+                const QFontMetrics fm(own.isValid() ? own.value<QFont>() : list->font());
+                expectShownWhole(w, fm, item->text(col), cellRoom(list), col);
+            }
+        }
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(c)) {
+        // Each node shown: indentation, icon and name inside the pane.
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QRect place = tree->visualRect(tree->indexFromItem(*it));
+            if (place.isEmpty()) continue;  // under a folded node
+            const int icon = (*it)->icon(0).isNull() ? 0 : tree->iconSize().isValid() ? tree->iconSize().width() : 16;
+            const int right = place.x() + tree->horizontalScrollBar()->value() + icon +
+                              QFontMetrics(tree->font()).horizontalAdvance((*it)->text(0)) + 2 * cellRoom(tree);
+            EXPECT_LE(right, tree->viewport()->width()) << "node cut: " << (*it)->text(0).toStdString();
+        }
+    } else if (auto* box = qobject_cast<QListWidget*>(c)) {
+        for (int r = 0; r < box->count(); ++r)
+            EXPECT_GE(box->viewport()->width(),
+                      QFontMetrics(box->font()).horizontalAdvance(box->item(r)->text()) + cellRoom(box))
+                << "entry cut: " << box->item(r)->text().toStdString();
+    }
+}
 
 // Windows the screen does not scale (their designed fonts stay).
 bool unscaled(const QString& name) {
@@ -178,16 +282,10 @@ void checkWindow(QWidget* w, const QString& what) {
                           .height(),
                       label->contentsRect().height())
                 << "text cut";
-        // Document grids (captions in row 0) show a whole date and a whole 规格.
-        if (auto* table = qobject_cast<QTableWidget*>(c); table && table->rowCount() > 0) {
-            for (int col = 0; col < table->columnCount(); ++col) {
-                const QTableWidgetItem* head = table->item(0, col);
-                for (const ColumnText& t : kColumnTexts)
-                    if (head && head->text().trimmed() == QString::fromUtf8(t.caption) && !table->isColumnHidden(col))
-                        EXPECT_GE(table->columnWidth(col),
-                                  QFontMetrics(table->font()).horizontalAdvance(QString::fromUtf8(t.text)) + 6)
-                            << t.caption;
-            }
+        // Columns show their captions and texts whole.
+        {
+            SCOPED_TRACE("columns");
+            checkColumns(c);
         }
         // Grid rows hold their font.
         if (auto* grid = qobject_cast<QTableView*>(c)) {
@@ -197,8 +295,10 @@ void checkWindow(QWidget* w, const QString& what) {
         }
     }
 
-    // The data view's tree runs from its top (45 twips) to the window's bottom.
+    // The data view opens as high as its picture; its tree runs from its top
+    // (45 twips) to the window's bottom.
     if (name == QLatin1String("fView")) {
+        EXPECT_NEAR(w->height(), 8235 / 15.0, 2) << "height";
         QWidget* tree = w->findChild<QWidget*>(QStringLiteral("tvTreeView"));
         ASSERT_NE(tree, nullptr);
         EXPECT_TRUE(tree->isVisibleTo(w));
@@ -230,7 +330,8 @@ void checkWindow(QWidget* w, const QString& what) {
 }
 
 // Checks the dialog that comes up modally while `run` runs, then closes it.
-void checkModal(const QString& what, const std::function<void()>& run, const std::function<void(QWidget*)>& close = {}) {
+void checkModal(const QString& what, const std::function<void()>& run, const std::function<void(QWidget*)>& close = {},
+                const std::function<void(QWidget*)>& prepare = {}) {
     bool seen = false;
     QTimer t;
     QObject::connect(&t, &QTimer::timeout, [&] {
@@ -238,6 +339,7 @@ void checkModal(const QString& what, const std::function<void()>& run, const std
         if (!modal || seen) return;
         seen = true;
         t.stop();
+        if (prepare) prepare(modal);
         checkWindow(modal, what);
         if (close) close(modal);
         else test::closeModal(modal);
@@ -258,7 +360,13 @@ void checkMenuWindows(fMain& main, test::ScriptedPrompter& prompts) {
         static QPointer<QWidget> last;
         if (last == modal) return;
         last = modal;
+        if (auto* doc = dynamic_cast<ActiveDocument*>(modal)) showGoodsLine(*doc->grid());
         checkWindow(modal, current + " / " + modal->objectName());
+        if (auto* sale = qobject_cast<fCHSalePX*>(modal)) {
+            sale->cek->setChecked(true);
+            checkWindow(modal, current + " / retail");
+            sale->cek->setChecked(false);
+        }
         test::closeModal(modal);
     });
     modalCheck.start(20);
@@ -271,8 +379,11 @@ void checkMenuWindows(fMain& main, test::ScriptedPrompter& prompts) {
             if (item.name == "mnuToolsFindYP") prompts.answerText(QStringLiteral("01"));
             main.run(item.name);
             QApplication::processEvents();
-            for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
-                if (sub->isVisible() && sub->widget()) checkWindow(sub->widget(), item.name + " / " + sub->widget()->objectName());
+            for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) {
+                if (!sub->isVisible() || !sub->widget()) continue;
+                if (auto* doc = dynamic_cast<ActiveDocument*>(sub->widget())) showGoodsLine(*doc->grid());
+                checkWindow(sub->widget(), item.name + " / " + sub->widget()->objectName());
+            }
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->isVisible() && !before.contains(w) && w != &main) {
                     checkWindow(w, item.name + " / " + w->objectName());
@@ -303,30 +414,43 @@ TEST(AllWindows, FitTheScreenWithTheirControlsInsideAndFontsScaledOnce) {
     ASSERT_TRUE(main->bEnter);
     EXPECT_TRUE(optionsSeen);
     checkWindow(main, QStringLiteral("main window"));
+    addGoodsInStock();
 
     checkMenuWindows(*main, prompts);
 
     // The pick dialogs and the batch chooser, over the document windows they serve.
     main->run(QStringLiteral("mnuCHjiHua"));
     hookShowPickDialog(0);
+    listGoods(fAddToGrd::instance());
     checkWindow(fAddToGrd::instance(), QStringLiteral("shared pick dialog"));
     if (fAddToGrd::instance()) fAddToGrd::instance()->unloadDialog();
     main->run(QStringLiteral("mnuCHruKu"));
     hookShowPickDialog(2);
+    listGoods(fAddToGrdrk::instance());
     checkWindow(fAddToGrdrk::instance(), QStringLiteral("receipt pick dialog"));
     fAddToGrdrk::unloadInstance();
     fAddToGrdpd::open(main, false);
+    listGoods(fAddToGrdpd::instance());
     checkWindow(fAddToGrdpd::instance(), QStringLiteral("stock-take pick dialog"));
     fAddToGrdpd::instance()->unloadDialog();
     checkModal(QStringLiteral("sales pick dialog"), [main] { fAddToGrdSale::openFor(main, QStringLiteral("01")); },
-               [](QWidget* d) { static_cast<fAddToGrdSale*>(d)->unloadDialog(); });
+               [](QWidget* d) { static_cast<fAddToGrdSale*>(d)->unloadDialog(); },
+               [](QWidget* d) { listGoods(static_cast<fAddToGrdSale*>(d)); });
     fAddToGrdSel::testDriver = [](fAddToGrdSel& s) {
         s.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
         checkWindow(&s, QStringLiteral("batch chooser"));
     };
     {
+        // Filled as the pick dialogs fill it: the goods' two batches.
         fAddToGrdSel chooser(main);
+        auto rs = Recordset::open(g_db,
+                                  "SELECT 编号, 名称, 规格, 数量, 单位, 货号, 进货日期, 效期, 进价, 售价, 售价2, 零售价, "
+                                  "生产企业, 包装规格, 备注 FROM FCKC WHERE 编号 = '10010502'",
+                                  Recordset::Type::Snapshot);
+        bHideCol.assign(size_t(rs->fieldCount()) + 1, false);
+        LvwFill(*rs, chooser.Lvw);
+        ASSERT_EQ(chooser.Lvw->topLevelItemCount(), 2);
         chooser.run();
     }
     fAddToGrdSel::testDriver = nullptr;

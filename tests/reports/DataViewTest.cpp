@@ -18,7 +18,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -55,6 +57,18 @@ protected:
         QStringList out;
         for (int i = 0; i < v.Lvw->topLevelItemCount(); ++i) out << v.Lvw->topLevelItem(i)->text(col);
         return out;
+    }
+    // Every node's icon and name lie inside the tree's pane.
+    static void expectNamesWhole(fView& v) {
+        QTreeWidget* t = v.tvTreeView;
+        const int room = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+        for (QTreeWidgetItemIterator it(t); *it; ++it) {
+            const QRect place = t->visualRect(t->indexFromItem(*it));
+            if (place.isEmpty()) continue;
+            EXPECT_LE(place.x() + 16 + QFontMetrics(t->font()).horizontalAdvance((*it)->text(0)) + 2 * room,
+                      t->viewport()->width())
+                << (*it)->text(0).toStdString();
+        }
     }
     bool allowed = true;
     test::ScriptedPrompter p;
@@ -95,7 +109,14 @@ TEST_F(DataView, TreeOfFixedNodesWarehousesTablesAndQueries) {
     for (const char* t : {"FCKC", "Users", "AutoNum", "Prod_Dept"}) EXPECT_FALSE(v.node(t)) << t;
     EXPECT_EQ(v.tvTreeView->currentItem(), v.node("澄岭通用进销存系统"));
     EXPECT_TRUE(v.Img->isVisibleTo(&v));
-    EXPECT_EQ(v.width(), 133);  // never narrower than 2000 twips: 2000 / 15 = 133.3
+    // It opens as a strip that shows every name whole, the splitter's
+    // 150-twip grip beside the tree and inside the window.
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    expectNamesWhole(v);
+    EXPECT_GE(v.width(), 133);  // never narrower than 2000 twips: 2000 / 15 = 133.3
+    EXPECT_EQ(v.imgSplitter->x(), v.tvTreeView->width());
+    EXPECT_EQ(v.width(), v.imgSplitter->x() + 10);
 
     // No warehouse: the root alone, not selected.
     g_rsKF = Recordset::open(g_db, "SELECT * FROM 库房资料 WHERE 0", Recordset::Type::Snapshot);
@@ -266,7 +287,8 @@ TEST_F(DataView, OpensMaximisedAmongMaximisedWindows) {
     toggleDataView(true);
     view = dataView();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->width(), 133);  // the 2000-twip strip: 2000 / 15 = 133.3
+    EXPECT_FALSE(qobject_cast<QMdiSubWindow*>(view->parentWidget())->isMaximized());
+    EXPECT_EQ(view->width(), view->imgSplitter->x() + 10);  // the strip of the tree and the grip
     toggleDataView(false);
     QApplication::processEvents();
 }

@@ -1,0 +1,182 @@
+#include "common/ColumnFit.h"
+
+#include <QAbstractItemModel>
+#include <QFontMetrics>
+#include <QHash>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <algorithm>
+#include <numeric>
+
+namespace jxc {
+
+namespace {
+
+// A caption without its blanks: "名  称" and "名称" name one column.
+QString bare(const QString& caption) {
+    QString t = caption;
+    t.remove(QLatin1Char(' '));
+    return t;
+}
+
+const QString kName = QStringLiteral("名称");
+// Longest content a list column fits to, in characters of the list's font.
+constexpr int kMostChars = 20;
+
+// Room an item view leaves beside a cell's text, both sides and a little air.
+int cellMargins(const QAbstractItemView* view) {
+    return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 4;
+}
+
+// Room a header section leaves beside its caption.
+int headerMargins(const QHeaderView* header) {
+    int m = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    if (header->isSortIndicatorShown()) m += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    return m;
+}
+
+// What a caption and its typical content need in a cell font.
+int leastWidth(const QString& caption, int captionWidth, const QFontMetrics& cell, int margins) {
+    const QString typical = typicalColumnText(caption);
+    const int content = typical.isEmpty() ? 0 : cell.horizontalAdvance(typical) + margins;
+    return std::max(captionWidth, content);
+}
+
+// The view's width for columns: inside its frame, beside a vertical scroll bar.
+int columnRoom(const QAbstractScrollArea* view) {
+    const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
+    return std::max(0, view->width() - 2 * view->frameWidth() - bar);
+}
+
+}  // namespace
+
+QString typicalColumnText(const QString& caption) {
+    static const QHash<QString, QString> texts = [] {
+        QHash<QString, QString> t;
+        const auto put = [&t](std::initializer_list<const char16_t*> captions, const char16_t* text) {
+            for (const char16_t* c : captions) t.insert(QString::fromUtf16(c), QString::fromUtf16(text));
+        };
+        put({u"编码", u"编号"}, u"10010502");
+        put({u"名称"}, u"阿莫西林胶囊");
+        put({u"规格", u"包装规格", u"包装"}, u"0.25g×24粒/盒");
+        put({u"货号"}, u"B2402001");
+        put({u"效期", u"进货日期", u"日期"}, u"2028-12-31");
+        put({u"数量", u"盘点前库存", u"盘点后库存"}, u"1234.5");
+        put({u"盘点损益"}, u"-1234.5");
+        put({u"进价", u"售价", u"售价2", u"零售价", u"单价"}, u"1234.567");
+        put({u"金额", u"进价合计", u"售价合计"}, u"1234.56");
+        put({u"进销差价", u"损益金额"}, u"-1234.56");
+        put({u"产地"}, u"山东淄博");
+        put({u"生产企业"}, u"石药集团制药有限公司");
+        put({u"批文"}, u"国药准字H13023964");
+        put({u"分类"}, u"抗感染药");
+        put({u"序号"}, u"9999");
+        return t;
+    }();
+    return texts.value(bare(caption));
+}
+
+std::vector<int> fitWidths(const std::vector<ColumnNeed>& columns, int available, int most) {
+    std::vector<int> widths;
+    widths.reserve(columns.size());
+    for (const ColumnNeed& c : columns)
+        widths.push_back(c.hidden ? 0 : std::max(c.least, std::min(c.content, most)));
+    const int used = std::accumulate(widths.begin(), widths.end(), 0);
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (!columns[i].hidden && bare(columns[i].caption) == kName) {
+            widths[i] += std::max(0, available - used);
+            break;
+        }
+    return widths;
+}
+
+QStringList formatCaptions(const QString& formatString) {
+    QStringList heads = formatString.section(QLatin1Char(';'), 0, 0).split(QLatin1Char('|'));
+    for (QString& h : heads)
+        if (h.startsWith(QLatin1Char('^')) || h.startsWith(QLatin1Char('<')) || h.startsWith(QLatin1Char('>')))
+            h.remove(0, 1);
+    // The part after ";" captions the fixed column 0.
+    const QString corner = formatString.section(QLatin1Char(';'), 1).section(QLatin1Char('|'), 0, 0);
+    if (!heads.isEmpty() && heads[0].isEmpty()) heads[0] = corner;
+    return heads;
+}
+
+void fitGridColumns(QTableView* grid, const QString& formatString) {
+    QAbstractItemModel* model = grid ? grid->model() : nullptr;
+    if (!model) return;
+    const QHeaderView* header = grid->horizontalHeader();
+    const bool captionsInHeader = !header->isHidden();
+    const QFontMetrics cellFont(grid->font());
+    const int margins = cellMargins(grid);
+    const QStringList formatted = formatCaptions(formatString);
+    std::vector<ColumnNeed> need;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        ColumnNeed n;
+        int captionWidth = 0;
+        if (captionsInHeader) {
+            n.caption = model->headerData(c, Qt::Horizontal).toString();
+            captionWidth = header->fontMetrics().horizontalAdvance(n.caption) + headerMargins(header);
+        } else if (model->rowCount() > 0) {
+            n.caption = model->index(0, c).data().toString();
+            captionWidth = cellFont.horizontalAdvance(n.caption) + margins;
+        }
+        n.least = leastWidth(n.caption, captionWidth, cellFont, margins);
+        // The format string's blanks around a caption widen its column.
+        const QString padded = formatted.value(c);
+        if (!padded.isEmpty()) n.least = std::max(n.least, cellFont.horizontalAdvance(padded) + margins);
+        need.push_back(n);
+    }
+    const std::vector<int> widths = fitWidths(need, columnRoom(grid), 0);
+    for (int c = 0; c < int(widths.size()); ++c) {
+        grid->setColumnHidden(c, false);
+        grid->setColumnWidth(c, widths[size_t(c)]);
+    }
+}
+
+void fitListColumns(QTreeWidget* list, const QFont* rowFont) {
+    if (!list || list->columnCount() == 0) return;
+    const QHeaderView* header = list->header();
+    const QTreeWidgetItem* captions = list->headerItem();
+    const QFontMetrics listFont(list->font());
+    const int margins = cellMargins(list);
+    std::vector<ColumnNeed> need;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        ColumnNeed n;
+        n.caption = captions ? captions->text(c) : QString();
+        n.least = leastWidth(n.caption, header->fontMetrics().horizontalAdvance(n.caption) + headerMargins(header),
+                             listFont, margins);
+        n.hidden = list->isColumnHidden(c);
+        need.push_back(n);
+    }
+    const int rows = list->topLevelItemCount();
+    for (int r = 0; r < rows; ++r) {
+        const QTreeWidgetItem* item = list->topLevelItem(r);
+        for (int c = 0; c < int(need.size()); ++c) {
+            const QString text = item->text(c);
+            if (text.isEmpty()) continue;
+            const QVariant own = item->data(c, Qt::FontRole);
+            int w = (own.isValid() ? QFontMetrics(own.value<QFont>()) : listFont).horizontalAdvance(text);
+            if (rowFont) w = std::max(w, QFontMetrics(*rowFont).horizontalAdvance(text));
+            need[size_t(c)].content = std::max(need[size_t(c)].content, w + margins);
+        }
+    }
+    const int room = columnRoom(list);
+    const int most = std::min(room / 2, listFont.horizontalAdvance(QString(kMostChars, QChar(0x6C49))));
+    const std::vector<int> widths = fitWidths(need, room, most);
+    for (int c = 0; c < int(widths.size()); ++c)
+        if (!need[size_t(c)].hidden) list->setColumnWidth(c, widths[size_t(c)]);
+}
+
+int treeWidthForNodes(QTreeView* tree) {
+    if (!tree) return 0;
+    const int bar = tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree->verticalScrollBar());
+    // The tree's own measure of its names, indentation and icons included.
+    const QAbstractItemView* view = tree;
+    return view->sizeHintForColumn(0) + 2 * tree->frameWidth() + bar;
+}
+
+}  // namespace jxc

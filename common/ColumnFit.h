@@ -1,0 +1,58 @@
+#pragma once
+// Column widths at first sight. Every column of a grid or list is at least
+// as wide as its caption and as the text a shop typically shows under it (an
+// 8-digit goods code, a name of six characters, a whole date, a batch number,
+// a price with three decimals ...) in the font it is shown in. A list that
+// holds rows also fits the longest text it shows, within reason. Width left
+// over in the view goes to 名称. Widths the operator saved (LoadColWidth)
+// are applied after these and win.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QFont;
+class QTableView;
+class QTreeView;
+class QTreeWidget;
+
+namespace jxc {
+
+// The text a shop typically shows under a caption ("编 码" → "10010502");
+// blanks in the caption do not count. Empty for a caption of no known content.
+QString typicalColumnText(const QString& caption);
+
+// One column to size, in pixels: what its caption and typical content need,
+// and the widest text its rows show (0 when it shows none).
+struct ColumnNeed {
+    QString caption;
+    int least = 0;
+    int content = 0;
+    bool hidden = false;
+};
+
+// Widths for the columns: each its least width, or its content up to `most`
+// when that is wider; then the width left of `available` goes to 名称.
+// Hidden columns get 0.
+std::vector<int> fitWidths(const std::vector<ColumnNeed>& columns, int available, int most);
+
+// The captions of a grid's format string ("^|^ 编码 |^  名  称 ;序号|1|2"),
+// blanks kept, alignment marks dropped; column 0 takes the caption after ";".
+QStringList formatCaptions(const QString& formatString);
+
+// A grid: captions from its visible header, else from row 0 (a grid whose
+// first row holds the captions); widths from captions and typical content,
+// not from the lines it holds, so they stay put while documents change. A
+// column is also as wide as its caption in the format string, blanks and
+// all. Every column is shown.
+void fitGridColumns(QTableView* grid, const QString& formatString = {});
+
+// A list in report view: widths from captions, typical content and the
+// texts of its rows. `rowFont`, when given, is a font rows may take besides
+// their own (the batch chooser shows its current row bold).
+void fitListColumns(QTreeWidget* list, const QFont* rowFont = nullptr);
+
+// The width a tree view needs to show every node it shows whole (the
+// frame and a vertical scroll bar included).
+int treeWidthForNodes(QTreeView* tree);
+
+}  // namespace jxc
