@@ -51,8 +51,8 @@ ReportCell storedCell(const Statement& st, int col) {
     }
 }
 
-// The cells of a column whose values repeat (units, dates, quantities, the
-// names and specs of a goods item's batches), each made once and shared.
+// The cells of a column whose values repeat (quantities, units, dates), each
+// made once and shared.
 class RepeatedCells {
 public:
     ReportCell cell(const Statement& st, int col) {
@@ -142,7 +142,8 @@ std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, c
     try {
         while (st->next()) {
             ++rows;
-            for (int col : {1, 2, 3, 4, 5}) t.cells.push_back(repeated[size_t(col)].cell(*st, col));
+            for (int col : {1, 2, 3}) t.cells.push_back(storedCell(*st, col));
+            for (int col : {4, 5}) t.cells.push_back(repeated[size_t(col)].cell(*st, col));
             t.cells.push_back({quoted(plainText(*st, 6)), false});
             t.cells.push_back(repeated[7].cell(*st, 7));
             t.cells.push_back(repeated[8].cell(*st, 8));
