@@ -10,6 +10,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    jxc::useChineseLocale();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jxc"));
     QApplication::setApplicationDisplayName(jxc::kAppName);

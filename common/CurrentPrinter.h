@@ -4,6 +4,7 @@
 // sheets and the generic list and report printing all draw on it.
 #include <functional>
 
+class QPainter;
 class QPrinter;
 
 namespace jxc {
@@ -14,5 +15,11 @@ QPrinter& currentPrinter();
 void setCurrentPrinterSource(std::function<QPrinter*()> source);
 // True when the printer can take a job: a PDF file, or a named print queue.
 bool printerUsable(const QPrinter& printer);
+
+// Ends a page run on a printer (QPainter::end), which sends the job, and
+// makes sure it was taken: on a print queue, that the queue accepted it; on
+// a PDF file, that the file was written. A print preview's run only ends.
+// Throws std::runtime_error with a Chinese message naming the printer.
+void endPrintJob(QPainter& painter, QPrinter& printer);
 
 }  // namespace jxc

@@ -192,7 +192,7 @@ int ReportPrinter::render(QPrinter* printer, const Progress& progress) const {
             printer->newPage();
         pages->drawPage(p, dpm, pg, pageCount);
     }
-    p.end();
+    endPrintJob(p, *printer);  // a job the print queue did not take is a failure
     return pageCount;
 }
 

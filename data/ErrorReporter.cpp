@@ -20,8 +20,9 @@ const QString kNotStandardDatabase = QStringLiteral(
 // The fixed Chinese text of every engine number the operator can meet; any
 // other number shows the error's own description. The texts marked
 // `always` replace any description; the others replace only the engine's
-// own (English) wording, so that a description the program wrote itself in
-// Chinese (which computers use the file, which path is missing) still shows.
+// own wording (which may hold a Chinese table name), so that a description
+// the program wrote itself (which computers use the file, which path is
+// missing) still shows.
 struct KnownError {
     int number;
     const char16_t* text;
@@ -47,13 +48,8 @@ constexpr KnownError kKnownErrors[] = {
 };
 
 QString messageText(const ErrInfo& e) {
-    const auto engineWorded = [&] {
-        for (QChar c : e.description)
-            if (c.unicode() > 0x7f) return false;
-        return true;
-    };
     for (const KnownError& k : kKnownErrors)
-        if (k.number == e.number && (k.always || engineWorded()))
+        if (k.number == e.number && (k.always || e.engineWorded))
             return k.text ? QString::fromUtf16(k.text) : kNotStandardDatabase;
     return e.description;
 }
@@ -62,7 +58,7 @@ QString messageText(const ErrInfo& e) {
 
 ErrInfo fromException(const std::exception& e) {
     if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return {db->number(), db->description()};
+        return {db->number(), db->description(), db->engineWorded()};
     int number = runerr::InvalidCall;
     if (dynamic_cast<const std::bad_alloc*>(&e))
         number = runerr::OutOfMemory;
@@ -97,7 +93,7 @@ int ShowErr(const ErrInfo& e, bool bAsk) {
 }
 
 int ShowErr(const DbError& e, bool bAsk) {
-    return ShowErr(ErrInfo{e.number(), e.description()}, bAsk);
+    return ShowErr(ErrInfo{e.number(), e.description(), e.engineWorded()}, bAsk);
 }
 
 int ShowErr(const std::exception& e, bool bAsk) {

@@ -23,9 +23,11 @@ inline constexpr int OutOfRange = 9;
 struct ErrInfo {
     int number = 0;
     QString description;
+    // The description is the engine's own wording, not a text of the program.
+    bool engineWorded = false;
 };
 
-// DbError gives its own number and text; other exceptions a run-time number
+// DbError gives its own number, text and wording; other exceptions a run-time number
 // (out of memory 7, out of range 9, overflow 6, else 5) with their what().
 ErrInfo fromException(const std::exception& e);
 

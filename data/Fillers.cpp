@@ -46,7 +46,7 @@ QString plainText(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
-    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::Float: return Format(v.toDouble(), QString());
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
         if (dt.time() == QTime(0, 0)) return shortDateText(dt.date());
@@ -146,8 +146,10 @@ void fillCodeNames(QComboBox* cbo, Recordset& rs) {
 
 }  // namespace
 
+QString shortDateFormat() { return QLocale(QLocale::Chinese, QLocale::China).dateFormat(QLocale::ShortFormat); }
+
 QString shortDateText(const QDate& d) {
-    static const QString fmt = QLocale(QLocale::Chinese, QLocale::China).dateFormat(QLocale::ShortFormat);
+    static const QString fmt = shortDateFormat();
     // The usual form, year/month/day without leading zeros, is built digit by
     // digit: a list shows one for every date cell.
     static const bool yearMonthDay = fmt == QLatin1String("yyyy/M/d");

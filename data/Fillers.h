@@ -28,8 +28,10 @@ inline const QString kCodeNameDash = QStringLiteral("\u2014");
 // Returns false when the recordset has no rows. Never reports a failure.
 bool LvwFill(Recordset& rs, QTreeWidget* lvw);
 
-// A date in the lists' short form (the Chinese short date, "2024/3/5").
+// A date in the lists' short form (the Chinese short date, "2024/3/5"), and
+// that form as a date picker's display format, whatever the system's locale.
 QString shortDateText(const QDate& d);
+QString shortDateFormat();
 // The list text of a date as the data file holds it ('YYYY-MM-DD' or
 // 'YYYY-MM-DD HH:MM:SS'): the short date, with the time when it is not
 // midnight; nothing for any other value.

@@ -188,7 +188,7 @@ double GetKcShu(const QString& sKF, const QString& sBianHao, const QString& sUni
     if (!st.next())
         throw StockError(StockError::Kind::GoodsMissing,
                          QStringLiteral("未找到编号为'%1'的货品名录!请查找录入货品编号是否正确。").arg(sBianHao));
-    const double sum = st.value(2).toDouble();
+    const double sum = RoundQuantity(st.value(2).toDouble());
     return isWholeUnit(st.value(0), sUnit) ? sum / wholeRatio(st.value(1), sBianHao, sUnit) : sum;
 }
 
@@ -200,7 +200,7 @@ std::optional<double> GetBatchKcShu(const QString& sKF, const QString& sBianHao,
         QStringLiteral("SELECT ifnull(\"数量\", 0) FROM \"FCKC\" WHERE \"库房\" = ? AND \"编号\" = ? AND \"货号\" = ?"),
         {sKF, sBianHao, sHuoHao});
     if (!q.isValid()) return std::nullopt;
-    return q.toDouble() / ratio;
+    return RoundQuantity(q.toDouble()) / ratio;
 }
 
 // ---- Stock update ----------------------------------------------------------
@@ -214,16 +214,12 @@ StockError rowMissing(const QString& sBianHao) {
                                          "‘库存’->‘库存货品资料’中，找到此货号的货品，并修改！)"));
 }
 
-// The UPDATE of a stock row's quantity for a mode of UpdateKc: ?1 the
-// quantity, ?2 to ?4 the row's key.
-const QString& updateSql(int iMode) {
-    static const QString head = QStringLiteral("UPDATE \"FCKC\" SET \"数量\" = ");
-    static const QString where = QStringLiteral(" WHERE \"库房\" = ?2 AND \"编号\" = ?3 AND \"货号\" = ?4");
-    static const QString add = head + QStringLiteral("ifnull(\"数量\", 0) + ?1") + where;
-    static const QString subtract = head + QStringLiteral("ifnull(\"数量\", 0) - ?1") + where;
-    static const QString set = head + QStringLiteral("?1") + where;
-    return iMode == kcmode::Add ? add : iMode == kcmode::Subtract ? subtract : set;
-}
+// A stock row's quantity, read and written by its key fields ?1 to ?3
+// (the written value is ?4).
+const QString kReadQty = QStringLiteral(
+    "SELECT ifnull(\"数量\", 0) FROM \"FCKC\" WHERE \"库房\" = ?1 AND \"编号\" = ?2 AND \"货号\" = ?3");
+const QString kWriteQty = QStringLiteral(
+    "UPDATE \"FCKC\" SET \"数量\" = ?4 WHERE \"库房\" = ?1 AND \"编号\" = ?2 AND \"货号\" = ?3");
 
 }  // namespace
 
@@ -253,10 +249,21 @@ bool KcPoster::applyToRow(int iMode, const QString& sKF, const QString& sBianHao
     // The last guard: no stock row may come to hold inf, NaN or NULL.
     if (!std::isfinite(dblShu))
         throw StockError(StockError::Kind::NotFinite, QStringLiteral("库存数量的变化不是有效的数值，不能更新库存!"));
-    std::unique_ptr<Statement>& st = iMode == kcmode::Add ? add_ : iMode == kcmode::Subtract ? subtract_ : set_;
-    if (!st) st = std::make_unique<Statement>(db().prepare(updateSql(iMode)));
-    st->bindDouble(1, dblShu).bindText(2, sKF).bindText(3, sBianHao).bindText(4, sHuoHao);
-    return st->run() > 0;
+    // Read, then written rounded, inside the caller's write transaction:
+    // no other writer comes between.
+    if (!readQty_) readQty_ = std::make_unique<Statement>(db().prepare(kReadQty));
+    readQty_->bindText(1, sKF).bindText(2, sBianHao).bindText(3, sHuoHao);
+    if (!readQty_->next()) {
+        readQty_->reset();
+        return false;
+    }
+    const double old = readQty_->value(0).toDouble();
+    readQty_->reset();
+    const double q = iMode == kcmode::Add ? old + dblShu : iMode == kcmode::Subtract ? old - dblShu : dblShu;
+    if (!writeQty_) writeQty_ = std::make_unique<Statement>(db().prepare(kWriteQty));
+    writeQty_->bindText(1, sKF).bindText(2, sBianHao).bindText(3, sHuoHao).bindDouble(4, RoundQuantity(q));
+    writeQty_->run();
+    return true;
 }
 
 // A new stock row from line iRow of the grid, in one INSERT: nothing is
@@ -281,7 +288,7 @@ void KcPoster::createRow(const QString& sKF, const QString& sBianHao, const QStr
     const double ratio = toSanLiang(sBianHao, cell(transfer ? 4 : 5), 1.0, sSanUnit);
     const auto perLoose = [&](int c) { return Val(cell(c)) / ratio; };
     if (transfer) {
-        v["数量"] = Val(cell(5)) * ratio;
+        v["数量"] = RoundQuantity(Val(cell(5)) * ratio);
         v["进价"] = perLoose(6);
         v["售价"] = perLoose(7);
         // The source warehouse's row of the batch gives what the transfer grid lacks.
@@ -295,7 +302,7 @@ void KcPoster::createRow(const QString& sKF, const QString& sBianHao, const QStr
             for (int i = 0; i < copied.size(); ++i) v[copied[i]] = src.value(i);
     } else {
         v["产地"] = cell(4);
-        v["数量"] = Val(cell(6)) * ratio;
+        v["数量"] = RoundQuantity(Val(cell(6)) * ratio);
         v["进价"] = perLoose(7);
         v["售价"] = perLoose(9);
         v["售价2"] = perLoose(10);

@@ -20,6 +20,7 @@
 //    transaction, roll back, and then report with ReportStockError, so that no
 //    message box is shown while the write transaction is open.
 #include "platform/DbError.h"
+#include "platform/Value.h"
 
 #include <QDate>
 #include <QString>
@@ -40,6 +41,13 @@ inline constexpr int Add = -1;
 inline constexpr int Subtract = 0;
 inline constexpr int Set = 3;  // any other value sets as well
 }  // namespace kcmode
+
+// Stock quantities are kept to six decimals (a gram of a kilogram, with room
+// to spare): every change of a stock row's 数量, and every sum of them, is
+// rounded there, so that no floating residue (0.1 + 0.2 − 0.3 is 5.55e-17)
+// stays in the books or reaches a cell.
+inline constexpr int kQuantityDecimals = 6;
+inline double RoundQuantity(double q) { return RoundTo(q, kQuantityDecimals); }
 
 // The grid layout a new stock row is read from (UpdateKc's iKind).
 inline constexpr int kTransferLayout = 3;  // any other value: the receipt layout
@@ -95,8 +103,9 @@ bool SeekKc(const QString& sKF, const QString& sBianHao, const QString& sHuoHao)
 // reports engine failures with ShowErr(false); true when found.
 bool FindKc(const QString& sKF, const QString& sBianHao, const QString& sHuoHao);
 
-// Stock of goods sBianHao in warehouse sKF over all its batches, in sUnit:
-// divided by 整散比 when sUnit is the goods' 整量单位, else in loose units;
+// Stock of goods sBianHao in warehouse sKF over all its batches (their sum
+// rounded as a quantity), in sUnit: divided by 整散比 when sUnit is the
+// goods' 整量单位, else in loose units;
 // 0 when there is no row. One query; does not move g_rsYP. Reports nothing:
 // throws StockError for a goods missing from the catalogue or a bad 整散比
 // that is needed, DbError for the engine.
@@ -113,7 +122,7 @@ std::optional<double> GetBatchKcShu(const QString& sKF, const QString& sBianHao,
 
 // Applies dblShu (loose units) to the stock row (sKF, sBianHao, sHuoHao):
 // Add adds, Subtract subtracts (the result may go below 0), any other mode
-// sets 数量. A missing row is created only when bAllowNew and the mode is
+// sets 数量; the new 数量 is rounded with RoundQuantity. A missing row is created only when bAllowNew and the mode is
 // Add, from line iRow of grd: the receipt layout (name 2, spec 3, origin 4,
 // unit 5, quantity 6, prices 7/9/10/11, expiry 13, 批文 14, 生产企业 15, 分类 16,
 // 包装规格 17) or, with iKind 3, the transfer layout (name 2, spec 3, unit 4,
@@ -163,7 +172,7 @@ private:
     void createRow(const QString& sKF, const QString& sBianHao, const QString& sHuoHao, DocGrid& grd,
                    const QDate& dDate, int iRow, int iKind, const QString& sSourceKF);
 
-    std::unique_ptr<Statement> goods_, add_, subtract_, set_;
+    std::unique_ptr<Statement> goods_, readQty_, writeQty_;
 };
 
 // ---- Batch number change ---------------------------------------------------

@@ -1,19 +1,32 @@
 #include "data/Validators.h"
 
+#include "data/GridCheck.h"
+#include "platform/Prompter.h"
 #include "platform/Value.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
+#include <QGuiApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QVariant>
+
+#include <memory>
 
 namespace jxc {
 
@@ -188,9 +201,59 @@ QChar NumKeyPress(QChar key) {
     return NumKeyPress(key, keys);
 }
 
-NumKeyFilter::NumKeyFilter(QObject* parent, QString sKeys) : QObject(parent), keys_(std::move(sKeys)) {}
+namespace {
+
+// The line edit a filtered widget edits: itself, or an editable combo box's.
+QLineEdit* lineEditOf(QObject* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e;
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->lineEdit();
+    return nullptr;
+}
+
+}  // namespace
+
+NumKeyFilter::NumKeyFilter(QObject* parent, QString sKeys, PasteRule rule)
+    : QObject(parent), keys_(std::move(sKeys)), rule_(rule) {}
 
 bool NumKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (active_ && !active_()) return false;
+    QLineEdit* box = lineEditOf(watched);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (box && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+            paste(*box, QGuiApplication::clipboard()->text(), box->selectionStart(), box->selectedText().size());
+            return true;
+        }
+        return typed(watched, event);
+    case QEvent::InputMethod: return typed(watched, event);
+    case QEvent::ContextMenu:
+        if (!box) return false;
+        contextMenu(*box, static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!box || box != watched || drop->source() == box || !drop->mimeData()->hasText()) return false;
+        // Taken in place of the line edit's own drop, at the point dropped on.
+        if (paste(*box, drop->mimeData()->text(), box->cursorPositionAt(drop->position().toPoint()), 0))
+            drop->acceptProposedAction();
+        else
+            drop->ignore();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        // X11 pastes the selection with the middle button, where it was pressed.
+        if (!box || box != watched || static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton ||
+            !QGuiApplication::clipboard()->supportsSelection())
+            return false;
+        box->deselect();
+        paste(*box, QGuiApplication::clipboard()->text(QClipboard::Selection), box->cursorPosition(), 0);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool NumKeyFilter::typed(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
@@ -210,32 +273,82 @@ bool NumKeyFilter::eventFilter(QObject* watched, QEvent* event) {
         QCoreApplication::sendEvent(watched, &replaced);
         return true;
     }
-    if (event->type() == QEvent::InputMethod) {
-        auto* im = static_cast<QInputMethodEvent*>(event);
-        const QString commit = im->commitString();
-        if (commit.isEmpty())
-            return false;
-        QString kept;
-        for (const QChar c : commit) {
-            const QChar k = NumKeyPress(c, keys_);
-            if (!k.isNull())
-                kept += k;
-        }
-        if (kept == commit)
-            return false;
-        QInputMethodEvent replaced(im->preeditString(), im->attributes());
-        replaced.setCommitString(kept, im->replacementStart(), im->replacementLength());
-        QCoreApplication::sendEvent(watched, &replaced);
-        return true;
+    auto* im = static_cast<QInputMethodEvent*>(event);
+    const QString commit = im->commitString();
+    if (commit.isEmpty())
+        return false;
+    QString kept;
+    for (const QChar c : commit) {
+        const QChar k = NumKeyPress(c, keys_);
+        if (!k.isNull())
+            kept += k;
     }
-    return false;
+    if (kept == commit)
+        return false;
+    QInputMethodEvent replaced(im->preeditString(), im->attributes());
+    replaced.setCommitString(kept, im->replacementStart(), im->replacementLength());
+    QCoreApplication::sendEvent(watched, &replaced);
+    return true;
 }
 
-NumKeyFilter* installNumKeyFilter(QWidget* w, const QString& sKeys) {
+std::optional<QString> NumKeyFilter::pasteText(const QString& text, int from, int length, const QString& pasted) const {
+    QString t = pasted.trimmed();
+    t.replace(kChineseFullStop, QLatin1Char('.'));
+    if (t.isEmpty()) return std::nullopt;
+    QString keys = keys_;
+    for (const QChar c : t) {
+        const QChar k = NumKeyPress(c, keys);
+        if (k.isNull() || k == kBackspace) return std::nullopt;
+    }
+    if (rule_ == PasteRule::Number) {
+        QString after = text;
+        after.replace(from, length, t);
+        if (numberFault(after) != NumberFault::None) return std::nullopt;
+    }
+    return t;
+}
+
+bool NumKeyFilter::paste(QLineEdit& box, const QString& pasted, int from, int length) const {
+    if (from < 0) from = box.cursorPosition(), length = 0;  // no selection
+    const std::optional<QString> t = pasteText(box.text(), from, length, pasted);
+    if (!t) {
+        prompter().beep();
+        return false;
+    }
+    if (length > 0)
+        box.setSelection(from, length);
+    else
+        box.setCursorPosition(from);
+    box.insert(*t);
+    return true;
+}
+
+void NumKeyFilter::contextMenu(QLineEdit& box, const QPoint& globalPos) const {
+    // The line edit's own menu, its paste item (known by its text, which
+    // Qt gives no other name) through this filter.
+    const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    const QString pasteText = QLineEdit::tr("&Paste");
+    for (QAction* a : menu->actions()) {
+        if (a->text().section(QLatin1Char('\t'), 0, 0) != pasteText) continue;
+        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+        // Over the selection the menu was opened on.
+        QPointer<QLineEdit> target(&box);
+        const int from = box.selectionStart(), length = int(box.selectedText().size());
+        QObject::connect(a, &QAction::triggered, menu.get(), [this, target, from, length] {
+            if (target) paste(*target, QGuiApplication::clipboard()->text(), from, length);
+        });
+    }
+    menu->exec(globalPos);
+}
+
+NumKeyFilter* installNumKeyFilter(QWidget* w, const QString& sKeys, PasteRule rule) {
     if (!w)
         return nullptr;
-    auto* filter = new NumKeyFilter(w, sKeys);
+    auto* filter = new NumKeyFilter(w, sKeys, rule);
     w->installEventFilter(filter);
+    // A combo box passes keys on to its line edit; drops and the middle
+    // button reach the line edit itself.
+    if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) c->lineEdit()->installEventFilter(filter);
     return filter;
 }
 

@@ -11,6 +11,11 @@
 #include <QWidget>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QPoint;
 class QWidget;
 
 namespace jxc {
@@ -84,22 +89,50 @@ QString defaultNumKeys();
 QChar NumKeyPress(QChar key, QString& sKeys);
 QChar NumKeyPress(QChar key);
 
-// Applies NumKeyPress to what is typed into a widget (key presses and text
-// committed by an input method). Keys without a character (arrows, Delete,
-// function keys), shortcuts with Ctrl or Alt, and Enter, Tab and Escape pass
-// untouched: in Qt the same key event also serves the windows' own key-down
-// handling (Enter moves to the next field), which must keep working.
+// What a paste or a drop may bring into a box that takes NumKeyPress keys.
+enum class PasteRule {
+    Keys,    // every character pasted is one the keys may type (code boxes)
+    Number,  // that, and the box then holds a plain number below kNumberBound
+};
+
+// The one filter of number and code boxes. Applies NumKeyPress to what is
+// typed into a widget (key presses and text committed by an input method).
+// Keys without a character (arrows, Delete, function keys), shortcuts with
+// Ctrl or Alt, and Enter, Tab and Escape pass untouched: in Qt the same key
+// event also serves the windows' own key-down handling (Enter moves to the
+// next field), which must keep working.
+// A paste (Ctrl+V, Shift+Insert, the context menu's item, the middle mouse
+// button) and a drop go through the same filter: the text, without blanks
+// around it and with "。" as ".", is taken whole when every character is one
+// the keys may type and the box's text then passes the rule; otherwise
+// nothing is taken and the program beeps (prompter().beep()). A line edit, or the line edit of
+// an editable combo box, is served.
 class NumKeyFilter : public QObject {
 public:
-    explicit NumKeyFilter(QObject* parent = nullptr, QString sKeys = {});
+    explicit NumKeyFilter(QObject* parent = nullptr, QString sKeys = {}, PasteRule rule = PasteRule::Number);
+    // While `active` gives false the box takes every key and every paste (a
+    // column of free text served by the same editor, such as a batch number).
+    void setActive(std::function<bool()> active) { active_ = std::move(active); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool typed(QObject* watched, QEvent* event);
+    // What pasting `pasted` over `length` characters at `from` of `text`
+    // inserts; nullopt when the box must not take it.
+    std::optional<QString> pasteText(const QString& text, int from, int length, const QString& pasted) const;
+    // Inserts `pasted` there (from < 0: at the caret) when it may, else beeps;
+    // true when taken.
+    bool paste(QLineEdit& box, const QString& pasted, int from, int length) const;
+    void contextMenu(QLineEdit& box, const QPoint& globalPos) const;
+
     QString keys_;
+    PasteRule rule_;
+    std::function<bool()> active_;
 };
 
-// Installs a NumKeyFilter (owned by the widget) on w and returns it.
-NumKeyFilter* installNumKeyFilter(QWidget* w, const QString& sKeys = {});
+// Installs a NumKeyFilter (owned by the widget) on w, and on its line edit
+// when w is an editable combo box, and returns it.
+NumKeyFilter* installNumKeyFilter(QWidget* w, const QString& sKeys = {}, PasteRule rule = PasteRule::Number);
 
 // ---------------------------------------------------------------------------
 // Small tests

@@ -131,7 +131,7 @@ fZLFenLei::fZLFenLei(QWidget* owner) : MasterForm(owner) {
     Label1->setGeometry(rectFromTwips(1680, 315, 2265, 585));
     Label1->setWordWrap(true);
     fitWrappedText(Label1);  // the window is not scaled: the hint fits its place as it is
-    installNumKeyFilter(txtBanHao);
+    installNumKeyFilter(txtBanHao, {}, PasteRule::Keys);
     txtBanHao->installEventFilter(this);
 
     cmdGetBanHao = addButton("cmdGetBanHao", QStringLiteral("获得编码"),

@@ -112,7 +112,8 @@ fZLMingLu::fZLMingLu(QWidget* owner) : MasterForm(owner) {
         t->setFont(boldNumberFont());
     txtBaoZhang->setToolTip(QStringLiteral("每大包装箱中含有整量单位药品的数量,不参与换算,仅作为参考的备注；"));
     txtZhengSanBi->setToolTip(QStringLiteral("1整量单位药品中含有散理单位药品之数量"));
-    for (QLineEdit* t : {txtBanHao, txtBaoZhang, txtChuKuJia, txtRuKuJia, txtShangXian, txtXiaXian, txtZhengSanBi})
+    installNumKeyFilter(txtBanHao, {}, PasteRule::Keys);
+    for (QLineEdit* t : {txtBaoZhang, txtChuKuJia, txtRuKuJia, txtShangXian, txtXiaXian, txtZhengSanBi})
         installNumKeyFilter(t);
 
     cmdCheckBanHao = addButton("cmdCheckBanHao", QStringLiteral("&Z"), QStringLiteral("按物理分类检索获得药品编号"));

@@ -78,6 +78,10 @@ PickCore::PickCore(QWidget* parent) : QDialog(parent) {
                   {&lblBaoZhang, "lblBaoZhang"}, {&lblKc, "lblKc"}};
     for (const auto& v : values) *v.member = label(Frame1, QString::fromLatin1(v.name));
     lblBaoZhang->setToolTip(QStringLiteral("中包装仅作为提供数量备注功能，不作为整散拆零的数量换算；"));
+    // A stock of fifteen digits with its unit and warehouse is wider than the
+    // frame: it goes on over a second line, never cut.
+    lblKc->setWordWrap(true);
+    lblKc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblEnter = label(this, QStringLiteral("lblEnter"), QStringLiteral("输入:"));
     txtEnter = lineEdit(this, QStringLiteral("txtEnter"), 10.5);
     txtEnter->setToolTip(QStringLiteral("在此键入药品编号或拼音码，或键入药品名称关键词加\"+\"进行模糊查找"));

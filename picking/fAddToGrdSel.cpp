@@ -3,6 +3,7 @@
 #include "common/ColumnFit.h"
 #include "common/FormScale.h"
 #include "data/DocGrid.h"
+#include "data/Fillers.h"
 #include "data/Globals.h"
 #include "data/StockLedger.h"
 #include "data/Validators.h"
@@ -16,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -211,7 +211,7 @@ void fAddToGrdSel::ok() {
                 const QDate day = fromDbDateTime(st.value(1).toString()).date();
                 const QString qty = st.value(2).isNull() ? QString() : plainNumber(st.value(2).toDouble());
                 lbltuihuoTip->setText(QStringLiteral("提示:") + st.value(0).toString() + QStringLiteral(" 于 ") +
-                                      QLocale::system().toString(day, QLocale::ShortFormat) + QStringLiteral("日购此货品共") + qty +
+                                      shortDateText(day) + QStringLiteral("日购此货品共") + qty +
                                       st.value(3).toString() + '!');
                 st.reset();
             }

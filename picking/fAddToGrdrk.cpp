@@ -2,6 +2,7 @@
 
 #include "common/FormScale.h"
 #include "data/DocGrid.h"
+#include "data/Fillers.h"
 #include "data/Validators.h"
 #include "picking/ActiveDocumentTarget.h"
 #include "platform/Clock.h"
@@ -30,14 +31,15 @@ std::vector<LayoutItem> fAddToGrdrk::layoutTable() {
         {"lstBeiXuan", 120, 360, 2500, 2520},
         {"lblTip", 2740, 120, 3260, 2760},
         {"Frame1", 2740, 60, 3260, 2820},
+        // Eight rows of details; the stock text, the longest, takes two lines.
         {"capBianMa", 120, 260, 780, 280},    {"lblBianMa", 900, 260, 2260, 280},
-        {"capMingCheng", 120, 570, 780, 280}, {"lblMingCheng", 900, 570, 2260, 280},
-        {"capChanDi", 120, 880, 780, 280},    {"lblChanDi", 900, 880, 2260, 280},
-        {"capPingYin", 120, 1190, 780, 280},  {"lblPingYin", 900, 1190, 2260, 280},
-        {"capGuiGe", 120, 1500, 780, 280},    {"lblGuiGe", 900, 1500, 2260, 280},
-        {"capZhenSanBi", 120, 1810, 780, 280}, {"lblZhenSanBi", 900, 1810, 2260, 280},
-        {"capBaoZhang", 120, 2120, 780, 280}, {"lblBaoZhang", 900, 2120, 2260, 280},
-        {"capKc", 120, 2430, 780, 280},       {"lblKc", 900, 2430, 2260, 280},
+        {"capMingCheng", 120, 550, 780, 280}, {"lblMingCheng", 900, 550, 2260, 280},
+        {"capChanDi", 120, 840, 780, 280},    {"lblChanDi", 900, 840, 2260, 280},
+        {"capPingYin", 120, 1130, 780, 280},  {"lblPingYin", 900, 1130, 2260, 280},
+        {"capGuiGe", 120, 1420, 780, 280},    {"lblGuiGe", 900, 1420, 2260, 280},
+        {"capZhenSanBi", 120, 1710, 780, 280}, {"lblZhenSanBi", 900, 1710, 2260, 280},
+        {"capBaoZhang", 120, 2000, 780, 280}, {"lblBaoZhang", 900, 2000, 2260, 280},
+        {"capKc", 120, 2290, 780, 280},       {"lblKc", 900, 2290, 2300, 480},
         {"fraBand", 120, 2980, 5880, 1640},
         {"lblEnter", 200, 3120, 500, 300},     {"txtEnter", 700, 3060, 1700, 380},
         {"lblDanWeiCap", 2480, 3120, 500, 300}, {"cboDanWei", 2980, 3060, 1000, 380},
@@ -98,7 +100,7 @@ fAddToGrdrk::fAddToGrdrk(QWidget* parent) : PickCore(parent), adapter_(std::make
     dtpXiaoQi = new QDateEdit(today(), this);
     dtpXiaoQi->setObjectName(QStringLiteral("dtpXiaoQi"));
     dtpXiaoQi->setCalendarPopup(true);
-    dtpXiaoQi->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+    dtpXiaoQi->setDisplayFormat(shortDateFormat());
     QFont f(QStringLiteral("宋体"), 9, QFont::Bold);
     for (QLineEdit* e : {txtEnter, txtRuKuJia, txtChuKuJia, txtChuKuJia2, txtLingShu, txtNum, txtPiHao, txtBaoZhang})
         e->setFont(f);

@@ -96,8 +96,15 @@ int numberFor(int rc, const QString& message, const QString& sql) {
         return startsWithWord(sql, "DELETE") ? err::Related : err::RelatedRequired;
     default: break;
     }
+    // A page the engine cannot read or decrypt, a schema it cannot parse: the
+    // file is damaged, whatever the engine's words (its schema message names a
+    // table that is missing or a syntax error in the stored schema). The
+    // codec reports a page that fails its check as a bare SQL error. A key
+    // that does not open the file at all is told apart when it is opened.
+    const bool bareError = (rc & 0xff) == SQLITE_ERROR && message == QString::fromUtf8(sqlite3_errstr(SQLITE_ERROR));
+    if (message.contains(QLatin1String("malformed")) || bareError) return err::NotDatabase;
     switch (rc & 0xff) {
-    case SQLITE_NOTADB: return err::BadPassword;
+    case SQLITE_NOTADB: return err::NotDatabase;
     case SQLITE_CANTOPEN: return err::FileNotFound;
     case SQLITE_FULL: return err::DiskFull;
     case SQLITE_IOERR: return err::DiskError;
@@ -379,7 +386,7 @@ std::shared_ptr<Database> Database::connect(const QString& path, const QString& 
         const QString msg = engineMessage(db->db_, rc);
         sqlite3_close(db->db_);
         db->db_ = nullptr;
-        throw DbError(numberFor(rc, msg, {}), msg);
+        throw DbError(numberFor(rc, msg, {}), msg, true);
     }
     sqlite3_extended_result_codes(db->db_, 1);
     if (!key.isEmpty()) {
@@ -483,9 +490,10 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& key
     const int check = sqlite3_exec(db->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (check != SQLITE_OK) {
         const QString msg = engineMessage(db->db_, check);
-        const int number = (check & 0xff) == SQLITE_NOTADB ? err::BadPassword : numberFor(check, msg, {});
+        const bool badKey = (check & 0xff) == SQLITE_NOTADB;
         db->close();
-        throw DbError(number, number == err::BadPassword ? QStringLiteral("不是有效的密码。") : msg);
+        if (badKey) throw DbError(err::BadPassword, QStringLiteral("不是有效的密码。"));
+        throw DbError(numberFor(check, msg, {}), msg, true);
     }
     db->execScript(QStringLiteral("PRAGMA foreign_keys=ON;"));
     if (!readOnly) db->execScript(QStringLiteral("PRAGMA journal_mode=DELETE;"));
@@ -519,7 +527,7 @@ sqlite3* Database::handle() const {
 
 void Database::raise(int rc, const QString& sql) const {
     const QString msg = engineMessage(db_, rc);
-    throw DbError(numberFor(rc, msg, sql), msg);
+    throw DbError(numberFor(rc, msg, sql), msg, true);
 }
 
 void Database::execScript(const QString& sql) {

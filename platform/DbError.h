@@ -30,7 +30,7 @@ inline constexpr int RelatedRequired = 3201;  // a related record is required
 inline constexpr int NotInEdit = 3020;        // Update or CancelUpdate without AddNew or Edit
 inline constexpr int Locked = 3260;           // locked by another user
 inline constexpr int NoField = 3265;          // item (field) not found
-inline constexpr int NotDatabase = 3343;      // unrecognised database format / damaged
+inline constexpr int NotDatabase = 3343;      // unrecognised database format / damaged file
 inline constexpr int InvalidObject = 3420;    // object invalid or no longer set
 inline constexpr int Conversion = 3421;       // data type conversion error
 inline constexpr int NotSeekable = 3251;      // operation not supported for this recordset type
@@ -38,14 +38,19 @@ inline constexpr int NotSeekable = 3251;      // operation not supported for thi
 
 class DbError : public std::runtime_error {
 public:
-    DbError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+    // engineWorded: the description is the engine's own message (English,
+    // naming tables and fields as they are), not a text the program wrote.
+    DbError(int number, const QString& description, bool engineWorded = false)
+        : std::runtime_error(description.toStdString()), number_(number), description_(description),
+          engineWorded_(engineWorded) {}
     int number() const { return number_; }
     const QString& description() const { return description_; }
+    bool engineWorded() const { return engineWorded_; }
 
 private:
     int number_;
     QString description_;
+    bool engineWorded_;
 };
 
 }  // namespace jxc

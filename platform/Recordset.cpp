@@ -1,5 +1,7 @@
 #include "platform/Recordset.h"
 
+#include "platform/Value.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <climits>
@@ -308,7 +310,7 @@ QString Recordset::text(const QString& name) const {
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
                                         : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
-    case FieldType::Double: return QString::number(v.toDouble(), 'g', 15);
+    case FieldType::Double: return Format(v.toDouble(), QString());
     default: return v.toString();
     }
 }

@@ -22,4 +22,6 @@ bool installChineseTranslation(QApplication& app) {
     return QCoreApplication::installTranslator(translator);
 }
 
+void useChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }
+
 }  // namespace jxc

@@ -1,5 +1,5 @@
 #pragma once
-// Qt's own texts (standard buttons, file dialogs) in Chinese.
+// Qt's own texts (standard buttons, file dialogs) and locale in Chinese.
 class QApplication;
 
 namespace jxc {
@@ -9,5 +9,10 @@ namespace jxc {
 // missing; the program then runs with Qt's English texts. Loading twice
 // installs the translation once.
 bool installChineseTranslation(QApplication& app);
+
+// Makes the Chinese locale the default of every date and number Qt writes
+// or reads for the program (date pickers, calendars, spin boxes), whatever
+// the system's locale. Called once at start-up, before any window.
+void useChineseLocale();
 
 }  // namespace jxc

@@ -366,35 +366,33 @@ struct NumToken {
     QString text;  // Literal only
 };
 
+// The plain decimal text of d: a minus sign when negative, the integer
+// digits (at least "0"), then the point and every fraction digit.
+std::string plainText(const Decimal& d) {
+    if (d.isZero())
+        return "0";
+    std::string out = d.neg ? "-" : "";
+    const std::string ip = d.integerDigits();
+    out += ip.empty() ? "0" : ip;
+    const int fracCount = static_cast<int>(d.digits.size()) - d.point;
+    if (fracCount > 0)
+        out += '.' + d.fractionDigits(fracCount);
+    return out;
+}
+
 QString generalNumber(double value) {
     // Fifteen significant digits, correctly rounded, trailing zeros dropped,
-    // plain for decimal exponents -4 to 14: the general 15-digit form is the
-    // same text the decimal path below gives (the exponent forms and zero
-    // take that path).
+    // always in plain decimal form: a cell the program fills must hold what
+    // its own number check takes, so there is no exponent form (1E-05,
+    // 1E+20) as VB's general form would give.
     if (value != 0.0) {
         char buf[32];
         const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
         if (res.ec == std::errc() && std::find(buf, res.ptr, 'e') == res.ptr)
             return QString::fromLatin1(buf, int(res.ptr - buf));
     }
-    Decimal d = decimalFromDouble(value);
-    if (d.isZero())
-        return QStringLiteral("0");
-    QString out = d.neg ? QStringLiteral("-") : QString();
-    const int exp = d.point - 1;
-    if (exp >= 15 || exp < -4) {
-        out += QChar(d.digits[0]);
-        if (d.digits.size() > 1)
-            out += u'.' + QString::fromStdString(d.digits.substr(1));
-        out += (exp < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) + QStringLiteral("%1").arg(std::abs(exp), 2, 10, QChar(u'0'));
-        return out;
-    }
-    const std::string ip = d.integerDigits();
-    out += ip.empty() ? QStringLiteral("0") : QString::fromStdString(ip);
-    const int fracCount = static_cast<int>(d.digits.size()) - d.point;
-    if (fracCount > 0)
-        out += u'.' + QString::fromStdString(d.fractionDigits(fracCount));
-    return out;
+    const std::string out = plainText(decimalFromDouble(value));
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
 QString formatSection(double absValue, bool minus, const QString& section) {
@@ -716,7 +714,18 @@ QString FormatDate(const QDate& value, const QString& vbFmt) {
     return FormatDate(QDateTime(value, QTime(0, 0, 0)), vbFmt);
 }
 
-QString exactNumberText(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+QString exactNumberText(double value) { return QString::number(value, 'f', QLocale::FloatingPointShortest); }
+
+double RoundTo(double value, int places) {
+    if (!std::isfinite(value))
+        return value;
+    Decimal d = decimalFromDouble(value);
+    d.roundTo(places);
+    const std::string text = plainText(d);
+    double rounded = 0;
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    return rounded;
+}
 
 // ---------------------------------------------------------------------------
 // Currency

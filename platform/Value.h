@@ -24,8 +24,14 @@ namespace jxc {
 // sign rule (a value that fits in 16 bits is a signed Integer: "&HFFFF" → -1).
 // A number too large for a double gives 0 (VB would raise an overflow).
 double Val(const QString& text);
-// The shortest text that Val reads back as exactly the same double.
+// The shortest text that Val reads back as exactly the same double, in
+// plain decimal form ("0.0000001", not "1e-07").
 QString exactNumberText(double value);
+// The value (first taken to 15 significant digits, as Format does) rounded
+// half away from zero to `places` decimals, as the nearest double:
+// RoundTo(0.1 + 0.2 - 0.3, 6) is 0, RoundTo(10.0 / 24, 3) is 0.417, the
+// value Format(10.0 / 24, "0.000") shows.
+double RoundTo(double value, int places);
 
 // ---------------------------------------------------------------------------
 // Number formats (VB Format with a user-defined number format)
@@ -38,7 +44,8 @@ QString exactNumberText(double value);
 // by ';' (positive;negative;zero): a negative value formatted by a second
 // section gets no automatic minus sign. The named formats "Fixed",
 // "Standard", "Percent" and "General Number" are understood; an empty format
-// gives the general number form (up to 15 significant digits).
+// gives the general number form: up to 15 significant digits, always plain
+// decimal (0.00001 and 100000000000000000000, never an exponent form).
 //
 // Rounding is decimal, half away from zero, after the value is first taken to
 // 15 significant decimal digits as VB does: Format(2.675, "0.00") is "2.68",

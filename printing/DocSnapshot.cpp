@@ -7,6 +7,10 @@
 
 namespace jxc {
 
+QString DocSnapshot::jobTitle() const {
+    return (kind + QLatin1Char(' ') + text(QStringLiteral("txtDanHao"))).trimmed();
+}
+
 QString DocSnapshot::text(const QString& name) const {
     const QVariant v = header.value(name);
     if (v.typeId() == QMetaType::QDate)

@@ -20,11 +20,15 @@ struct DocSnapshot {
     QVariantMap header;
     QStringList captions;            // grid row 0
     std::vector<QStringList> lines;  // the filled rows, in grid order
+    QString kind;                    // the document's kind as its title names it ("货品入库单")
 
     // A header value as text ("" when absent).
     QString text(const QString& name) const;
     // A header value as a date (invalid when absent or no date).
     QDate date(const QString& name) const;
+
+    // The title of its print jobs: the kind and the number ("货品入库单 RK202612170").
+    QString jobTitle() const;
 
     int lineCount() const { return int(lines.size()); }
     // Cell `col` of line `line`, counted from 1; "" beyond the lines or cells.

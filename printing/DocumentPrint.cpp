@@ -36,6 +36,7 @@ void printDocument(const DocumentPrintSpec& spec, bool preview, const DocGrid& g
         TblPrint p;
         p.iPrintMode = layoutCodeOf(spec, choice);
         p.oGrd = DocSnapshot::fromGrid(grid, header);
+        p.oGrd->kind = spec.title;
         if (preview)
             p.doSetup();
         else

@@ -39,17 +39,21 @@ void PainterSurface::box(double x1, double y1, double x2, double y2) {
 
 // ---------------------------------------------------------------------------
 
-PrinterSurface::PrinterSurface(QPrinter& printer) : PainterSurface(&printer), printer_(printer) {}
+PrinterSurface::PrinterSurface(QPrinter& printer, const QString& jobTitle)
+    : PainterSurface(&printer), printer_(printer), jobTitle_(jobTitle), keptTitle_(printer.docName()) {}
 
 PrinterSurface::~PrinterSurface() {
-    if (painter_.isActive())
+    if (painter_.isActive()) {
         painter_.end();
+        printer_.setDocName(keptTitle_);
+    }
 }
 
 QPainter& PrinterSurface::painter() {
     if (!painter_.isActive()) {
         if (!printerUsable(printer_))
             throw std::runtime_error("没有可用的打印机，请先在系统中添加打印机。");
+        printer_.setDocName(jobTitle_);
         if (!painter_.begin(&printer_))
             throw std::runtime_error("打印机无法开始打印，请检查打印机。");
         newPagePending_ = false;
@@ -77,13 +81,21 @@ void PrinterSurface::endDoc() {
         newPagePending_ = true;  // the next page goes into the same file
         return;
     }
-    painter_.end();  // this page is a print job of its own
+    endJob();  // this page is a print job of its own
 }
 
 void PrinterSurface::finish() {
-    if (painter_.isActive())
-        painter_.end();
     newPagePending_ = false;
+    if (painter_.isActive())
+        endJob();
+}
+
+void PrinterSurface::endJob() {
+    struct KeptTitle {
+        PrinterSurface& s;
+        ~KeptTitle() { s.printer_.setDocName(s.keptTitle_); }
+    } restore{*this};  // the printer gets its own title back, sent or not
+    endPrintJob(painter_, printer_);
 }
 
 }  // namespace jxc

@@ -37,15 +37,16 @@ private:
 };
 
 // The printer: every page is a print job of its own (a PDF file gets one page
-// per document page). Drawing begins the job; endDoc ends it.
+// per document page), titled jobTitle. Drawing begins the job; endDoc ends it
+// and throws when the print queue did not take it.
 class PrinterSurface : public PainterSurface {
 public:
-    explicit PrinterSurface(QPrinter& printer);
+    explicit PrinterSurface(QPrinter& printer, const QString& jobTitle = {});
     ~PrinterSurface() override;
 
     bool isPrinter() const override { return true; }
     void endDoc() override;
-    // Ends what is still open (the last page of a PDF file).
+    // Ends what is still open (the last page of a PDF file); throws as endDoc.
     void finish();
     int pagesEnded() const { return pages_; }
 
@@ -55,7 +56,10 @@ protected:
     double penUnit() const override;
 
 private:
+    void endJob();
+
     QPrinter& printer_;
+    QString jobTitle_, keptTitle_;
     QPainter painter_;
     bool newPagePending_ = false;
     int pages_ = 0;

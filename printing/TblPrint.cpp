@@ -28,7 +28,8 @@ std::unique_ptr<PrinterSurface>& printerHolder() {
 
 PrinterSurface& printerOutput() {
     finishPrinterOutput();
-    printerHolder() = std::make_unique<PrinterSurface>(currentPrinter());
+    // Each document job carries the document's kind and number.
+    printerHolder() = std::make_unique<PrinterSurface>(currentPrinter(), g_Grd ? g_Grd->jobTitle() : QString());
     return *printerHolder();
 }
 

@@ -41,8 +41,8 @@ private:
     bool blnPrinter = false;
 };
 
-// The printer as output object, made afresh on the current printer; the
-// previous one is finished first.
+// The printer as output object, made afresh on the current printer, its jobs
+// titled after the document being printed; the previous one is finished first.
 PrinterSurface& printerOutput();
 // Ends what the printer output still holds open (the last page of a PDF).
 void finishPrinterOutput();

@@ -203,9 +203,7 @@ bool fCHyprkModel::beforeTransaction(bool) {
 
 void fCHyprkModel::EditGYS(SaveContext& ctx, bool bAdd, const QString& sGYS, double dblValue) {
     ctx.model.fault("party");
-    const int changed = ctx.db.execute(
-        QStringLiteral("UPDATE \"供货单位\" SET \"发生金额\" = IFNULL(\"发生金额\", 0) + ? WHERE \"名称\" = ?"),
-        {bAdd ? dblValue : -dblValue, sGYS});
+    const int changed = ctx.addToRunningAmount(QStringLiteral("供货单位"), sGYS, bAdd ? dblValue : -dblValue);
     if (changed == 0) ctx.notices << kSupplierNotFound.arg(sGYS);
 }
 

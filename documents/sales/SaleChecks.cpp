@@ -120,22 +120,25 @@ bool LookUpSaleLine(SaleLines& lines, const QString& sKF, bool bAsk,
     optional("产地", salecol::Origin);
     need("单位", salecol::Unit, true);
     // The batch's prices are per loose unit; the line shows them in its own
-    // unit. Without the factor (a goods broken in the catalogue) no price is
+    // unit, rounded to the decimals the column shows once stored (单价
+    // "0.000", 零售价 "0.00"): 10.00 a 盒 of 24 is 0.417 a 粒, so that the
+    // window, the stored line and the printed page all reckon with 0.417.
+    // Without the factor (a goods broken in the catalogue) no price is
     // written, so the line check asks for one.
     std::optional<double> ratio;
     step([&] { ratio = UnitRatio(code, lines.cell(r, salecol::Unit)); });
-    auto price = [&](const char* field, int col, bool onlyEmpty = false) {
+    auto price = [&](const char* field, int col, int decimals, bool onlyEmpty = false) {
         if (!ratio || (onlyEmpty && !lines.cell(r, col).isEmpty())) return;
         const QVariant v = kc.value(QString::fromUtf8(field));
         if (v.isNull()) return reportNull();
-        lines.setCell(r, col, plainNumber(v.toDouble() * *ratio));
+        lines.setCell(r, col, plainNumber(RoundTo(v.toDouble() * *ratio, decimals)));
     };
-    price("售价", salecol::Price, true);
+    price("售价", salecol::Price, 3, true);
     lines.setCell(r, salecol::Amount,
                   plainNumber(Val(lines.cell(r, salecol::Price)) * Val(lines.cell(r, salecol::Qty))));
     need("效期", salecol::Expiry);
     optional("批文", salecol::PiWen);
-    price("零售价", salecol::Retail);
+    price("零售价", salecol::Retail, 2);
     optional("生产企业", salecol::Maker);
     step([&] {
         Statement st = g_db->prepare(

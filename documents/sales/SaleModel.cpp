@@ -144,9 +144,7 @@ QString SaleModel::customerMissingText(const QString& name) {
 
 void SaleModel::EditGYS(SaveContext& ctx, bool bAdd, const QString& sName, double dblValue) {
     ctx.model.fault("party");
-    const int changed = ctx.db.execute(
-        QStringLiteral("UPDATE \"分销客户\" SET \"发生金额\" = IFNULL(\"发生金额\", 0) + ? WHERE \"名称\" = ?"),
-        {bAdd ? -dblValue : dblValue, sName});
+    const int changed = ctx.addToRunningAmount(QStringLiteral("分销客户"), sName, bAdd ? -dblValue : dblValue);
     if (changed == 0) ctx.notices << customerMissingText(sName);
 }
 

@@ -223,6 +223,8 @@ void fCHSalePX::buildGrid() {
     txtBianMa->setObjectName(QStringLiteral("txtBianMa"));
     txtMingCheng->setObjectName(QStringLiteral("txtMingCheng"));
     txtMoney->setObjectName(QStringLiteral("txtMoney"));
+    // Quantity and price take numbers only, typed or pasted; the batch number any text.
+    installNumKeyFilter(txtMoney)->setActive([this] { return model.lines.col() != salecol::Batch; });
     Img = new QLabel(mfG->viewport());
     Img->setObjectName(QStringLiteral("Img"));
     Img->setText(QStringLiteral("▶"));
@@ -276,7 +278,7 @@ void fCHSalePX::wire() {
         txtZhaoShu->setStyleSheet(c.red ? QStringLiteral("color: rgb(255,0,0)") : QStringLiteral("color: black"));
     });
     for (QComboBox* c : {cboKF, cboKeHu}) {
-        installNumKeyFilter(c);
+        installNumKeyFilter(c, {}, PasteRule::Keys);
         c->setCompleter(nullptr);  // CboAutoFind completes; Qt's inline completion would undo its selection
         if (c->lineEdit()) {
             connect(c->lineEdit(), &QLineEdit::textEdited, this, [c] { CboAutoFind(c); });

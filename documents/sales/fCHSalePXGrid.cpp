@@ -232,14 +232,6 @@ bool fCHSalePX::editorKey(QLineEdit* e, QKeyEvent* k) {
         openPickDialog();
         return true;
     }
-    if (e == txtMoney && c != salecol::Batch) {
-        const QChar kept = NumKeyPress(t.at(0));
-        if (kept.isNull()) return true;
-        if (kept != t.at(0)) {
-            e->insert(QString(kept));
-            return true;
-        }
-    }
     return false;
 }
 

@@ -223,11 +223,20 @@ DocStepError moneyOverflow(int row) {
 }  // namespace
 
 void MoneySums::add(int row, double inProduct, double outProduct) {
+    // A line beyond the range names its row; lines that each fit but whose
+    // sum does not name the total.
+    Currency lineIn, lineOut;
     try {
-        in = in.plusChecked(Currency::fromDoubleEven(inProduct));
-        out = out.plusChecked(Currency::fromDoubleEven(outProduct));
+        lineIn = Currency::fromDoubleEven(inProduct);
+        lineOut = Currency::fromDoubleEven(outProduct);
     } catch (const MoneyOverflow&) {
         throw moneyOverflow(row);
+    }
+    try {
+        in = in.plusChecked(lineIn);
+        out = out.plusChecked(lineOut);
+    } catch (const MoneyOverflow&) {
+        throw moneyOverflow(0);
     }
 }
 

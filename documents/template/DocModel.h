@@ -139,6 +139,11 @@ struct SaveContext {
 
     // The stock changes of the lines, their statements held for the save.
     KcPoster& stock();
+    // Adds amount to the running amount 发生金额 of the partner named `name`
+    // in `table`, in the money type's ten-thousandths, so that no floating
+    // residue stays (0.10 + 0.20 taken off again leaves exactly 0). Returns
+    // the partner rows changed (0: no such partner).
+    int addToRunningAmount(const QString& table, const QString& name, double amount);
     // The line row being written and the line INSERT held for the save.
     LineRow line;
     QStringList lineFields;

@@ -122,6 +122,20 @@ KcPoster& SaveContext::stock() {
     return *stock_;
 }
 
+int SaveContext::addToRunningAmount(const QString& table, const QString& name, double amount) {
+    // Read and written inside the save's write transaction.
+    Statement st = db.prepare(QStringLiteral("SELECT rowid, ifnull(\"发生金额\", 0) FROM %1 WHERE \"名称\" = ?")
+                                  .arg(Database::quoteId(table)));
+    st.bindText(1, name);
+    QList<std::pair<qint64, double>> rows;
+    while (st.next()) rows.append({st.value(0).toLongLong(), st.value(1).toDouble()});
+    const QString update =
+        QStringLiteral("UPDATE %1 SET \"发生金额\" = ? WHERE rowid = ?").arg(Database::quoteId(table));
+    for (const auto& [rowid, old] : rows)
+        db.execute(update, {Currency::fromDoubleEven(old).plusChecked(Currency::fromDoubleEven(amount)).toDouble(), rowid});
+    return int(rows.size());
+}
+
 void DocModel::lineRow(int row, const QString& sDanHao, LineRow& line) const {
     line.start();
     line.set(QStringLiteral("单号"), sDanHao);

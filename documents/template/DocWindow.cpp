@@ -157,7 +157,7 @@ void DocWindow::buildControls() {
             auto* c = new QComboBox(this);
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert);
-            installNumKeyFilter(c);
+            installNumKeyFilter(c, {}, PasteRule::Keys);
             c->installEventFilter(this);
             (b.role == HeaderRole::Warehouse ? cboKF : partyBox) = c;
             if (b.role == HeaderRole::Warehouse) c->setToolTip(QStringLiteral("新增时单据请键入或选择库房编号"));

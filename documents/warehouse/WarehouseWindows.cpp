@@ -93,7 +93,7 @@ fCHkctb::fCHkctb(QWidget* parent) : WarehouseWindow(std::make_unique<fCHkctbMode
     cboMuBiao->setObjectName(QStringLiteral("cboMuBiao"));
     cboMuBiao->setEditable(true);
     cboMuBiao->setInsertPolicy(QComboBox::NoInsert);
-    installNumKeyFilter(cboMuBiao);
+    installNumKeyFilter(cboMuBiao, {}, PasteRule::Keys);
     cboMuBiao->installEventFilter(this);
     boxes.insert(QStringLiteral("cboMuBiao"), cboMuBiao);
     muBiaoField_ = std::make_unique<WidgetField>(cboMuBiao);

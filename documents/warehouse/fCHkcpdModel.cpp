@@ -94,7 +94,9 @@ MoneySums fCHkcpdModel::lineSums(bool) {
 
 void fCHkcpdModel::CalcRow(int r) {
     DocGrid& g = grid();
-    const double diff = Val(g.textMatrix(r, pdcol::After)) - Val(g.textMatrix(r, pdcol::Before));
+    // A difference of quantities is a quantity: 524.5 − 524.7 is −0.2, not
+    // −0.200000000000045.
+    const double diff = RoundQuantity(Val(g.textMatrix(r, pdcol::After)) - Val(g.textMatrix(r, pdcol::Before)));
     g.setTextMatrix(r, pdcol::Diff, plainNumber(diff));
     g.setTextMatrix(r, pdcol::Amount, Format(Val(g.textMatrix(r, pdcol::InPrice)) * diff, QStringLiteral("0.00")));
 }
@@ -146,7 +148,9 @@ void fCHkcpdModel::fillFromGoods(int r) {
     if (g.textMatrix(r, pdcol::Before).isEmpty()) BookStockChanged(r);
     if (Val(g.textMatrix(r, pdcol::InPrice)) == 0)
         g.setTextMatrix(r, pdcol::InPrice, Format(g_rsYP->number(QStringLiteral("进价")), QStringLiteral("0.000")));
-    const double diff = Val(g.textMatrix(r, pdcol::After)) - Val(g.textMatrix(r, pdcol::Before));
+    // A difference of quantities is a quantity: 524.5 − 524.7 is −0.2, not
+    // −0.200000000000045.
+    const double diff = RoundQuantity(Val(g.textMatrix(r, pdcol::After)) - Val(g.textMatrix(r, pdcol::Before)));
     g.setTextMatrix(r, pdcol::Diff, Format(diff, QStringLiteral("0.00")));
     g.setTextMatrix(r, pdcol::Amount, Format(Val(g.textMatrix(r, pdcol::InPrice)) * Val(g.textMatrix(r, pdcol::Diff)),
                                              QStringLiteral("0.00")));

@@ -38,6 +38,7 @@ TEST(ShowErr, ShowsTheNumberAndTheFixedOrEngineText) {
         int scripted;      // 0: nothing scripted
         QString expected;  // empty: nothing shown
         int result;
+        bool engineWorded = false;
     };
     const Case cases[] = {
         {3022, "UNIQUE constraint failed", false, 0, "错误号：3022\n重复的记录,请检查编号或名称等!", 0},
@@ -52,18 +53,23 @@ TEST(ShowErr, ShowsTheNumberAndTheFixedOrEngineText) {
         {3044, "'D:\\数据' 不是一个有效的路径。", false, 0, "错误号：3044\n'D:\\数据' 不是一个有效的路径。", 0},
         // The engine's own words of the shared-file numbers become Chinese; a
         // description the program wrote in Chinese stays.
-        {3260, "database is locked", false, 0, "错误号：3260\n数据文件正被其他电脑使用，请稍后再试。", 0},
+        {3260, "database is locked", false, 0, "错误号：3260\n数据文件正被其他电脑使用，请稍后再试。", 0, true},
         {3260, "其它联机中的系统正在使用数据文件：张三(PC2)", false, 0, "错误号：3260\n其它联机中的系统正在使用数据文件：张三(PC2)", 0},
         {3343, "database disk image is malformed", false, 0,
-         "错误号：3343\n数据文件已损坏，请退出所有连接本系统数据库的软件，在登录窗口中选择修复数据库！", 0},
+         "错误号：3343\n数据文件已损坏，请退出所有连接本系统数据库的软件，在登录窗口中选择修复数据库！", 0, true},
+        // The engine's words hold the Chinese name of a damaged table: still the
+        // damaged-file text; a text the program wrote about a damaged copy stays.
+        {3343, "malformed database schema (销售货品.编号) - no such table: main.销售货品", false, 0,
+         "错误号：3343\n数据文件已损坏，请退出所有连接本系统数据库的软件，在登录窗口中选择修复数据库！", 0, true},
+        {3343, "数据文件已经损坏(第 5 页)。", false, 0, "错误号：3343\n数据文件已经损坏(第 5 页)。", 0},
         {3027, "attempt to write a readonly database", false, 0,
-         "错误号：3027\n数据文件或它所在的文件夹是只读的，不能写入数据。请检查文件和文件夹的权限！", 0},
+         "错误号：3027\n数据文件或它所在的文件夹是只读的，不能写入数据。请检查文件和文件夹的权限！", 0, true},
         {3024, "unable to open database file", false, 0,
-         "错误号：3024\n找不到数据文件，或没有打开它的权限。请检查数据文件的位置和权限！", 0},
-        {3044, "/home/shop is a folder", false, 0, "错误号：3044\n选择的是文件夹，不是数据文件。请选择数据文件！", 0},
-        {3049, "empty file", false, 0, "错误号：3049\n数据文件是空文件，其中没有数据。请选择正确的数据文件，或从备份恢复！", 0},
-        {3026, "database or disk is full", false, 0, "错误号：3026\n磁盘空间不足，不能写入数据！", 0},
-        {3043, "disk I/O error", false, 0, "错误号：3043\n读写数据文件时发生磁盘或网络错误，请检查磁盘和网络连接后重试！", 0},
+         "错误号：3024\n找不到数据文件，或没有打开它的权限。请检查数据文件的位置和权限！", 0, true},
+        {3044, "/home/shop is a folder", false, 0, "错误号：3044\n选择的是文件夹，不是数据文件。请选择数据文件！", 0, true},
+        {3049, "empty file", false, 0, "错误号：3049\n数据文件是空文件，其中没有数据。请选择正确的数据文件，或从备份恢复！", 0, true},
+        {3026, "database or disk is full", false, 0, "错误号：3026\n磁盘空间不足，不能写入数据！", 0, true},
+        {3043, "disk I/O error", false, 0, "错误号：3043\n读写数据文件时发生磁盘或网络错误，请检查磁盘和网络连接后重试！", 0, true},
         {-2147217900, "语法错误", true, Answer::No, "错误号：-2147217900\n语法错误 继续吗？", 7},
         {0, "", false, 0, "", 0},
         {0, "", true, 0, "", 0},
@@ -74,7 +80,7 @@ TEST(ShowErr, ShowsTheNumberAndTheFixedOrEngineText) {
         ScriptedPrompter p;
         if (c.scripted)
             p.answer(c.scripted);
-        EXPECT_EQ(ShowErr(ErrInfo{c.number, c.description}, c.ask), c.result);
+        EXPECT_EQ(ShowErr(ErrInfo{c.number, c.description, c.engineWorded}, c.ask), c.result);
         if (c.expected.isEmpty()) {
             EXPECT_EQ(p.count(), 0);
             continue;

@@ -5,6 +5,7 @@
 #include "data/Globals.h"
 #include "data/Hooks.h"
 #include "platform/DbError.h"
+#include "platform/Value.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
@@ -320,4 +321,17 @@ TEST(NumberCell, PlainDecimalNumbersBelowTheBoundPass) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(numberFault(QString::fromUtf8(c.text), c.factor), c.fault) << c.text << " x" << c.factor;
+}
+
+TEST(NumberCell, EveryNumberTheProgramWritesPassesItsOwnCheck) {
+    // The general form the program writes quantities and amounts in, and the
+    // fixed forms of prices and totals, for residues, weights and the bounds.
+    const double values[] = {0.1 + 0.2 - 0.3, -(0.1 + 0.2 - 0.3), 1e-4, 0.00001, 1e-9, 0.416666666666667 * 24,
+                             10.0 / 24, 1624.2 - 0.3 * 1e-6, 999999999999.99, -999999999999.99, 123456.789, 0};
+    for (double v : values)
+        for (const char* fmt : {"", "0.000", "0.00", "0.00##"}) {
+            const QString text = Format(v, QString::fromUtf8(fmt));
+            EXPECT_EQ(numberFault(text), NumberFault::None) << v << " as " << text.toStdString();
+            EXPECT_NEAR(Val(text), v, 0.005) << text.toStdString();
+        }
 }

@@ -1,6 +1,7 @@
 // Opening the data file: the clock check against the last start, the two
 // database passwords, the ten standing recordsets, the System stamp, the day
 // check of the counters and the failures reported on the way.
+#include "data/ErrorReporter.h"
 #include "data/Globals.h"
 #include "data/Hooks.h"
 #include "data/OpenDatabase.h"
@@ -12,6 +13,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
 
+#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -215,6 +217,91 @@ TEST_F(OpenDataBaseTest, ReportsAFailureOnceAndAnswersFalse) {
     // The stamp failed after the first nine recordsets were open.
     for (int i = 0; i < 9; ++i) EXPECT_TRUE(*standing(i)) << i;
     EXPECT_TRUE(g_db);
+}
+
+// Real damage: one page at a time of a data file with goods and stock is
+// overwritten, the schema's pages included. Opening the file and working on
+// it (reading every table, looking goods up, saving goods and stock) reports
+// every failure with the damaged-file text; a damaged first page, which no
+// password opens, is left to the caller as a key that does not open it.
+TEST_F(OpenDataBaseTest, EveryDamagedPageIsReportedAsADamagedFile) {
+    const QString damaged = "错误号：3343\n数据文件已损坏，请退出所有连接本系统数据库的软件，在登录窗口中选择修复数据库！";
+    int pageSize = 0;
+    QStringList tables;
+    useCopy([&](Database& db) {
+        pageSize = db.scalar("PRAGMA page_size").toInt();
+        Statement st = db.prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (st.next()) tables << st.value(0).toString();
+        db.beginTrans();
+        for (int i = 0; i < 150; ++i) {
+            const QString code = QString("G%1").arg(i, 4, 10, QChar('0'));
+            db.execute(R"(INSERT INTO "货品名录"("编号", "名称", "规格") VALUES(?, ?, '10片'))", {code, "复方甘草片" + code});
+            db.execute(R"(INSERT INTO "FCKC"("库房", "编号", "货号", "数量", "名称", "Index") VALUES('01', ?, 'B1', 5, ?, ?))",
+                       {code, "复方甘草片" + code, "01" + code + "B1"});
+        }
+        db.commitTrans();
+    });
+    QFile file(sDataPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    ASSERT_GT(pageSize, 0);
+    const int pages = int(good.size() / pageSize);
+    ASSERT_GT(pages, 100);
+
+    const auto reported = [](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            if (g_db) g_db->rollbackOpenTransaction();
+            ShowErr(e, false);
+        }
+    };
+    int seen = 0, schemaPages = 0;
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        releaseConnection();
+        QByteArray bytes = good;
+        for (int i = 0; i < 16; ++i) bytes[qsizetype(page - 1) * pageSize + pageSize / 2 + i] ^= char(0x5a);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        ScriptedPrompter p;
+        bool opened = false;
+        try {
+            opened = OpenDataBase();
+        } catch (const DbError& e) {
+            EXPECT_EQ(page, 1) << e.description().toStdString();
+            EXPECT_EQ(e.number(), err::BadPassword);
+            ++seen;
+            continue;
+        }
+        if (opened) {
+            for (const QString& t : tables)
+                reported([&] { g_db->prepare("SELECT * FROM " + Database::quoteId(t)).exec(); });
+            reported([] { g_db->execute(R"(SELECT * FROM "货品名录" WHERE "编号" = 'G0120')"); });
+            reported([] { g_db->execute(R"(SELECT * FROM "FCKC" WHERE "Index" = '01G0077B1')"); });
+            reported([] {
+                g_db->beginTrans();
+                g_db->execute(R"(INSERT INTO "货品名录"("编号", "名称") VALUES('N1', '新货品'))");
+                g_db->execute(R"(UPDATE "FCKC" SET "数量" = "数量" + 1 WHERE "编号" >= 'G0050')");
+                g_db->commitTrans();
+            });
+        }
+        const QStringList reports = p.messages();
+        for (const QString& m : reports) EXPECT_EQ(m, damaged);
+        if (!opened) ++schemaPages;
+        // What the work did not reach, the check of every page finds.
+        bool found = !reports.isEmpty();
+        if (!found && g_db) {
+            Statement st = g_db->prepare("PRAGMA integrity_check");
+            found = st.next() && st.value(0).toString() != "ok";
+        }
+        EXPECT_TRUE(found) << "the damage went unnoticed";
+        seen += found ? 1 : 0;
+    }
+    EXPECT_EQ(seen, pages);
+    EXPECT_GT(schemaPages, 1) << "the damaged schema pages fail the opening";
 }
 
 }  // namespace

@@ -129,6 +129,36 @@ TEST_F(StockLedgerTest, UpdateKcAddsSubtractsAndSets) {
     EXPECT_EQ(prompts.count(), 0);
 }
 
+TEST_F(StockLedgerTest, StockKeepsNoFloatingResidue) {
+    // In doubles 0.1 + 0.2 − 0.3 is 5.55e-17 and 1.1 箱 are 26.400000000000002
+    // 瓶: every change is kept to six decimals, so the books read as written.
+    addStock("01", "G1", "R", 0);
+    for (double q : {0.1, 0.2}) ASSERT_TRUE(UpdateKc(kcmode::Add, "01", "G1", "R", q));
+    EXPECT_EQ(stock("01", "G1", "R").toDouble(), 0.3);
+    ASSERT_TRUE(UpdateKc(kcmode::Subtract, "01", "G1", "R", 0.3));
+    EXPECT_EQ(stock("01", "G1", "R").toDouble(), 0.0);
+    ASSERT_TRUE(UpdateKc(kcmode::Set, "01", "G1", "R", 1.1 * 24));
+    EXPECT_EQ(stock("01", "G1", "R").toDouble(), 26.4);
+    ASSERT_TRUE(UpdateKc(kcmode::Set, "01", "G1", "R", 0.0000004));
+    EXPECT_EQ(stock("01", "G1", "R").toDouble(), 0.0);
+
+    // A new batch row from a receipt line of 1.1 箱.
+    MemoryGrid grid(2, 18);
+    grid.setTextMatrix(1, 5, "箱");
+    grid.setTextMatrix(1, 6, "1.1");
+    ASSERT_TRUE(UpdateKc(kcmode::Add, "01", "G1", "N", 1.1 * 24, true, grid, QDate(2024, 3, 1), 1, 0));
+    EXPECT_EQ(stock("01", "G1", "N").toDouble(), 26.4);
+
+    // Sums over batches, also of rows an older version left with residue.
+    addStock("02", "G1", "A", 0.1);
+    addStock("02", "G1", "B", 0.2);
+    addStock("02", "G1", "C", -0.3);
+    EXPECT_EQ(GetKcShu("02", "G1", "瓶"), 0.0);
+    addStock("03", "G1", "A", 0.1 + 0.2 - 0.3);
+    EXPECT_EQ(GetBatchKcShu("03", "G1", "A", "瓶"), 0.0);
+    EXPECT_EQ(prompts.count(), 0);
+}
+
 TEST_F(StockLedgerTest, UpdateKcRefusesAMissingRowWithoutCreating) {
     MemoryGrid grid(2, 18);
     grid.setTextMatrix(1, 1, "G1");

@@ -1,17 +1,25 @@
 // A quantity, count or price that is not a plain number, or beyond what a
 // shop can mean (|x| ≥ 1e12 after × 整散比), is refused by 确定 in every kind
 // of document with its own message naming the row; the line keeps what was
-// typed and nothing is stored. Pasting into the cell editor (the key filter
-// does not see it) is refused the same way.
+// typed and nothing is stored. A paste into a number editor (Ctrl+V, the
+// context menu, a drop) that is not a plain number is not taken at all.
+#include "documents/purchasing/fCHyprk.h"
+#include "documents/sales/fCHSalePX.h"
 #include "documents/warehouse/WarehouseWindows.h"
 #include "tests/documents/AllDocsFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
 
 using namespace jxc;
@@ -99,6 +107,8 @@ TEST_F(BadNumberCellsTest, TheBoundAppliesToTheQuantityInLooseUnits) {
 
 namespace {
 
+// Real pastes into the number editors of the document windows: the clipboard
+// filled, Ctrl+V sent to the editor over its cell.
 class PastedCellsTest : public AllDocsFixture {
 protected:
     void SetUp() override {
@@ -112,31 +122,42 @@ protected:
         AllDocsFixture::TearDown();
     }
     static void press(DocWindow& w, DocCommand c) { w.cmd[size_t(c)]->click(); }
-    // Pastes text into the number editor of cell (row, col) with Ctrl+V.
-    static void paste(DocWindow& w, int row, int col, const QString& text) {
-        w.grid()->setRow(row);
-        w.grid()->setCol(col);
-        ASSERT_TRUE(w.txtMoney->isVisible());
-        w.txtMoney->selectAll();
+    // Ctrl+V of text over the whole of the editor's text.
+    static void paste(QLineEdit* editor, const QString& text) {
+        ASSERT_TRUE(editor->isVisible());
+        editor->selectAll();
         QApplication::clipboard()->setText(text);
-        QTest::keySequence(w.txtMoney, QKeySequence::Paste);
-        EXPECT_EQ(w.grid()->textMatrix(row, col), text) << "the paste reached the cell";
+        QTest::keySequence(editor, QKeySequence::Paste);
+    }
+    // What the window shows of a cell and its totals.
+    static QStringList shown(const DocGrid& g, int col, const QList<QLabel*>& totals) {
+        QStringList s{g.textMatrix(1, col)};
+        for (const QLabel* l : totals) s << l->text();
+        return s;
     }
 
+    const QStringList bad = {"abc", "１２", "1e308", "98765432109876543210", "-5", "1.5元"};
     QMdiArea area;
 };
 
 }  // namespace
 
-TEST_F(PastedCellsTest, APastedCountOrQuantityIsRefusedAndStockStaysAsItWas) {
-    const QByteArray fileBefore = fileBytes();
+// Receipt, transfer and stock-take: a line of 2 at 进价 0.50 and 售价 0.70
+// (stock-take: book 2, count 2 at 0.50); every number cell refuses each bad
+// paste and keeps its text and the totals; 7 pasted into the quantity (the
+// count) is taken and the totals follow.
+TEST_F(PastedCellsTest, APasteThatIsNoPlainNumberIsNotTakenIntoADocumentsNumberCell) {
     struct Case {
         DocWindow* (*open)(QMdiArea*);
-        int qtyCol;
-        QString pasted, message;
+        QList<int> numberCols;
+        QStringList totals, totalsAfter7;  // 进价, 售价 (盘点前, 盘点后) and the difference, by hand
     } cases[] = {
-        {[](QMdiArea* a) -> DocWindow* { return fCHkcpd::open(a); }, pdcol::After, "abc", "请输入第 1 行盘点后数量!"},
-        {[](QMdiArea* a) -> DocWindow* { return fCHkctb::open(a); }, tbcol::Qty, "１２", "请输入第 1 行的数量!"},
+        {[](QMdiArea* a) -> DocWindow* { return fCHyprk::open(a); }, {rk::Qty, rk::InPrice, rk::OutPrice, rk::Retail},
+         {"1.00", "1.40", "0.40"}, {"3.50", "4.90", "1.40"}},
+        {[](QMdiArea* a) -> DocWindow* { return fCHkctb::open(a); }, {tbcol::Qty, tbcol::InPrice, tbcol::OutPrice},
+         {"1.00", "1.40", "0.40"}, {"3.50", "4.90", "1.40"}},
+        {[](QMdiArea* a) -> DocWindow* { return fCHkcpd::open(a); }, {pdcol::After, pdcol::Before, pdcol::InPrice},
+         {"1.00", "1.00", "0.00"}, {"1.00", "3.50", "2.50"}},
     };
     for (const Case& c : cases) {
         DocWindow* w = c.open(&area);
@@ -144,24 +165,121 @@ TEST_F(PastedCellsTest, APastedCountOrQuantityIsRefusedAndStockStaysAsItWas) {
         SCOPED_TRACE(w->config().windowClass.toStdString());
         w->activateWindow();
         press(*w, DocCommand::New);
-        w->model().setText("cboMuBiao", "02");
-        w->grid()->setRow(1);
+        DocGrid& g = *w->grid();
+        g.setRow(1);
         ASSERT_TRUE(w->model().FindYaoPingZiLiao("编号", "1101"));
-        w->grid()->setTextMatrix(1, 4, "粒");
-        w->grid()->setTextMatrix(1, w->config().colBatch, "B1");
-        w->grid()->setTextMatrix(1, 5, "1000");
-        w->grid()->setTextMatrix(1, 6, "0.5");
-        paste(*w, 1, c.qtyCol, c.pasted);
-        prompts.clear();
-        prompts.answer(Answer::OK).answer(Answer::No);  // the warning; 要取消修改吗？ (no line passed yet): keep it
-        press(*w, DocCommand::New);  // 确定
-        EXPECT_EQ(prompts.messages(), QStringList({c.message, "要取消修改吗？"}));
-        EXPECT_EQ(w->model().mode(), DocMode::Adding);
-        EXPECT_EQ(w->grid()->textMatrix(1, c.qtyCol), c.pasted);
-        EXPECT_EQ(count(w->config().headerTable), 0);
+        const bool stockTake = c.numberCols.front() == pdcol::After;
+        const std::vector<std::pair<int, QString>> cells =
+            w->config().windowClass == "fCHyprk"
+                ? std::vector<std::pair<int, QString>>{{rk::Unit, "粒"}, {rk::Qty, "2"}, {rk::InPrice, "0.5"},
+                                                       {rk::OutPrice, "0.7"}}
+                : stockTake ? std::vector<std::pair<int, QString>>{{4, "粒"}, {5, "2"}, {6, "2"}, {8, "0.5"}}
+                            : std::vector<std::pair<int, QString>>{{4, "粒"}, {5, "2"}, {6, "0.5"}, {7, "0.7"}};
+        for (const auto& [col, text] : cells) g.setTextMatrix(1, col, text);
+        w->model().CeckMoney();
+        const QList<QLabel*> totals = {w->lblRuKuSum, w->lblChuKuSum, w->lblMoney};
+        ASSERT_EQ(shown(g, c.numberCols.front(), totals).mid(1), c.totals);
+        for (int col : c.numberCols) {
+            g.setCol(col);
+            const QStringList before = shown(g, col, totals);
+            for (const QString& text : bad) {
+                SCOPED_TRACE(QString("column %1 '%2'").arg(col).arg(text).toStdString());
+                const int beeps = prompts.beeps();
+                paste(w->txtMoney, text);
+                EXPECT_EQ(shown(g, col, totals), before);
+                EXPECT_EQ(w->txtMoney->text(), before.front());
+                EXPECT_EQ(prompts.beeps(), beeps + 1);
+            }
+        }
+        g.setCol(c.numberCols.front());
+        paste(w->txtMoney, " 7\n");  // a copied spreadsheet cell: the number without blanks
+        EXPECT_EQ(shown(g, c.numberCols.front(), totals), QStringList{"7"} + c.totalsAfter7);
         press(*w, DocCommand::Cancel);
     }
-    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 1000);
-    EXPECT_DOUBLE_EQ(stock("02", "1101", "B1"), 0);
-    EXPECT_EQ(fileBytes(), fileBefore);
+}
+
+// The sale: 2 粒 of B1 at 0.70; quantity and price refuse each bad paste; the
+// batch cell, free text, takes any.
+TEST_F(PastedCellsTest, APasteThatIsNoPlainNumberIsNotTakenIntoASalesNumberCell) {
+    fCHSalePX w;
+    w.show();
+    w.cmdNew->click();
+    SaleLines& l = w.model.lines;
+    l.setRow(1);
+    l.setCell(1, salecol::Code, "1101");
+    l.setCell(1, salecol::Batch, "B1");
+    ASSERT_TRUE(w.FindYaoPingZiLiao(false));
+    l.setCell(1, salecol::Qty, "2");
+    w.CalcMoney();
+    const QList<QLabel*> totals = {w.lblChuKuSum, w.lblRMB};
+    ASSERT_EQ(shown(l.mfG(), salecol::Price, totals), QStringList({"0.7", "1.40", "￥：1.40"}));
+    for (int col : {salecol::Qty, salecol::Price}) {
+        l.setCol(col);
+        const QStringList before = shown(l.mfG(), col, totals);
+        for (const QString& text : bad) {
+            SCOPED_TRACE(QString("column %1 '%2'").arg(col).arg(text).toStdString());
+            const int beeps = prompts.beeps();
+            paste(w.txtMoney, text);
+            EXPECT_EQ(shown(l.mfG(), col, totals), before);
+            EXPECT_EQ(prompts.beeps(), beeps + 1);
+        }
+    }
+    l.setCol(salecol::Qty);
+    paste(w.txtMoney, "7");
+    EXPECT_EQ(shown(l.mfG(), salecol::Qty, totals), QStringList({"7", "4.90", "￥：4.90"}));
+    l.setCol(salecol::Batch);
+    paste(w.txtMoney, "abc");
+    EXPECT_EQ(l.cell(1, salecol::Batch), "abc");
+}
+
+// The editor's context menu and a drop go through the same filter.
+TEST_F(PastedCellsTest, TheContextMenuAndADropAreFilteredAsAPaste) {
+    DocWindow* w = fCHkctb::open(&area);
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    press(*w, DocCommand::New);
+    DocGrid& g = *w->grid();
+    g.setRow(1);
+    ASSERT_TRUE(w->model().FindYaoPingZiLiao("编号", "1101"));
+    g.setTextMatrix(1, tbcol::Qty, "2");
+    g.setCol(tbcol::Qty);
+    QLineEdit* e = w->txtMoney;
+    ASSERT_TRUE(e->isVisible());
+
+    // The menu's 粘贴 item.
+    const auto pasteFromMenu = [e](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        e->selectAll();
+        bool found = false;
+        QTimer::singleShot(0, [&found] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* a : menu->actions())
+                if (a->text().startsWith(QLineEdit::tr("&Paste"))) found = true, a->trigger();
+            menu->close();
+        });
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), e->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(e, &menuEvent);
+        EXPECT_TRUE(found) << "the menu has its paste item";
+    };
+    pasteFromMenu("abc");
+    EXPECT_EQ(g.textMatrix(1, tbcol::Qty), "2");
+    pasteFromMenu("3");
+    EXPECT_EQ(g.textMatrix(1, tbcol::Qty), "3");
+
+    // Text dropped at the end of the editor's text.
+    const auto drop = [e](const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at(e->width() - 2, e->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &enter);  // the line edit becomes the drop target
+        QDropEvent dropEvent(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &dropEvent);
+        return dropEvent.isAccepted();
+    };
+    EXPECT_FALSE(drop("1e308"));
+    EXPECT_EQ(g.textMatrix(1, tbcol::Qty), "3");
+    EXPECT_TRUE(drop("5"));
+    EXPECT_EQ(g.textMatrix(1, tbcol::Qty), "35");
 }

@@ -105,7 +105,8 @@ TEST_F(MoneyRulesTest, AnAmountBeyondTheMoneyRangeFailsTheSaveAndLeavesTheFile) 
         {"receipt", {{"100000000000", "100000"}}, "第 1 行的金额超出范围" + bound},
         {"sale", {{"100000000000", "100000"}}, "第 1 行的金额超出范围" + bound},
         // each line fits; their sum does not
-        {"receipt", {{"99999999999", "5000"}, {"99999999999", "5000"}}, "第 2 行的金额超出范围" + bound},
+        {"receipt", {{"99999999999", "5000"}, {"99999999999", "5000"}}, "合计金额超出范围" + bound},
+        {"sale", {{"90000000000", "6000"}, {"90000000000", "6000"}}, "合计金额超出范围" + bound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -169,9 +170,9 @@ TEST_F(MoneyRulesTest, ABatchMadeByAnEditTakesThePriceTheLineKeeps) {
 }
 
 TEST_F(MoneyRulesTest, StockMovesByTheQuantityTheShownLineStores) {
-    // More digits than a cell shows (15): the stored value is the full one.
+    // More digits than a cell shows (15): the line stores the full value, and
+    // the stock moves by it, kept to six decimals at every change.
     const QString typed = "1.23456789012345678";
-    const double q = 1.23456789012345678;  // the typed text as the nearest double
     auto editUnchanged = [&](DocModel& m) {
         ASSERT_TRUE(m.SaveDoc(false));
         ASSERT_TRUE(m.ShowStored(m.danHao()));
@@ -182,8 +183,8 @@ TEST_F(MoneyRulesTest, StockMovesByTheQuantityTheShownLineStores) {
         const char* kind;
         int qtyCol;
         double source, target;  // the stock afterwards: given back and taken again
-    } cases[] = {{"transfer", tbcol::Qty, ((1000 - q) + q) - q, ((0 + q) - q) + q},
-                 {"stocktake", pdcol::After, q, 0}};  // the count set is the stored count
+    } cases[] = {{"transfer", tbcol::Qty, 998.765432, 1.234568},  // 1000 − q + q − q; 0 + q − q + q
+                 {"stocktake", pdcol::After, 1.234568, 0}};       // the count set is the stored count
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         const DocKind k = kind(c.kind);

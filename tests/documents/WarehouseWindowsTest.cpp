@@ -8,6 +8,8 @@
 #include "tests/support/StockRows.h"
 
 #include "common/ListRegistry.h"
+#include "documents/issue/BatchDocModel.h"
+#include "documents/issue/IssueConfigs.h"
 #include "documents/warehouse/WarehouseWindows.h"
 #include "masterdata/DataNavigator.h"
 #include "picking/fAddToGrdpd.h"
@@ -388,4 +390,52 @@ TEST_F(WarehouseWindowsTest, TwoStockTakesOfOneBatchFromTwoProcesses) {
     ASSERT_TRUE(m.ShowStored(other));
     ASSERT_TRUE(m.Reverse());
     EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 100);
+}
+
+// 0.1 粒 and 0.2 粒 received into batch R and 0.3 粒 lost leave R at exactly
+// 0 (in doubles 5.55e-17): the stock-take's look-up writes "0" into 盘点前,
+// its own check takes it, the save stores 0 and an unchanged edit saves
+// again. A row an older version left at 5.55e-17 counts as 0 as well.
+TEST_F(WarehouseWindowsTest, StockTakeOfABatchLeftAtZeroByDecimalsPassesItsOwnCheck) {
+    for (const char* qty : {"0.1", "0.2"}) {
+        fCHyprkModel rk;
+        newReceipt(rk);
+        line(rk, 1, "1101", "粒", qty, "0.5", "0.8", "R");
+        ASSERT_TRUE(rk.SaveDoc(false)) << prompts.messages().join('\n').toStdString();
+    }
+    EXPECT_EQ(stock("01", "1101", "R"), 0.3);
+    BatchDocModel loss(lossConfig());
+    loss.StartNew();
+    for (const auto& [c, t] : std::vector<std::pair<int, QString>>{
+             {1, "1101"}, {2, "阿莫西林"}, {4, "粒"}, {5, "0.3"}, {6, "0.5"}, {7, "0.8"}, {11, "R"}})
+        loss.grid().setTextMatrix(1, c, t);
+    ASSERT_TRUE(loss.SaveDoc(false)) << prompts.messages().join('\n').toStdString();
+    EXPECT_EQ(stock("01", "1101", "R"), 0.0);
+    test::addStock("01", "1101", "O", 0.1 + 0.2 - 0.3);
+
+    fCHkcpd* w = fCHkcpd::open(&area);
+    w->activateWindow();
+    press(*w, DocCommand::New);
+    countLine(*w, 1, "R", "0");
+    countLine(*w, 2, "O", "0");
+    DocGrid& g = *w->grid();
+    for (int r : {1, 2}) {
+        EXPECT_EQ(g.textMatrix(r, pdcol::Before), "0");
+        EXPECT_EQ(g.textMatrix(r, pdcol::Diff), "0");
+        EXPECT_EQ(g.textMatrix(r, pdcol::Amount), "0.00");
+    }
+    prompts.clear();
+    confirm(*w, DocCommand::New);
+    EXPECT_EQ(prompts.messages(), QStringList()) << "no refusal of its own figures";
+    EXPECT_EQ(stock("01", "1101", "R"), 0.0);
+    EXPECT_EQ(stock("01", "1101", "O"), 0.0);
+    EXPECT_EQ(scalar("SELECT group_concat(盘点前库存数, '/') FROM 盘点明细").toString(), "0.0/0.0");
+
+    press(*w, DocCommand::Edit);
+    EXPECT_EQ(g.textMatrix(1, pdcol::Before), "0");
+    confirm(*w, DocCommand::Edit);
+    EXPECT_EQ(prompts.messages(), QStringList());
+    reverse(*w);
+    EXPECT_EQ(count("库存盘点"), 0);
+    EXPECT_EQ(stock("01", "1101", "R"), 0.0);
 }

@@ -137,9 +137,11 @@ TEST_F(BatchChooserTest, ReturnFromACustomerNeedsTheirPurchase) {
     EXPECT_EQ(p.messages(), QStringList{"此货品在销售资料里没有找到，请检查此货品是否出售过给‘李四药房’"});
     EXPECT_FALSE(s.quantityStage());
     back.members["cboGYS"] = "张三诊所";
-    s.ok();
-    EXPECT_TRUE(s.lbltuihuoTip->text().startsWith("提示:张三诊所 于 "));
-    EXPECT_TRUE(s.lbltuihuoTip->text().endsWith("日购此货品共4片!"));
+    {
+        ScopedEnglishLocale english;  // the date of the purchase reads in Chinese all the same
+        s.ok();
+    }
+    EXPECT_EQ(s.lbltuihuoTip->text(), "提示:张三诊所 于 2024/3/15日购此货品共4片!");
     s.ok();
     EXPECT_EQ(qty.text(), "2");
 }

@@ -7,12 +7,14 @@
 #include "picking/PickTarget.h"
 #include "picking/fAddToGrdSel.h"
 #include "platform/Settings.h"
+#include "platform/Translation.h"
 #include "platform/Value.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/StockRows.h"
 #include "tests/support/TempDir.h"
 
+#include <QLocale>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -81,6 +83,13 @@ public:
 
 private:
     QString caption_;
+};
+
+// An English default locale for one test, as on a machine set up in English;
+// the program's Chinese locale comes back afterwards.
+struct ScopedEnglishLocale {
+    ScopedEnglishLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~ScopedEnglishLocale() { useChineseLocale(); }
 };
 
 class PickFixture : public ::testing::Test {

@@ -78,6 +78,17 @@ TEST_F(ReceiptPickTest, EachEnterConfirmsOneBoxThenTheLineIsWritten) {
     EXPECT_EQ(doc.grd.textMatrix(2, 1), "");
 }
 
+// On a machine set up in English the expiry still reads as a Chinese date.
+TEST_F(ReceiptPickTest, TheExpiryReadsInChineseUnderAnEnglishLocale) {
+    ScopedEnglishLocale english;
+    fAddToGrdrk e;
+    e.setReceipt(&doc);
+    e.activated();
+    e.setInput("amxljn");
+    e.dtpXiaoQi->setDate(QDate(2026, 12, 17));
+    EXPECT_EQ(e.dtpXiaoQi->text(), "2026/12/17");
+}
+
 TEST_F(ReceiptPickTest, GoodsWithoutBatchNumberAreNeverAskedForIt) {
     d.setInput("20010001");
     EXPECT_EQ(d.txtPiHao->text(), " ");

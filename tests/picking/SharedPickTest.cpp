@@ -3,6 +3,7 @@
 // typing, the unit switch, the grid rows and the finder.
 #include "data/Validators.h"
 #include "picking/fAddToGrd.h"
+#include "picking/fAddToGrdrk.h"
 #include "tests/picking/PickFixture.h"
 
 #include <QCheckBox>
@@ -302,3 +303,36 @@ TEST_F(SharedPickTest, FinderShowsStockAndWritesNothing) {
 }
 
 }  // namespace
+
+// A stock that is no whole number of boxes (91 粒 at 24 粒 per 盒) reads
+// with all its fifteen digits, unit and warehouse, negative too; the label
+// shows the whole text inside the details frame, in the transfer's dialog and
+// in the receipt's.
+TEST_F(SharedPickTest, TheStockTextShowsWhole) {
+    const auto showsWhole = [](const QLabel* l) {
+        const QRect room = l->contentsRect();
+        const bool fits = l->wordWrap() ? l->heightForWidth(room.width()) <= room.height()
+                                        : l->fontMetrics().horizontalAdvance(l->text()) <= room.width();
+        return fits && l->parentWidget()->rect().contains(l->geometry());
+    };
+    FakeDocument doc("库存调拨");
+    setActiveDocument(&doc);
+    fAddToGrd transfer;
+    transfer.activated();
+    fAddToGrdrk receipt;
+    receipt.setReceipt(&doc);
+    receipt.activated();
+    for (double stock : {91.0, -91.0}) {
+        SCOPED_TRACE(stock);
+        g_db->execute("DELETE FROM FCKC");
+        addStock("01", "10010502", "B1", stock);
+        for (PickCore* d : {static_cast<PickCore*>(&transfer), static_cast<PickCore*>(&receipt)}) {
+            SCOPED_TRACE(d->objectName().toStdString());
+            d->setInput("");
+            d->setInput("amxljn");
+            ASSERT_TRUE(d->bFound);
+            EXPECT_EQ(d->lblKc->text(), (stock < 0 ? "-" : "") + QString("3.79166666666667盒(库房:01)"));
+            EXPECT_TRUE(showsWhole(d->lblKc)) << d->lblKc->width() << "x" << d->lblKc->height();
+        }
+    }
+}

@@ -118,12 +118,13 @@ TEST(ValueFormat, NumberFormatsOfTheParts) {
         {1234.5, "Fixed", "1234.50"},
         {0.25, "Percent", "25.00%"},
         {0.1 + 0.2, "", "0.3"},
-        {1e20, "", "1E+20"},
+        {1e20, "", "100000000000000000000"},  // never an exponent form: a cell must take it
         {-1.5, "", "-1.5"},
-        {0.0001, "", "0.0001"},             // the plain forms end at 1E-05 and 1E+15
-        {0.00001, "", "1E-05"},
+        {0.0001, "", "0.0001"},
+        {0.00001, "", "0.00001"},
+        {0.1 + 0.2 - 0.3, "", "0.0000000000000000555111512312578"},
         {999999999999999.0, "", "999999999999999"},
-        {999999999999999.9, "", "1E+15"},   // rounds up to 16 digits
+        {999999999999999.9, "", "1000000000000000"},  // rounds up to 16 digits
         {-0.0, "", "0"},
         {123456.78900000001, "", "123456.789"},  // fifteen significant digits
         {1e15, "0", "1000000000000000"},
@@ -142,6 +143,29 @@ TEST(ValueFormat, PlainFixedFormatsGiveTheTextOfTheGeneralWay) {
     for (const char* fmt : {"0", "0.0", "0.00", "0.000", "0.0000"})
         for (double v : values)
             EXPECT_EQ(Format(v, QString::fromUtf8(fmt)), Format(v, QString::fromUtf8(fmt) + ';')) << v << " with " << fmt;
+}
+
+TEST(ValueRoundTo, RoundsInDecimalToTheNearestDouble) {
+    struct Case {
+        double value;
+        int places;
+        double rounded;  // the decimal written by hand: the nearest double to it
+    } cases[] = {
+        {0.1 + 0.2 - 0.3, 6, 0},       // 5.55e-17 of residue
+        {0.1 + 0.2, 6, 0.3},           // 0.30000000000000004
+        {10.0 / 24, 3, 0.417},
+        {25.0 / 24, 3, 1.042},
+        {25.0 / 24, 2, 1.04},
+        {2.675, 2, 2.68},              // 2.67499999… in binary, 2.675 in 15 digits
+        {-0.0005, 3, -0.001},          // half away from zero
+        {0.0000004, 6, 0},
+        {0.0000005, 6, 0.000001},
+        {999999.9999995, 6, 1000000},
+        {123456.1234565, 6, 123456.123457},
+        {-1.5, 0, -2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RoundTo(c.value, c.places), c.rounded) << c.value << " to " << c.places;
+    EXPECT_FALSE(std::signbit(RoundTo(-0.0000001, 6))) << "no negative zero";
 }
 
 struct DateCase {

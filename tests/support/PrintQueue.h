@@ -12,7 +12,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QThread>
+#include <algorithm>
+#include <vector>
 #include <arpa/inet.h>
 #include <cups/cups.h>
 #include <netinet/in.h>
@@ -125,6 +128,23 @@ public:
             cupsd_.kill();
     }
     bool running() const { return QFileInfo::exists(socket_) && cupsd_.state() == QProcess::Running; }
+    // The queue stops taking jobs (as cupsreject does) and takes them again
+    // (cupsaccept), or goes (as lpadmin -x).
+    bool reject(const char* queue) { return adminRequest(IPP_OP_CUPS_REJECT_JOBS, queue); }
+    bool accept(const char* queue) { return adminRequest(IPP_OP_CUPS_ACCEPT_JOBS, queue); }
+    bool remove(const char* queue) { return adminRequest(IPP_OP_CUPS_DELETE_PRINTER, queue); }
+    // The titles of the queue's jobs, oldest first.
+    static QStringList jobTitles(const char* queue) {
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs(&jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+        std::vector<std::pair<int, QString>> byId;
+        for (int i = 0; i < n; ++i) byId.emplace_back(jobs[i].id, QString::fromUtf8(jobs[i].title));
+        cupsFreeJobs(n, jobs);
+        std::sort(byId.begin(), byId.end());
+        QStringList titles;
+        for (const auto& job : byId) titles << job.second;
+        return titles;
+    }
     QString log() const {
         QFile f(dir_.path() + QStringLiteral("/log/error_log"));
         f.open(QIODevice::ReadOnly);
@@ -139,6 +159,15 @@ public:
     }
 
 private:
+    static bool adminRequest(ipp_op_t op, const char* queue) {
+        ipp_t* request = ippNewRequest(op);
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", queue);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+        return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    }
     void write(const QString& name, const QString& text) {
         QFile f(dir_.path() + u'/' + name);
         f.open(QIODevice::WriteOnly);
