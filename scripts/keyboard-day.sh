@@ -2,7 +2,8 @@
 # A clerk's day typed into the real program under Xvfb with the openbox window
 # manager, keys sent with xdotool, screenshots taken after each stage:
 #   receipt (F3) with a goods whose category is missing, the access keys,
-#   loss (F5), stock-take (F8), and the start of a wholesale sale (Shift+F11).
+#   loss (F5), stock-take (F8), a wholesale (Shift+F11) and a retail sale
+#   (Shift+F12) with the change and the drawer key (F4).
 # Needs Xvfb, openbox, xdotool and imagemagick (import). Not part of the tests.
 #
 #   scripts/keyboard-day.sh [output folder]     (default /tmp/jxc-day)
@@ -42,7 +43,7 @@ t() { xdotool type --delay 120 "$1"; sleep 0.4; }
 
 sleep 6
 shot login
-k Return            # the login: the operator admin, then its password
+k Down              # the login: the operator admin, then its password
 k Tab
 t admin
 k Return
@@ -104,10 +105,28 @@ k Return Return
 k Escape Return Return Return Return Return
 shot take-saved 1
 
-# ---- Wholesale sale (the sales window's own walk)
+# ---- Wholesale sale: 2 盒 to 甲商店
 k shift+F11
-shot sale-open 2
-k Return Return
-shot sale-after-new 1
-k alt+c alt+F4
+sleep 2
+k Return Return; t 01; k Return; t 1; k Return; sleep 1   # 新增, 确定: warehouse, customer, the pick dialog
+t 1101; k Return Return; sleep 1                          # the search, then the batch chooser
+k Return; t 2; k Return; sleep 1                          # batch, quantity: back at 实际售价
+k Return Escape Return Return Return Return Return        # the line, the grid, the signatures, the save
+shot sale-saved 1
+k n alt+F4                                                # no print; close
+
+# ---- Retail sale: 30 粒 by pinyin, 交来 50, the drawer key
+k shift+F12
+sleep 2
+k Return Return; t 01; k Return; t 2; k Return; sleep 1
+t amxljn; k Return Return; sleep 1
+k Return; t 30; k Return; sleep 1
+k Return Escape Return Return Return Return Return
+t 50
+shot retail-change
+k Return
+shot retail-saved 1
+k n F4
+shot drawer 1
+k Return alt+F4
 echo "screenshots in $OUT/shots, steps in $OUT/steps.txt"

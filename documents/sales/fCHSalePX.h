@@ -165,6 +165,7 @@ private:
     std::vector<std::unique_ptr<WidgetField>> fields_;
     bool syncing_ = false;
     bool editDefault_ = false;  // cmdEdit took the default button
+    int editorKeyDown_ = 0;     // the key last pressed in a floating editor
 };
 
 }  // namespace jxc

@@ -251,7 +251,10 @@ bool fCHSalePX::eventFilter(QObject* watched, QEvent* ev) {
     const bool isEditor = editor && (editor == txtBianMa || editor == txtMingCheng || editor == txtMoney);
     if (ev->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(ev);
-        if (isEditor) return editorKey(editor, k);
+        if (isEditor) {
+            editorKeyDown_ = k->key();
+            return editorKey(editor, k);
+        }
         if (watched == cboKF || watched == cboKeHu) {
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) return false;
         }
@@ -259,11 +262,23 @@ bool fCHSalePX::eventFilter(QObject* watched, QEvent* ev) {
         // The warehouse keeps its code, the customer its name.
         CboSplit(static_cast<QComboBox*>(watched), watched == cboKeHu);
     } else if (ev->type() == QEvent::KeyRelease && isEditor) {
+        // Only a key pressed in the editors: the release of the key that
+        // closed a message box starts no new look-up (and no new box).
+        const int key = static_cast<QKeyEvent*>(ev)->key();
+        if (key != editorKeyDown_) return QDialog::eventFilter(watched, ev);
+        editorKeyDown_ = 0;
         editorReleased(editor);
     } else if (isEditor && ev->type() == QEvent::FocusIn && editor == txtMingCheng) {
         setWidgetTag(txtMingCheng, QStringLiteral("T"));
     } else if (isEditor && ev->type() == QEvent::FocusOut) {
         if (editor == txtMingCheng) setWidgetTag(txtMingCheng, QString());
+        // Another window taking the activation (a message box, a pick
+        // dialog) does not leave the cell.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(ev)->reason();
+        if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason) {
+            editorKeyDown_ = 0;
+            return QDialog::eventFilter(watched, ev);
+        }
         const int r = model.lines.row();
         // Leaving a code or a batch with both filled looks the batch up (and
         // asks on a miss); a code typed before its batch stays.

@@ -297,19 +297,23 @@ TEST_F(KeyboardDayTest, MissingCategoryShowsOneBoxPerLookUp) {
     QTimer closer;  // each box, as soon as it is up and active
     QObject::connect(&closer, &QTimer::timeout, [&] {
         QWidget* box = QApplication::activeModalWidget();
-        if (!box || QApplication::activeWindow() != box) return;
+        if (!box) return;
+        if (QApplication::activeWindow() != box) {  // a box under a closed one: the window manager's part
+            box->activateWindow();
+            return;
+        }
         closer.stop();
         QTest::keyPress(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);  // the box goes on the press ...
-        ++closed;
+        if (++closed == 5) setPrompter(&prompts);  // boxes without end: no more real ones, so the test ends
         QTimer::singleShot(0, &closer, [&] {  // ... the release reaches whatever has the focus then
             // The window manager gives the activation back to the box's
             // owner (the offscreen platform does not).
+            closer.start();  // before: a box the release may raise is closed as well
             if (!QApplication::activeWindow()) {
                 main->activateWindow();
                 settle();
             }
             if (QWidget* now = QApplication::focusWidget()) QTest::keyRelease(now, Qt::Key_Return);
-            closer.start();
         });
     });
     closer.start(20);

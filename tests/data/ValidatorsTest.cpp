@@ -1,8 +1,11 @@
 // Field validators (CheckEmpty, CheckZero, ConfirmOnce) on real widgets, the
 // key filter of number boxes, IsLetter and FileExists.
 #include "data/Validators.h"
+#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -190,6 +193,59 @@ TEST(NumKeyFilter, WorksOnAnEditableComboBox) {
     for (QChar c : QStringLiteral("0a1—"))
         typeChar(&cbo, c);
     EXPECT_EQ(cbo.currentText(), "01");
+}
+
+// Ctrl+V of text over the whole of the box's text: what the box then holds.
+QString pasted(QWidget* box, QLineEdit* edit, const QString& before, const QString& text) {
+    edit->setText(before);
+    edit->selectAll();
+    QApplication::clipboard()->setText(text);
+    QTest::keySequence(box, QKeySequence::Paste);
+    return edit->text();
+}
+
+TEST(NumKeyFilter, APasteIsTakenWholeOrNotAtAll) {
+    test::ScriptedPrompter prompts;
+    QLineEdit number, code;
+    installNumKeyFilter(&number);
+    installNumKeyFilter(&code, {}, PasteRule::Keys);
+    QComboBox cbo;
+    cbo.setEditable(true);
+    installNumKeyFilter(&cbo, {}, PasteRule::Keys);
+    struct Case {
+        const char* text;
+        const char* number;  // what a number box takes over "5"
+        const char* code;    // what a code box (and a code combo) takes over "5"
+    } cases[] = {
+        {"12.5", "12.5", "12.5"},
+        {" 7\n", "7", "7"},                       // blanks around a copied cell
+        {"3。5", "3.5", "3.5"},                    // the Chinese full stop
+        {"0101", "0101", "0101"},
+        {"1.2.3", "5", "1.2.3"},                   // no number, but keys the box takes
+        {"12345678901234", "5", "12345678901234"},  // beyond 1e12
+        {"abc", "5", "5"},
+        {"１２", "5", "5"},
+        {"1e308", "5", "5"},
+        {"-5", "5", "5"},
+        {"", "5", "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(pasted(&number, &number, "5", QString::fromUtf8(c.text)), QString::fromUtf8(c.number));
+        EXPECT_EQ(pasted(&code, &code, "5", QString::fromUtf8(c.text)), QString::fromUtf8(c.code));
+        EXPECT_EQ(pasted(&cbo, cbo.lineEdit(), "5", QString::fromUtf8(c.text)), QString::fromUtf8(c.code));
+    }
+    EXPECT_EQ(prompts.beeps(), 7 + 5 + 5);  // one for each paste not taken
+    // At the caret: the box's whole text must stay a number.
+    number.setText("1.5");
+    number.setCursorPosition(3);
+    QApplication::clipboard()->setText(".");
+    QTest::keySequence(&number, QKeySequence::Paste);
+    EXPECT_EQ(number.text(), "1.5");
+    number.setCursorPosition(1);
+    QApplication::clipboard()->setText("0");
+    QTest::keySequence(&number, QKeySequence::Paste);
+    EXPECT_EQ(number.text(), "10.5");
 }
 
 TEST(SmallTests, IsLetterAndFileExists) {

@@ -115,7 +115,11 @@ TEST_F(MultiWriterTest, WriterKilledAtRandomMomentsLeavesNoPartialDocument) {
         if (kill % 2) args << "mixed";  // stock-takes saved, edited and reversed too
         w.start(kWriter, args);
         ASSERT_TRUE(w.waitForStarted());
-        std::this_thread::sleep_for(std::chrono::milliseconds(150 + rng() % 350));
+        // A busy machine can take longer than the whole window to load the
+        // writer and open the file: the random moment counts from the writer's
+        // first saved document, so every kill falls among its saves.
+        ASSERT_TRUE(w.waitForReadyRead(30000)) << w.readAllStandardError().toStdString();
+        std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 350));
         w.kill();  // SIGKILL
         ASSERT_TRUE(w.waitForFinished());
         SCOPED_TRACE(kill);

@@ -379,3 +379,35 @@ TEST_F(SaleKeyboardTest, ARetailSaleWithChangeByTheKeys) {
     press(Qt::Key_F4);
     EXPECT_TRUE(prompts.lastText().endsWith(",打开端口出错。")) << prompts.lastText().toStdString();
 }
+
+// A goods whose category is missing: each look-up reports it once, and the
+// key that closes the message (its release reaching the code cell) or the
+// message taking the activation starts no look-up of its own.
+TEST_F(SaleKeyboardTest, OneMessagePerLookUp) {
+    insertRow("货品名录", {{"编号", "3Z000001"}, {"名称", "无类货品"}, {"整量单位", "个"}, {"散量单位", "个"}, {"整散比", 1}});
+    insertRow("FCKC", {{"Index", "013Z000001 "}, {"库房", "01"}, {"编号", "3Z000001"}, {"货号", " "}, {"数量", 5},
+                       {"名称", "无类货品"}, {"规格", ""}, {"单位", "个"}, {"进价", 1}, {"售价", 2}, {"零售价", 2},
+                       {"效期", "2030-01-01 00:00:00"}});
+    fCHSalePX w;
+    startWholesaleAndLeaveThePickDialog(w, Qt::Key_Return);
+    SaleLines& l = w.model.lines;
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    expectAt(w, 1, salecol::Batch, w.txtMoney);
+    type(" ");
+    press(Qt::Key_Right);  // 编码 of line 2
+    press(Qt::Key_Up);
+    expectAt(w, 1, salecol::Code, w.txtBianMa);
+    prompts.clear();
+    type("3Z000001");  // the last key release finds the batch: one message
+    EXPECT_EQ(l.cell(1, salecol::Name), "无类货品");
+    EXPECT_EQ(prompts.messages(), QStringList({"错误号：3021\n没有当前记录!"}));
+    // The Enter that closed it: only its release reaches the cell.
+    QTest::keyRelease(focus(), Qt::Key_Return);
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(focus(), &away);
+    EXPECT_EQ(prompts.count(), 1);
+    press(Qt::Key_End);  // a key typed in the cell: a look-up, and its message
+    EXPECT_EQ(prompts.count(), 2);
+}
