@@ -73,11 +73,10 @@ void PrintRecord(bool preview, Recordset* rs, const QString& title) {
         if (!rs || rs->recordCount() == 0 || rs->bof() || rs->eof())
             return;
         QStringList captions;
-        QVariantList cells;
+        ReportCells cells;
         for (int i = 0; i < rs->fieldCount(); ++i) {
             captions << rs->field(i).name;
-            const QVariant v = rs->value(i);
-            cells << (v.isNull() ? QVariant(QString()) : v);
+            cells.push_back(reportCell(rs->value(i)));
         }
         c.setLayoutKind(ReportKind::Record);
         c.setPreview(preview);
@@ -86,7 +85,7 @@ void PrintRecord(bool preview, Recordset* rs, const QString& title) {
         c.setSetupAllowed(bPrintSetup);
         c.setSummaryCaptions(colPrintNames);
         c.setSummaryValues(colPrintValues);
-        finish(c, c.buildTable(captions, cells), preview, title);
+        finish(c, c.buildTable(captions, std::move(cells)), preview, title);
     });
 }
 
@@ -94,7 +93,7 @@ void PrintDanJu(const QString&, const QString&, const QString&, bool preview, co
                 const QString& title, int) {
     runReport([&](ReportComponent& c) {
         QStringList captions;
-        QVariantList cells;
+        ReportCells cells;
         for (int r = 1; r < grid.rows(); ++r)
             for (int col = 0; col < grid.cols(); ++col) {
                 const QString caption = grid.textMatrix(0, col);
@@ -102,9 +101,9 @@ void PrintDanJu(const QString&, const QString&, const QString&, bool preview, co
                     captions << caption;
                 const QString text = grid.textMatrix(r, col);
                 if (isPriceCaption(caption))
-                    cells << (Val(text) == 0 ? QString() : text + QStringLiteral("元"));
+                    cells.push_back(textCell(Val(text) == 0 ? QString() : text + QStringLiteral("元")));
                 else
-                    cells << text;
+                    cells.push_back(textCell(text));
             }
         c.setLayoutKind(ReportKind::Grid);
         c.setPreview(preview);
@@ -114,7 +113,7 @@ void PrintDanJu(const QString&, const QString&, const QString&, bool preview, co
         c.setTitle(title);
         c.setSummaryCaptions(colPrintNames);
         c.setSummaryValues(colPrintValues);
-        finish(c, c.buildTable(captions, cells), preview, title);
+        finish(c, c.buildTable(captions, std::move(cells)), preview, title);
     });
 }
 
@@ -134,8 +133,7 @@ void PrintLvw(bool preview, QTreeWidget* list, const QString& title) {
     });
 }
 
-void PrintTable(bool preview, const QStringList& captions, const QVariantList& cells, const QString& title,
-                int layoutKind) {
+void PrintTable(bool preview, const QStringList& captions, ReportCells cells, const QString& title, int layoutKind) {
     runReport([&](ReportComponent& c) {
         c.setLayoutKind(layoutKind == 0 ? ReportKind::Grid : layoutKind);
         c.setPreview(preview);
@@ -143,7 +141,7 @@ void PrintTable(bool preview, const QStringList& captions, const QVariantList& c
         c.setSummaryCaptions(colPrintNames);
         c.setSummaryValues(colPrintValues);
         c.setSetupAllowed(bPrintSetup);
-        finish(c, c.buildTable(captions, cells), preview, title);
+        finish(c, c.buildTable(captions, std::move(cells)), preview, title);
     });
 }
 

@@ -38,8 +38,7 @@ void PrintLvw(bool preview, QTreeWidget* list, const QString& title);
 // A prepared table: captions and the cells row after row; layout kind 0
 // counts as 1, 4 is the report table. This is what the shell installs into
 // hookPrintTable.
-void PrintTable(bool preview, const QStringList& captions, const QVariantList& cells, const QString& title,
-                int layoutKind);
+void PrintTable(bool preview, const QStringList& captions, ReportCells cells, const QString& title, int layoutKind);
 
 // Exports a list to a file the operator chooses in a save dialog that
 // proposes the program folder and the title.

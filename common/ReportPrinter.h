@@ -13,6 +13,8 @@
 // title in the table PrintSetup.
 #include "common/ListExport.h"
 #include "common/ReportLayout.h"
+#include "common/ReportPages.h"
+#include "data/ReportCell.h"
 
 #include <QPageLayout>
 #include <QPointer>
@@ -55,9 +57,9 @@ public:
     // were any); in preview mode shows the preview, and afterwards keeps the
     // settings the operator changed there when autoSave is set.
     virtual void openWithSettings(bool autoSave, Recordset* printSetup, const QString& title, bool& found) = 0;
-    // Lays out a table of captions and cells (row after row); false when there
-    // is nothing to print.
-    virtual bool buildTable(const QStringList& captions, const QVariantList& cells) = 0;
+    // Takes a table of captions and cells (row after row) to lay out; false
+    // when there is nothing to print.
+    virtual bool buildTable(const QStringList& captions, ReportCells cells) = 0;
     // The same from the list view given by setListView.
     virtual bool buildFromListView() = 0;
     virtual void setTitle(const QString& title) = 0;
@@ -74,7 +76,7 @@ public:
     void setPreview(bool preview) override { preview_ = preview; }
     void setLayoutKind(int kind) override {
         kind_ = kind;
-        prepared_.reset();
+        measured_.reset();
     }
     void setDocumentStyle(bool on) override { documentStyle_ = on; }
     void setSetupAllowed(bool allowed) override { setupAllowed_ = allowed; }
@@ -82,7 +84,7 @@ public:
     void setSummaryCaptions(const QStringList& captions) override { summaryCaptions_ = captions; }
     void setOperatorName(const QString& name) override { operator_ = name; }
     void openWithSettings(bool autoSave, Recordset* printSetup, const QString& title, bool& found) override;
-    bool buildTable(const QStringList& captions, const QVariantList& cells) override;
+    bool buildTable(const QStringList& captions, ReportCells cells) override;
     bool buildFromListView() override;
     void setTitle(const QString& title) override { title_ = title; }
     void printOut(int copies) override;
@@ -90,9 +92,16 @@ public:
     // Page settings in force.
     const QPageLayout& pageLayout() const { return layout_; }
     void setPageLayout(const QPageLayout& layout) { layout_ = layout; }
-    // Draws every page onto a printer (also the preview's); returns the
-    // number of pages.
-    int render(QPrinter* printer) const;
+    // The pages on a page layout, none of them laid out yet.
+    std::unique_ptr<ReportPages> pagesOn(const QPageLayout& page) const;
+    // Draws every page onto a printer; returns the number of pages drawn.
+    // `progress` (pages done, page count) is asked before each page; false
+    // cancels the print, which is then taken back.
+    using Progress = std::function<bool(int done, int total)>;
+    int render(QPrinter* printer, const Progress& progress = {}) const;
+    // Prints on the printer; a long report shows its progress in a window
+    // whose 取消 stops it.
+    void printWithProgress(QPrinter& printer) const;
 
     // Keeps and reads the page settings of a title in PrintSetup (layout
     // Name, Value).
@@ -100,21 +109,8 @@ public:
     static void savePageLayout(Recordset& printSetup, const QString& title, const QPageLayout& layout);
 
 private:
-    struct Cell {
-        QString text;
-        bool number = false;
-    };
-    // The table as it prints, with its texts measured at the base size.
-    struct Prepared {
-        bool record = false;  // name and value pairs
-        QStringList heads;
-        std::vector<std::vector<Cell>> rows;
-        std::vector<bool> numeric;
-        std::vector<double> natural, least;    // per column, mm
-        std::vector<std::vector<float>> width;  // per cell, mm
-    };
-    bool setTable(const QStringList& captions, std::vector<std::vector<Cell>> rows);
-    const Prepared& prepared() const;
+    bool setTable(const QStringList& captions, ReportCells cells);
+    const MeasuredTable& measured() const;
     TableFit fitOn(double pageWidth) const;
     // The page layout given, or turned when the table reads better so.
     QPageLayout fittingPageLayout(const QPageLayout& page) const;
@@ -133,8 +129,8 @@ private:
     QPageLayout layout_;
 
     QStringList captions_;
-    std::vector<std::vector<Cell>> rows_;
-    mutable std::optional<Prepared> prepared_;
+    ReportCells cells_;  // row after row, captions_.size() a row
+    mutable std::unique_ptr<MeasuredTable> measured_;
     bool fromTable_ = true;  // laid out by buildTable, not from a list view
 };
 

@@ -219,38 +219,6 @@ QString listCellText(const QVariant& v, const FieldInfo& f) { return cellText(v,
 
 QString listItemText(const QVariant& v, const FieldInfo& f) { return cellText(v, cellRule(f, true), f.type); }
 
-std::optional<QString> storedDateText(const QVariant& stored) {
-    if (stored.typeId() != QMetaType::QString)
-        return std::nullopt;
-    const QString s = stored.toString();
-    const qsizetype n = s.size();
-    if (n != 10 && n != 19)
-        return std::nullopt;
-    const auto number = [&](int from, int digits, int& out) {
-        out = 0;
-        for (int i = from; i < from + digits; ++i) {
-            const char16_t c = s[i].unicode();
-            if (c < u'0' || c > u'9')
-                return false;
-            out = out * 10 + (c - u'0');
-        }
-        return true;
-    };
-    int y = 0, m = 0, d = 0, h = 0, mi = 0, sec = 0;
-    if (!number(0, 4, y) || s[4] != u'-' || !number(5, 2, m) || s[7] != u'-' || !number(8, 2, d))
-        return std::nullopt;
-    if (n == 19 && (s[10] != u' ' || !number(11, 2, h) || s[13] != u':' || !number(14, 2, mi) || s[16] != u':'
-                    || !number(17, 2, sec)))
-        return std::nullopt;
-    const QDate date(y, m, d);
-    const QTime time(h, mi, sec);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    if (time == QTime(0, 0))
-        return shortDateText(date);
-    return shortDateText(date) + QLatin1Char(' ') + time.toString(QStringLiteral("H:mm:ss"));
-}
-
 namespace {
 
 // A shown column of a page: its field and how its cells are turned into text,
@@ -732,15 +700,15 @@ void fPView::DoSelPrint(bool bShow) {
     const QTreeWidgetItem* header = Lvw->headerItem();
     for (int c = 0; c < Lvw->columnCount(); ++c)
         captions << header->text(c);
-    QVariantList cells;
+    ReportCells cells;
     for (int r = 0; r < Lvw->topLevelItemCount(); ++r) {
         const QTreeWidgetItem* item = Lvw->topLevelItem(r);
         if (!item->isSelected())
             continue;
         for (int c = 0; c < Lvw->columnCount(); ++c)
-            cells << item->text(c);
+            cells.push_back(textCell(item->text(c)));
     }
-    PrintTable(bShow, captions, cells, sListTitle, 1);
+    PrintTable(bShow, captions, std::move(cells), sListTitle, 1);
 }
 
 void fPView::Lvw_DblClick() {

@@ -32,10 +32,6 @@ struct FieldInfo;
 QString listCellText(const QVariant& value, const FieldInfo& field);
 // The first shown cell of a row: the plain text, a PWD value still masked.
 QString listItemText(const QVariant& value, const FieldInfo& field);
-// The list text of a date as the data file holds it ('YYYY-MM-DD' or
-// 'YYYY-MM-DD HH:MM:SS'): the short date, with the time when it is not
-// midnight; nothing for any other value.
-std::optional<QString> storedDateText(const QVariant& stored);
 
 // Pages through a recordset into a list: 100 rows a page unless changed. The
 // recordset stands on the first row of the next page after a page that did

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QTreeWidget;
@@ -31,6 +32,11 @@ bool LvwFill(Recordset& rs, QTreeWidget* lvw);
 // that form as a date picker's display format, whatever the system's locale.
 QString shortDateText(const QDate& d);
 QString shortDateFormat();
+// The list text of a date as the data file holds it ('YYYY-MM-DD' or
+// 'YYYY-MM-DD HH:MM:SS'): the short date, with the time when it is not
+// midnight; nothing for any other value.
+std::optional<QString> storedDateText(const QVariant& stored);
+std::optional<QString> storedDateText(const QString& stored);
 
 // The list fillers mark each column whose field holds numbers (quantities,
 // prices, amounts) in the list's header under this role (Qt::UserRole + 7);

@@ -6,7 +6,7 @@ namespace jxc {
 
 std::function<void(int)> hookShowPickDialog;
 std::function<void(std::unique_ptr<Recordset>, const QString&)> hookShowQuery;
-std::function<void(bool, const QStringList&, const QVariantList&, const QString&, int)> hookPrintTable;
+std::function<void(bool, const QStringList&, ReportCells, const QString&, int)> hookPrintTable;
 std::function<QProgressBar*()> hookMainProgressBar;
 
 std::function<void()> hookEndProgramNow;

@@ -2,6 +2,8 @@
 // Calls from the shared routines up to windows of higher layers. The layer
 // that owns the window installs the hook at start-up; until then a call does
 // nothing (and returns false where it returns a result).
+#include "data/ReportCell.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -26,8 +28,8 @@ extern std::function<void(std::unique_ptr<Recordset> rs, const QString& title)> 
 // cells row after row (captions.size() per row), the title and the layout
 // kind (4 the report table; 0 counts as 1). The summary items printed under
 // the table are colPrintNames/colPrintValues of data/Globals.h as they stand.
-extern std::function<void(bool preview, const QStringList& captions, const QVariantList& cells,
-                          const QString& title, int layoutKind)>
+extern std::function<void(bool preview, const QStringList& captions, ReportCells cells, const QString& title,
+                          int layoutKind)>
     hookPrintTable;
 // The main window's progress bar (Prb), or null while there is none.
 extern std::function<QProgressBar*()> hookMainProgressBar;

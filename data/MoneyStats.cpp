@@ -175,7 +175,7 @@ void FenLeiTongJi(const QString& headerSql, const QVariantList& headerParams, co
     try {
         if (!bPartner && summary.close) summary.close();
         if (hookPrintTable)
-            hookPrintTable(true, captions, cells, filterCaption + lineTable + QStringLiteral("分类统计"), 4);
+            hookPrintTable(true, captions, reportCells(cells), filterCaption + lineTable + QStringLiteral("分类统计"), 4);
     } catch (const std::exception& e) {
         ShowErr(e, true);
     }

@@ -345,6 +345,22 @@ QString Statement::columnDeclType(int i) const {
     return d ? QString::fromUtf8(d) : QString();
 }
 
+Statement::Stored Statement::stored(int i) const { return Stored(sqlite3_column_type(stmt_, i)); }
+
+qint64 Statement::integer(int i) const { return sqlite3_column_int64(stmt_, i); }
+
+double Statement::real(int i) const { return sqlite3_column_double(stmt_, i); }
+
+QString Statement::text(int i) const {
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return QString::fromUtf8(utf8, sqlite3_column_bytes(stmt_, i));
+}
+
+QByteArrayView Statement::utf8(int i) const {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return QByteArrayView(bytes, sqlite3_column_bytes(stmt_, i));
+}
+
 QVariant Statement::value(int i) const {
     switch (sqlite3_column_type(stmt_, i)) {
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt_, i)));

@@ -57,6 +57,15 @@ public:
     QString columnName(int i) const;
     QString columnDeclType(int i) const;
     QVariant value(int i) const;  // raw stored value (text, integer, real, null)
+    // One column read without a QVariant on the way, for results read row by
+    // row in bulk: how it is stored, and its value as such.
+    enum class Stored { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
+    Stored stored(int i) const;
+    qint64 integer(int i) const;
+    double real(int i) const;
+    QString text(int i) const;
+    // The UTF-8 bytes of a text, valid until the statement steps on.
+    QByteArrayView utf8(int i) const;
 
 private:
     [[noreturn]] void fail(int rc) const;

@@ -4,6 +4,9 @@
 #include "platform/Value.h"
 
 #include <QHash>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace jxc::reports {
@@ -18,6 +21,78 @@ double number(const QVariant& v) {
     const double d = v.toDouble(&ok);
     if (!ok) throw DbError(err::Conversion, QStringLiteral("类型不匹配"));
     return d;
+}
+
+// The same for a column of a statement standing on a row, without a QVariant.
+double number(const Statement& st, int col) {
+    switch (st.stored(col)) {
+    case Statement::Stored::Real: return st.real(col);
+    case Statement::Stored::Integer: return double(st.integer(col));
+    default: return number(st.value(col));
+    }
+}
+
+// A column as a number where one is stored, 0 where none can be read.
+double numberOrZero(const Statement& st, int col) {
+    switch (st.stored(col)) {
+    case Statement::Stored::Real: return st.real(col);
+    case Statement::Stored::Integer: return double(st.integer(col));
+    default: return st.value(col).toDouble();
+    }
+}
+
+// A column printed as stored: numbers as numbers, texts as texts, Null empty.
+ReportCell storedCell(const Statement& st, int col) {
+    switch (st.stored(col)) {
+    case Statement::Stored::Text: return textCell(st.text(col));
+    case Statement::Stored::Real: return numberCell(st.real(col));
+    case Statement::Stored::Null: return {};
+    default: return reportCell(st.value(col));
+    }
+}
+
+// The cells of a column whose values repeat (quantities, units, dates), each
+// made once and shared.
+class RepeatedCells {
+public:
+    ReportCell cell(const Statement& st, int col) {
+        switch (st.stored(col)) {
+        case Statement::Stored::Text: {
+            const QByteArrayView bytes = st.utf8(col);
+            const std::string_view key(bytes.data(), size_t(bytes.size()));
+            auto it = texts_.find(key);
+            if (it == texts_.end()) it = texts_.emplace(std::string(key), textCell(st.text(col))).first;
+            return it->second;
+        }
+        case Statement::Stored::Real: {
+            const double d = st.real(col);
+            auto it = numbers_.find(d);
+            if (it == numbers_.end()) it = numbers_.emplace(d, numberCell(d)).first;
+            return it->second;
+        }
+        default: return storedCell(st, col);
+        }
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, ReportCell, Hash, std::equal_to<>> texts_;
+    std::unordered_map<double, ReportCell> numbers_;
+};
+
+// The item number between single quotes.
+QString quoted(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    return out.append(QLatin1Char('\'')).append(text).append(QLatin1Char('\''));
+}
+
+// A column's plain text: Null empty, numbers in their shortest form.
+QString plainText(const Statement& st, int col) {
+    return st.stored(col) == Statement::Stored::Text ? st.text(col) : st.value(col).toString();
 }
 
 void addFooter(PrintedTable& t, const QString& name, const QVariant& value) {
@@ -47,48 +122,52 @@ std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, c
     PrintedTable t;
     t.captions = {"编号", "名称", "规格", "数量", "单位", "货号", "进货日期", "效期", "进价", "售价", "库值(进)", "库值(售)"};
     double purchase = 0, sale = 0;
-    bool any = false;
+    size_t rows = 0;
+    // Each cell is formatted as its row is read, straight into the table. A
+    // product that fails leaves its cell empty; the question comes once the
+    // rows are read, since no statement may hold the data file while a box
+    // waits for the operator.
+    std::vector<DbError> failed;
+    std::optional<DbError> readFailure;
+    std::vector<RepeatedCells> repeated(9);
     // The batches of one goods item share their prices: each price is formatted once.
     QHash<double, QString> priceTexts;
-    const auto price = [&](const QVariant& v) -> QVariant {
-        if (v.isNull()) return QString();
-        const double d = v.toDouble();
+    const auto price = [&](int col) -> ReportCell {
+        const double d = numberOrZero(*st, col);
+        if (st->stored(col) == Statement::Stored::Null) return {};
         auto it = priceTexts.constFind(d);
-        if (it == priceTexts.constEnd()) it = priceTexts.insert(d, stockCell(v, 4).toString());
-        return *it;
+        if (it == priceTexts.constEnd()) it = priceTexts.insert(d, Format(d, kThreeDecimals));
+        return {*it, false};
     };
-    // The rows are read to their end before any question: no statement may
-    // hold the data file while a box waits for the operator.
-    std::vector<QVariantList> rows;
     try {
         while (st->next()) {
-            QVariantList row;
-            for (int col = 0; col <= 10; ++col) row << st->value(col);
-            rows.push_back(std::move(row));
-        }
-        st.reset();
-    } catch (const std::exception& e) {
-        st.reset();
-        if (!ask(e)) return std::nullopt;
-    }
-    for (const QVariantList& row : rows) {
-        any = true;
-        for (int col : {1, 2, 3, 4, 5}) t.cells << stockCell(row[col], 0);
-        t.cells << QLatin1Char('\'') + row[6].toString() + QLatin1Char('\'');
-        t.cells << stockCell(row[7], 0) << stockCell(row[8], 0);
-        t.cells << price(row[9]) << price(row[10]);
-        for (int priceCol : {9, 10}) {
-            try {
-                const double value = number(row[4]) * number(row[priceCol]);
-                t.cells << Format(value, kThreeDecimals);
-                (priceCol == 9 ? purchase : sale) += value;
-            } catch (const std::exception& e) {
-                if (!ask(e)) return std::nullopt;
-                t.cells << QString();  // the row keeps its twelve cells
+            ++rows;
+            for (int col : {1, 2, 3}) t.cells.push_back(storedCell(*st, col));
+            for (int col : {4, 5}) t.cells.push_back(repeated[size_t(col)].cell(*st, col));
+            t.cells.push_back({quoted(plainText(*st, 6)), false});
+            t.cells.push_back(repeated[7].cell(*st, 7));
+            t.cells.push_back(repeated[8].cell(*st, 8));
+            t.cells.push_back(price(9));
+            t.cells.push_back(price(10));
+            for (int priceCol : {9, 10}) {
+                try {
+                    const double value = number(*st, 4) * number(*st, priceCol);
+                    t.cells.push_back({Format(value, kThreeDecimals), false});
+                    (priceCol == 9 ? purchase : sale) += value;
+                } catch (const DbError& e) {
+                    failed.push_back(e);
+                    t.cells.push_back({});  // the row keeps its twelve cells
+                }
             }
         }
+    } catch (const DbError& e) {
+        readFailure = e;
     }
-    if (!any) return std::nullopt;
+    st.reset();
+    if (readFailure && !ask(*readFailure)) return std::nullopt;
+    for (const DbError& e : failed)
+        if (!ask(e)) return std::nullopt;
+    if (rows == 0) return std::nullopt;
     addFooter(t, QStringLiteral("库房"), c.warehouse);
     addFooter(t, QStringLiteral("库值(进)"), Format(purchase, QStringLiteral("0.000")));
     addFooter(t, QStringLiteral("库值(售)"), Format(sale, QStringLiteral("0.000")));
@@ -125,51 +204,53 @@ CategoryRun stockByCategory(Database& db, const StockConditions& c, const AskMis
         return run;
     }
 
-    // The rows are read to their end before any question: no statement may
-    // hold the data file while a box waits for the operator.
-    std::vector<QVariantList> rows;
-    try {
-        while (st->next()) rows.push_back({st->value(0), st->value(1), st->value(2), st->value(3)});
-        st.reset();
-    } catch (const std::exception& e) {
-        st.reset();
-        if (!ask(e)) {
-            run.end = CategoryRun::End::Stopped;
-            return run;
-        }
-    }
-
+    // Each row is summed as it is read. The questions (a missing category, a
+    // failing figure) come in the rows' order once the rows are read, since
+    // no statement may hold the data file while a box waits for the
+    // operator; the rows they concern are in no sum.
+    struct Question {
+        QString missingCategory;
+        std::optional<DbError> failure;
+    };
+    std::vector<Question> questions;
+    std::optional<DbError> readFailure;
     double total1 = 0, total2 = 0, total3 = 0;
-    for (const QVariantList& row : rows) {
-        const QString code = row[0].toString().left(1);
-        const int k = byCode.value(code.toUpper(), -1);
-        if (k < 0) {
-            if (askMissing(code)) {
-                run.end = CategoryRun::End::Stopped;
-                return run;
+    try {
+        while (st->next()) {
+            const QString code = plainText(*st, 0).left(1);
+            const int k = byCode.value(code.toUpper(), -1);
+            if (k < 0) {
+                questions.push_back({code, std::nullopt});
+                continue;
             }
-            continue;
-        }
-        double qty = 0, in = 0, out = 0;
-        try {
-            qty = number(row[1]);
-            in = number(row[2]);
-            out = number(row[3]);
-        } catch (const std::exception& e) {
-            if (!ask(e)) {
-                run.end = CategoryRun::End::Stopped;
-                return run;
+            double qty = 0, in = 0, out = 0;
+            try {
+                qty = number(*st, 1);
+                in = number(*st, 2);
+                out = number(*st, 3);
+            } catch (const DbError& e) {
+                questions.push_back({QString(), e});
+                continue;
             }
-            continue;
+            Slot& s = sums[size_t(k)];
+            s.purchase += qty * in;
+            s.sale += qty * out;
+            s.margin += (out - in) * qty;
+            total1 += qty * in;
+            total2 += qty * out;
+            total3 += (out - in) * qty;
         }
-        Slot& s = sums[size_t(k)];
-        s.purchase += qty * in;
-        s.sale += qty * out;
-        s.margin += (out - in) * qty;
-        total1 += qty * in;
-        total2 += qty * out;
-        total3 += (out - in) * qty;
+    } catch (const DbError& e) {
+        readFailure = e;
     }
+    st.reset();
+    const auto stopped = [&] {
+        run.end = CategoryRun::End::Stopped;
+        return run;
+    };
+    if (readFailure && !ask(*readFailure)) return stopped();
+    for (const Question& q : questions)
+        if (q.failure ? !ask(*q.failure) : askMissing(q.missingCategory)) return stopped();
 
     PrintedTable& t = run.table;
     t.captions = {"序号", "分    类", "货品金额(入)", "货品金额(出)", "差    价", "差率(差/进)"};
@@ -178,7 +259,8 @@ CategoryRun stockByCategory(Database& db, const StockConditions& c, const AskMis
         const QString rate = s.purchase == 0
                                  ? QStringLiteral("0%")
                                  : Format(s.margin / s.purchase * 100, QStringLiteral("0.00")) + QLatin1Char('%');
-        t.cells << int(k + 1) << s.name << s.purchase << s.sale << s.margin << rate;
+        for (const QVariant& v : QVariantList{int(k + 1), s.name, s.purchase, s.sale, s.margin, rate})
+            t.cells.push_back(reportCell(v));
     }
     // Keyed by the captions printed beside them, so that the totals show.
     addFooter(t, QStringLiteral("进价合计"), total1);

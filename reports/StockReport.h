@@ -3,6 +3,7 @@
 // stock table "货品库存表" (one line per stock row with its value at purchase
 // and at sale price, the warehouse and the two totals under it) and the stock
 // value by top goods category "库存货值分类统计".
+#include "data/ReportCell.h"
 #include "reports/ReportQueries.h"
 
 #include <QStringList>
@@ -20,7 +21,7 @@ namespace jxc::reports {
 
 struct PrintedTable {
     QStringList captions;
-    QVariantList cells;       // captions.size() per row
+    ReportCells cells;        // captions.size() per row, as printed
     QStringList footerNames;  // the summary items printed under the table ...
     QVariantMap footerValues; // ... keyed by their own captions
 };

@@ -28,10 +28,10 @@ namespace {
 
 bool askGoOn(const std::exception& e) { return ShowErr(e, true) == Answer::Yes; }
 
-void preview(const PrintedTable& t, const QString& title) {
+void preview(PrintedTable&& t, const QString& title) {
     colPrintNames = t.footerNames;
     colPrintValues = t.footerValues;
-    if (hookPrintTable) hookPrintTable(true, t.captions, t.cells, title, 4);
+    if (hookPrintTable) hookPrintTable(true, t.captions, std::move(t.cells), title, 4);
 }
 
 }  // namespace
@@ -100,13 +100,13 @@ void fRptKuCun::cmdRptKuCun_Click() {
     } catch (...) {
     }
     QGuiApplication::restoreOverrideCursor();
-    if (t) preview(*t, QStringLiteral("货品库存表"));
+    if (t) preview(std::move(*t), QStringLiteral("货品库存表"));
 }
 
 void fRptKuCun::KuCunTongJi() {
     CboSplit(cbo, false);
     if (!g_db) return;
-    const CategoryRun run = stockByCategory(
+    CategoryRun run = stockByCategory(
         *g_db, conditions(),
         [](const QString& code) {
             return prompter().msgBox(QStringLiteral("该操作由于 找不到货品分类为'") + code
@@ -117,7 +117,7 @@ void fRptKuCun::KuCunTongJi() {
     if (run.end == CategoryRun::End::NoCategories)
         prompter().msgBox(QStringLiteral("没有货品名录资料！"), Buttons::OK, Icon::Exclamation);
     else if (run.end == CategoryRun::End::Printed)
-        preview(run.table, QStringLiteral("库存货值分类统计"));
+        preview(std::move(run.table), QStringLiteral("库存货值分类统计"));
 }
 
 fRptKuCun* showRptKuCun() {

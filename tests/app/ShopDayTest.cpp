@@ -230,15 +230,17 @@ protected:
         EXPECT_EQ(table->footerValues.value("库值(售)").toString(), QString::number(b.valueOut, 'f', 3));
 
         const auto byCategory = reports::stockByCategory(*g_db, all, [](const QString&) { return true; }, fail);
-        const QVariantList& cells = byCategory.table.cells;
-        ASSERT_EQ(cells.size(), 12);  // two categories of six cells
-        EXPECT_EQ(cells[1].toString(), "药品");
-        EXPECT_NEAR(cells[2].toDouble(), b.drugsIn, 1e-9);
-        EXPECT_NEAR(cells[3].toDouble(), b.drugsOut, 1e-9);
-        EXPECT_NEAR(cells[4].toDouble(), b.drugsOut - b.drugsIn, 1e-9);
-        EXPECT_EQ(cells[7].toString(), "卫材");
-        EXPECT_NEAR(cells[8].toDouble(), b.suppliesIn, 1e-9);
-        EXPECT_NEAR(cells[9].toDouble(), b.suppliesOut, 1e-9);
+        // The category figures print to the cent.
+        const ReportCells& cells = byCategory.table.cells;
+        const auto cents = [](double v) { return QString::number(v, 'f', 2); };
+        ASSERT_EQ(cells.size(), 12u);  // two categories of six cells
+        EXPECT_EQ(cells[1].text, "药品");
+        EXPECT_EQ(cells[2].text, cents(b.drugsIn));
+        EXPECT_EQ(cells[3].text, cents(b.drugsOut));
+        EXPECT_EQ(cells[4].text, cents(b.drugsOut - b.drugsIn));
+        EXPECT_EQ(cells[7].text, "卫材");
+        EXPECT_EQ(cells[8].text, cents(b.suppliesIn));
+        EXPECT_EQ(cells[9].text, cents(b.suppliesOut));
         EXPECT_NEAR(byCategory.table.footerValues.value("进价合计").toDouble(), b.valueIn, 1e-9);
         EXPECT_NEAR(byCategory.table.footerValues.value("售价合计").toDouble(), b.valueOut, 1e-9);
 

@@ -190,7 +190,7 @@ TEST(PopupMenu, MarksBelongToTheMenu) {
 struct PrintTrace {
     QStringList calls;
     QStringList captions;
-    QVariantList cells;
+    QStringList cells;  // their texts
 };
 
 class TraceComponent : public ReportComponent {
@@ -205,9 +205,10 @@ public:
     void setSummaryCaptions(const QStringList&) override {}
     void setOperatorName(const QString&) override {}
     void openWithSettings(bool, Recordset*, const QString&, bool& found) override { found = false; }
-    bool buildTable(const QStringList& captions, const QVariantList& cells) override {
+    bool buildTable(const QStringList& captions, ReportCells cells) override {
         t_->captions = captions;
-        t_->cells = cells;
+        t_->cells.clear();
+        for (const ReportCell& c : cells) t_->cells << c.text;
         return true;
     }
     bool buildFromListView() override { return true; }
@@ -244,7 +245,7 @@ TEST(PopupMenu, PrintCommandsUseTheListsTitle) {
     view.cmdSet->click();
     EXPECT_EQ(trace->calls, QStringList({"preview", "title 选中的行"}));
     EXPECT_EQ(trace->captions, QStringList({"编号", "名称"}));
-    EXPECT_EQ(trace->cells, QVariantList({"1", "货品1", "3", "货品3"}));
+    EXPECT_EQ(trace->cells, QStringList({"1", "货品1", "3", "货品3"}));
     delete fPView::existing();
     setReportComponentFactory({});
     lvwActive = nullptr;

@@ -16,7 +16,7 @@ namespace {
 struct Trace {
     QStringList calls;
     QStringList captions;
-    QVariantList cells;
+    QStringList cells;  // their texts
     bool buildResult = true;
     QString failAt;  // the call that throws
     int made = 0;
@@ -37,9 +37,10 @@ public:
         call("OpenWithSettings", QString::number(autoSave) + "," + title);
         found = false;
     }
-    bool buildTable(const QStringList& captions, const QVariantList& cells) override {
+    bool buildTable(const QStringList& captions, ReportCells cells) override {
         t_->captions = captions;
-        t_->cells = cells;
+        t_->cells.clear();
+        for (const ReportCell& c : cells) t_->cells << c.text;
         call("BuildTable", captions.size());
         return t_->buildResult;
     }
@@ -97,7 +98,7 @@ TEST_F(Adapters, CallTheComponentInTheirOrder) {
         {"PrintLvw", [&](bool pv) { PrintLvw(pv, &list, "列表一览"); },
          {"SetListView(Lvw)", "SetLayoutKind(1)", "SetPreview(%P)", "SetTitle(列表一览)", "SetOperatorName(张三)",
           "SetSetupAllowed(true)", "SetSummaryCaptions(单号|合计)", "SetSummaryValues(2)", "BuildFromListView()"}},
-        {"PrintTable", [&](bool pv) { PrintTable(pv, {"a", "b", "c"}, {1, 2, 3}, "货品库存表", 4); },
+        {"PrintTable", [&](bool pv) { PrintTable(pv, {"a", "b", "c"}, reportCells({1, 2, 3}), "货品库存表", 4); },
          {"SetLayoutKind(4)", "SetPreview(%P)", "SetTitle(货品库存表)", "SetSummaryCaptions(单号|合计)",
           "SetSummaryValues(2)", "SetSetupAllowed(true)", "BuildTable(3)"}},
     };
@@ -143,9 +144,9 @@ TEST_F(Adapters, DocumentGridCellsAndPriceColumns) {
     ASSERT_EQ(trace->cells.size(), 40);
     const QStringList want{"1", "12.5元", "0", "", "2", "", "3", "", "3", "", "", "7元"};
     for (int i = 0; i < want.size(); ++i)
-        EXPECT_EQ(trace->cells[i].toString(), want[i]) << i;
+        EXPECT_EQ(trace->cells[i], want[i]) << i;
     for (int i = 12; i < 40; ++i)
-        EXPECT_EQ(trace->cells[i].toString(), "") << i;
+        EXPECT_EQ(trace->cells[i], "") << i;
 }
 
 TEST_F(Adapters, RecordAsNameValuePairsAndNothingWithoutARow) {
@@ -168,14 +169,14 @@ TEST_F(Adapters, RecordAsNameValuePairsAndNothingWithoutARow) {
     EXPECT_EQ(trace->calls.mid(0, 2), (QStringList{"SetLayoutKind(5)", "SetPreview(true)"}));
     EXPECT_EQ(trace->captions, (QStringList{"编号", "姓名", "电话", "年龄"}));
     EXPECT_EQ(trace->cells.size(), 4);
-    EXPECT_EQ(trace->cells[1].toString(), "李四");
-    EXPECT_TRUE(trace->cells[2].toString().isEmpty());
-    EXPECT_EQ(trace->cells[3].toInt(), 30);
+    EXPECT_EQ(trace->cells[1], "李四");
+    EXPECT_TRUE(trace->cells[2].isEmpty());
+    EXPECT_EQ(trace->cells[3], "30");
 }
 
 TEST_F(Adapters, FailuresAreReportedAndTheNextCallTriesAgain) {
     trace->failAt = "SetTitle";
-    PrintTable(false, {"a"}, {1}, "t", 4);
+    PrintTable(false, {"a"}, reportCells({1}), "t", 4);
     EXPECT_EQ(trace->calls.last(), "SetTitle(t)");
     EXPECT_EQ(prompter.lastText(), "错误号：5\n组件出错");
     EXPECT_EQ(prompter.last().buttons, Buttons::OK);

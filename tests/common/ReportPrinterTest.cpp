@@ -1,6 +1,7 @@
 #include "common/PrintAdapters.h"
 #include "common/ReportPrinter.h"
 #include "common/ReportLayout.h"
+#include "common/ReportPreview.h"
 #include "common/CurrentPrinter.h"
 
 #include "data/Globals.h"
@@ -13,8 +14,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QtTest/QTest>
 #include <QTimer>
 #include <QPrinter>
 #include <QProcess>
@@ -60,7 +62,7 @@ TEST_F(PdfReports, ThreePageTableWithSummaryAndPageNumbersButNoPasswords) {
               << QStringLiteral("%1.00%").arg(i);
     colPrintNames = QStringList{"进价合计", "售价合计", "库房"};
     colPrintValues = QVariantMap{{"进价合计", 53025.0}, {"售价合计", "60000.00"}, {"库房", "01—总库"}};
-    PrintTable(false, captions, cells, "库房入库货品分类统计", 4);
+    PrintTable(false, captions, reportCells(cells), "库房入库货品分类统计", 4);
     EXPECT_EQ(prompter.count(), 0) << prompter.lastText().toStdString();
 
     // Blanks as pdftotext lays them out don't matter.
@@ -174,20 +176,20 @@ TEST(ReportPageSettings, KeptPerTitleInPrintSetup) {
 }
 
 // Runs `inspect` on the preview window once it is up, then closes it.
-void whenPreviewShows(std::function<void(QPrintPreviewDialog&)> inspect) {
+void whenPreviewShows(std::function<void(ReportPreview&)> inspect) {
     QTimer::singleShot(0, [inspect] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<ReportPreview*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         inspect(*dialog);
         dialog->reject();
     });
 }
 
-QAction* previewAction(QPrintPreviewDialog& d, const char* text) {
-    for (QAction* a : d.findChildren<QAction*>())
-        if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", text))
-            return a;
-    return nullptr;
+QVariantList numberedRows(int n) {
+    QVariantList cells;
+    for (int i = 0; i < n; ++i)
+        cells << i << QStringLiteral("货品%1").arg(i);
+    return cells;
 }
 
 TEST(ReportPreview, ShowsThePagesAndKeepsWhatTheOperatorChanged) {
@@ -195,41 +197,84 @@ TEST(ReportPreview, ShowsThePagesAndKeepsWhatTheOperatorChanged) {
     auto db = test::openCopy(dir.path());
     auto setup = Recordset::open(db, "SELECT * FROM PrintSetup");
     ReportPrinter report;
-    QVariantList cells;
-    for (int i = 0; i < 90; ++i)
-        cells << i << QStringLiteral("货品%1").arg(i);
     report.setTitle("货品库存表");
-    ASSERT_TRUE(report.buildTable({"序号", "名称"}, cells));
+    ASSERT_TRUE(report.buildTable({"序号", "名称"}, reportCells(numberedRows(90))));
     report.setPreview(true);
 
     // Without the print-setup right the page layout can't be changed.
     report.setSetupAllowed(false);
-    int pages = 0;
-    whenPreviewShows([&](QPrintPreviewDialog& d) {
-        auto* view = d.findChild<QPrintPreviewWidget*>();
-        ASSERT_NE(view, nullptr);
-        view->updatePreview();
-        pages = view->pageCount();
-        ASSERT_NE(previewAction(d, "Landscape"), nullptr);
-        EXPECT_FALSE(previewAction(d, "Landscape")->isVisible());
-        EXPECT_FALSE(previewAction(d, "Page setup")->isVisible());
+    int pages = 0, last = 0;
+    whenPreviewShows([&](ReportPreview& d) {
+        QTRY_VERIFY(d.pageCount() > 0);
+        pages = d.pageCount();
+        d.action("末页")->trigger();
+        last = d.currentPage();
+        for (const char* hidden : {"横向", "纵向", "页面设置"})
+            EXPECT_FALSE(d.action(hidden)->isVisible()) << hidden;
     });
     bool found = true;
     report.openWithSettings(true, setup.get(), "货品库存表", found);
     EXPECT_FALSE(found);
     EXPECT_EQ(pages, 3);
+    EXPECT_EQ(last, 2);
 
     // With it, a change made in the preview is kept for the title.
     report.setSetupAllowed(true);
-    whenPreviewShows([&](QPrintPreviewDialog& d) {
-        ASSERT_TRUE(previewAction(d, "Landscape")->isVisible());
-        previewAction(d, "Landscape")->trigger();
+    whenPreviewShows([&](ReportPreview& d) {
+        ASSERT_TRUE(d.action("横向")->isVisible());
+        d.action("横向")->trigger();
     });
     report.openWithSettings(true, setup.get(), "货品库存表", found);
     QPageLayout kept;
     auto reread = Recordset::open(db, "SELECT * FROM PrintSetup");
     ASSERT_TRUE(ReportPrinter::loadPageLayout(*reread, "货品库存表", kept));
     EXPECT_EQ(kept.orientation(), QPageLayout::Landscape);
+}
+
+// A long report shows its first page before the others are laid out; the
+// page count comes in the background and agrees with the pages printed.
+TEST_F(PdfReports, LongReportPreviewsItsFirstPageAtOnceAndPrintsWithProgress) {
+    ReportPrinter report;
+    report.setTitle("货品库存表");
+    ASSERT_TRUE(report.buildTable({"序号", "名称"}, reportCells(numberedRows(6000))));
+    QPrinter& target = currentPrinter();
+    ReportPreview preview(
+        target, [&](const QPageLayout& page) { return report.pagesOn(page); }, [](QPrinter&) {}, true, "货品库存表");
+    EXPECT_EQ(preview.pageCount(), 0);  // not yet known
+    EXPECT_EQ(preview.findChild<QLabel*>("pageLabel")->text(), "第 1 页 / 共 … 页");
+    EXPECT_FALSE(preview.shownImage().isNull());
+    preview.showPage(5);  // a later page is laid out as it is asked for
+    EXPECT_EQ(preview.currentPage(), 5);
+    QTRY_VERIFY(preview.pageCount() > 0);
+    const int pages = preview.pageCount();
+    EXPECT_EQ(preview.findChild<QLabel*>("pageLabel")->text(), QStringLiteral("第 6 页 / 共 %1 页").arg(pages));
+
+    // Printed, every page goes out under a progress window.
+    QString label;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* w = dynamic_cast<QProgressDialog*>(QApplication::activeModalWidget()); w && label.isEmpty())
+            label = w->labelText();
+    });
+    watch.start();
+    report.printWithProgress(target);
+    watch.stop();
+    EXPECT_TRUE(label.startsWith("正在打印“货品库存表”")) << label.toStdString();
+    EXPECT_EQ(pdfText(pdf).count('\f'), pages);
+    EXPECT_TRUE(pdfText(pdf).remove(QLatin1Char(' ')).contains(QStringLiteral("第%1页共%1页").arg(pages)));
+
+    // 取消 stops the print and leaves no half-written file.
+    QFile::remove(pdf);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* w = dynamic_cast<QProgressDialog*>(QApplication::activeModalWidget()); w && w->value() >= 3)
+            w->cancel();
+    });
+    watch.start();
+    report.printWithProgress(target);
+    watch.stop();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(prompter.count(), 0);
 }
 
 }  // namespace

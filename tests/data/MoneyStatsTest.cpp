@@ -19,7 +19,7 @@ namespace {
 struct Printed {
     bool preview = false;
     QStringList captions;
-    QVariantList cells;
+    QStringList cells;  // their texts
     QString title;
     int layout = 0;
 };
@@ -53,9 +53,10 @@ protected:
         addLine("RK2", "A002", 200, 230, 30);
         addLine("RK2", "X01", 10, 12, 2);
         addLine("RK4", "A001", 1000, 1000, 0);
-        hookPrintTable = [this](bool preview, const QStringList& captions, const QVariantList& cells,
-                                const QString& title, int layout) {
-            printed = Printed{preview, captions, cells, title, layout};
+        hookPrintTable = [this](bool preview, const QStringList& captions, ReportCells cells, const QString& title,
+                                int layout) {
+            printed = Printed{preview, captions, {}, title, layout};
+            for (const ReportCell& c : cells) printed->cells << c.text;
         };
     }
     void TearDown() override {
@@ -72,7 +73,7 @@ protected:
         FenLeiTongJi("SELECT * FROM 入库资料 WHERE 库房 = ? ORDER BY 日期", {"01"}, "入库货品", "01", "库房", false,
                      {2, "甲药业", [this] { ++closed; }});
     }
-    QVariantList row(int k) const { return printed->cells.mid(k * 6, 6); }
+    QStringList row(int k) const { return printed->cells.mid(k * 6, 6); }
 
     test::TempDir dir;
     std::optional<Printed> printed;
@@ -90,9 +91,9 @@ TEST_F(MoneyStatsTest, SumsPerCategoryWithTotalsFromTheSummaryWindow) {
     EXPECT_EQ(printed->captions,
               QStringList({"序号", "货品编号", "货品金额(入价)", "货品金额(出价)", "进出差价", "差率(差/进)"}));
     ASSERT_EQ(printed->cells.size(), 18);  // every category has a row, also one without lines
-    EXPECT_EQ(row(0), QVariantList({1, "西药", 300.0, 355.0, 55.0, "18.33%"}));
-    EXPECT_EQ(row(1), QVariantList({2, "中药", 0.0, 50.0, 50.0, "0%"}));  // no purchase amount: 0%
-    EXPECT_EQ(row(2), QVariantList({3, "器械", 0.0, 0.0, 0.0, "0%"}));
+    EXPECT_EQ(row(0), QStringList({"1", "西药", "300.00", "355.00", "55.00", "18.33%"}));
+    EXPECT_EQ(row(1), QStringList({"2", "中药", "0.00", "50.00", "50.00", "0%"}));  // no purchase amount: 0%
+    EXPECT_EQ(row(2), QStringList({"3", "器械", "0.00", "0.00", "0.00", "0%"}));
     // X01 belongs to no category: in the totals only.
     EXPECT_EQ(colPrintNames, QStringList({"进价合计", "售价合计", "差价合计", "供应商", "库房"}));
     EXPECT_EQ(colPrintValues.value("进价合计").toDouble(), 310.0);
@@ -109,8 +110,8 @@ TEST_F(MoneyStatsTest, PartnerWindowPassesTheNameAsAValue) {
                  true);
     ASSERT_TRUE(printed);
     EXPECT_EQ(printed->title, "供货单位入库货品分类统计");
-    EXPECT_EQ(row(0), QVariantList({1, "西药", 200.0, 230.0, 30.0, "15.00%"}));
-    EXPECT_EQ(row(1), QVariantList({2, "中药", 0.0, 0.0, 0.0, "0%"}));
+    EXPECT_EQ(row(0), QStringList({"1", "西药", "200.00", "230.00", "30.00", "15.00%"}));
+    EXPECT_EQ(row(1), QStringList({"2", "中药", "0.00", "0.00", "0.00", "0%"}));
     EXPECT_EQ(colPrintNames, QStringList({"进价合计", "售价合计", "差价合计", "供货单位"}));
     EXPECT_EQ(colPrintValues.value("供货单位").toString(), "O'Brien药业");
 }
@@ -165,7 +166,7 @@ TEST_F(MoneyStatsTest, ProblemLinesStopOrAreLeftOut) {
         const bool goesOn = missingGoods ? c.answer == Answer::No : c.answer == Answer::Yes;
         ASSERT_EQ(bool(printed), goesOn) << c.code << c.answer;
         if (goesOn) {
-            EXPECT_EQ(row(0), QVariantList({1, "西药", 300.0, 355.0, 55.0, "18.33%"}));
+            EXPECT_EQ(row(0), QStringList({"1", "西药", "300.00", "355.00", "55.00", "18.33%"}));
             EXPECT_EQ(colPrintValues.value("进价合计").toDouble(), 310.0);
         }
     }

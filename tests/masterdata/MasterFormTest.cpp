@@ -333,7 +333,7 @@ TEST_F(MasterFormTest, StatisticsCountOnlyThePartnersDocuments) {
         INSERT INTO 入库货品(单号, 编号, 名称, 进价合计, 售价合计, 进销差价) VALUES('RK2', 'A001', '阿莫西林', 200, 260, 60);
     )");
     QString title;
-    hookPrintTable = [&](bool, const QStringList&, const QVariantList&, const QString& t, int) { title = t; };
+    hookPrintTable = [&](bool, const QStringList&, ReportCells, const QString& t, int) { title = t; };
     {
         fZLGHS w;
         ASSERT_TRUE(w.FindBanHao("G1"));

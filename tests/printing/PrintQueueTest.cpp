@@ -59,7 +59,7 @@ protected:
             colPrintValues = QVariantMap{{"进价合计", "3.00"}};
         });
     }
-    void printList() { PrintTable(false, {"编号", "名称"}, {"A001", "阿莫西林"}, "货品库存表", 4); }
+    void printList() { PrintTable(false, {"编号", "名称"}, reportCells({"A001", "阿莫西林"}), "货品库存表", 4); }
 
     test::TempDir dir;
     ScopedSettingsFolder settings{dir.path()};

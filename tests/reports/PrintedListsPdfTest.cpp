@@ -136,8 +136,8 @@ protected:
 TEST_F(PrintedListsPdf, StockReportRowsStandWhole) {
     printer.setOutputFileName(dir.file("stock.pdf"));
     // The window previews its table; here the same table goes to the printer.
-    hookPrintTable = [](bool, const QStringList& captions, const QVariantList& cells, const QString& title, int kind) {
-        PrintTable(false, captions, cells, title, kind);
+    hookPrintTable = [](bool, const QStringList& captions, ReportCells cells, const QString& title, int kind) {
+        PrintTable(false, captions, std::move(cells), title, kind);
     };
     fRptKuCun w;
     w.cbo->setEditText("所有库房");

@@ -20,20 +20,27 @@ protected:
     AskContinue goOn = [this](const std::exception&) { ++errors; return true; };
 };
 
+QStringList texts(const ReportCells& cells, size_t from, size_t n) {
+    QStringList out;
+    for (size_t i = from; i < from + n && i < cells.size(); ++i) out << cells[i].text;
+    return out;
+}
+
 TEST_F(StockReportTest, StockTableCellsAndFooterTotals) {
     const auto t = stockTable(*db, {"所有库房", at("2024-03-05 08:00"), at("2024-03-06 17:30"), true}, goOn);
     ASSERT_TRUE(t);
     ASSERT_EQ(t->captions.size(), 12);
-    ASSERT_EQ(t->cells.size(), 4 * 12);  // the zero row left out; the end bound included
+    ASSERT_EQ(t->cells.size(), 4u * 12);  // the zero row left out; the end bound included
     // First row: 1101001 batch A, 5 at 2 / 3.
-    const QVariantList first = t->cells.mid(0, 12);
-    EXPECT_EQ(first[0].toString(), "1101001");
-    EXPECT_EQ(first[5].toString(), "'A'");
-    EXPECT_EQ(first[6].toString(), "2024-03-05 08:00:00");
-    EXPECT_EQ(first[7].toString(), "2024-06-01 00:00:00");
-    EXPECT_EQ(first[8].toString(), "2.000");
-    EXPECT_EQ(first[10].toString(), "10.000");
-    EXPECT_EQ(first[11].toString(), "15.000");
+    // The cells as they print: stored dates in the lists' short form.
+    const QStringList first = texts(t->cells, 0, 12);
+    EXPECT_EQ(first[0], "1101001");
+    EXPECT_EQ(first[5], "'A'");
+    EXPECT_EQ(first[6], "2024/3/5 8:00:00");
+    EXPECT_EQ(first[7], "2024/6/1");
+    EXPECT_EQ(first[8], "2.000");
+    EXPECT_EQ(first[10], "10.000");
+    EXPECT_EQ(first[11], "15.000");
     // 10 + 1 + 40 + 400 at cost, 15 + 1 + 30 + 500 at sale price.
     EXPECT_EQ(t->footerNames, (QStringList{"库房", "库值(进)", "库值(售)"}));
     EXPECT_EQ(t->footerValues.value("库房").toString(), "所有库房");
@@ -44,7 +51,7 @@ TEST_F(StockReportTest, StockTableCellsAndFooterTotals) {
     // The blank item number prints between quotes; an empty box prints empty.
     const auto zero = stockTable(*db, {"", at("2024-03-05 12:00"), at("2024-03-05 12:00"), false}, goOn);
     ASSERT_TRUE(zero);
-    EXPECT_EQ(zero->cells[5].toString(), "' '");
+    EXPECT_EQ(zero->cells[5].text, "' '");
     EXPECT_EQ(zero->footerValues.value("库房").toString(), "");
     // No rows: nothing to print.
     EXPECT_FALSE(stockTable(*db, {"", at("2024-03-07 00:00"), at("2024-03-01 00:00"), false}, goOn));
@@ -57,12 +64,12 @@ TEST_F(StockReportTest, CategoryTotalsAskForMissingCategories) {
         stockByCategory(*db, all, [&](const QString& code) { asked << code; return false; }, goOn);
     ASSERT_EQ(run.end, CategoryRun::End::Printed);
     EXPECT_EQ(asked, QStringList{"9"});  // asked once for the one row without a category
-    const QVariantList& c = run.table.cells;
-    ASSERT_EQ(c.size(), 3 * 6);
+    const ReportCells& c = run.table.cells;
+    ASSERT_EQ(c.size(), 3u * 6);
     // 西药: 5×2 + 200×2 + 0×3 + 7×2 = 424 at cost, 15 + 500 + 0 + 21 = 536 (zero rows counted too).
-    EXPECT_EQ(c.mid(0, 6), (QVariantList{1, "西药", 424.0, 536.0, 112.0, "26.42%"}));
-    EXPECT_EQ(c.mid(6, 6), (QVariantList{2, "中药", 40.0, 30.0, -10.0, "-25.00%"}));
-    EXPECT_EQ(c.mid(12, 6), (QVariantList{3, "器械", 0.0, 0.0, 0.0, "0%"}));
+    EXPECT_EQ(texts(c, 0, 6), (QStringList{"1", "西药", "424.00", "536.00", "112.00", "26.42%"}));
+    EXPECT_EQ(texts(c, 6, 6), (QStringList{"2", "中药", "40.00", "30.00", "-10.00", "-25.00%"}));
+    EXPECT_EQ(texts(c, 12, 6), (QStringList{"3", "器械", "0.00", "0.00", "0.00", "0%"}));
     // The totals are keyed by the captions printed beside them and equal the rows' sums.
     EXPECT_EQ(run.table.footerNames, (QStringList{"进价合计", "售价合计", "差价合计"}));
     EXPECT_EQ(run.table.footerValues.value("进价合计").toDouble(), 464.0);

@@ -53,13 +53,13 @@ protected:
             for (rs->moveFirst(); !rs->eof(); rs->moveNext()) l.numbers << rs->value(col).toString();
             listed.push_back(l);
         };
-        hookPrintTable = [this](bool preview, const QStringList& captions, const QVariantList& cells,
+        hookPrintTable = [this](bool preview, const QStringList& captions, ReportCells cells,
                                 const QString& title, int layout) {
             printedTitles << title;
             printedCells = cells;
             EXPECT_TRUE(preview);
             EXPECT_EQ(layout, 4);
-            EXPECT_EQ(cells.size() % captions.size(), 0);
+            EXPECT_EQ(cells.size() % size_t(captions.size()), 0u);
         };
     }
     void TearDown() override {
@@ -83,7 +83,7 @@ protected:
     test::ScriptedPrompter p;
     std::vector<Listed> listed;
     QStringList printedTitles;
-    QVariantList printedCells;
+    ReportCells printedCells;
 };
 
 TEST_F(ReportWindows, SummaryDialogListsByKindWarehouseAndPartner) {
@@ -170,7 +170,7 @@ TEST_F(ReportWindows, StockReportPrintsTableAndCategories) {
     EXPECT_EQ(listed[0].title, "库存货品");
     w.cmdRptKuCun->click();
     ASSERT_EQ(printedTitles, QStringList{"货品库存表"});
-    EXPECT_EQ(printedCells.size(), 3 * 12);
+    EXPECT_EQ(printedCells.size(), 3u * 12);
     EXPECT_EQ(colPrintValues.value("库房").toString(), "01");
     EXPECT_EQ(colPrintValues.value("库值(进)").toString(), "411.000");
 

@@ -234,14 +234,15 @@ CategoryTotals categoryTotalsByHand(const QString& from, const QString& to) {
     return t;
 }
 
-// What the routine handed to the table printer, read back into totals.
-CategoryTotals totalsFromPrinted(const QVariantList& cells) {
+// What the routine handed to the table printer (figures printed with two
+// decimals), read back into totals.
+CategoryTotals totalsFromPrinted(const ReportCells& cells) {
     CategoryTotals t;
-    for (int i = 0; i + 5 < cells.size(); i += 6) {
-        t.names << cells[i + 1].toString();
-        t.purchase.push_back(cells[i + 2].toDouble());
-        t.sale.push_back(cells[i + 3].toDouble());
-        t.margin.push_back(cells[i + 4].toDouble());
+    for (size_t i = 0; i + 5 < cells.size(); i += 6) {
+        t.names << cells[i + 1].text;
+        t.purchase.push_back(cells[i + 2].text.toDouble());
+        t.sale.push_back(cells[i + 3].text.toDouble());
+        t.margin.push_back(cells[i + 4].text.toDouble());
     }
     t.total1 = colPrintValues.value(QStringLiteral("进价合计")).toDouble();
     t.total2 = colPrintValues.value(QStringLiteral("售价合计")).toDouble();
@@ -252,8 +253,13 @@ CategoryTotals totalsFromPrinted(const QVariantList& cells) {
 bool sameTotals(const CategoryTotals& a, const CategoryTotals& b) {
     if (a.names != b.names || !near(a.total1, b.total1) || !near(a.total2, b.total2) || !near(a.total3, b.total3))
         return false;
+    // A category's figures are printed to the cent.
+    const auto printedNear = [](double printed, double exact) {
+        return std::fabs(printed - exact) <= 0.005 + 1e-9 * std::fabs(exact);
+    };
     for (size_t k = 0; k < a.purchase.size(); ++k)
-        if (!near(a.purchase[k], b.purchase[k]) || !near(a.sale[k], b.sale[k]) || !near(a.margin[k], b.margin[k]))
+        if (!printedNear(a.purchase[k], b.purchase[k]) || !printedNear(a.sale[k], b.sale[k])
+            || !printedNear(a.margin[k], b.margin[k]))
             return false;
     return true;
 }
@@ -263,10 +269,10 @@ ResultRow benchFenLeiTongJi(const BenchPlan& plan) {
     const std::vector<std::pair<QString, QString>> months = {{"2022-03-01", "2022-04-01"},
                                                              {"2022-04-01", "2022-05-01"},
                                                              {"2022-05-01", "2022-06-01"}};
-    QVariantList printed;
+    ReportCells printed;
     int printCalls = 0;
-    hookPrintTable = [&](bool, const QStringList&, const QVariantList& cells, const QString&, int) {
-        printed = cells;
+    hookPrintTable = [&](bool, const QStringList&, ReportCells cells, const QString&, int) {
+        printed = std::move(cells);
         ++printCalls;
     };
     std::vector<CategoryTotals> byRoutine(months.size()), byHand(months.size());

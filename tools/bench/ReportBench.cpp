@@ -48,6 +48,30 @@ bool near(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, 
 
 const AskContinue kStop = [](const std::exception&) { return false; };
 
+// The stock table's cells made the long way, each value read into a QVariant
+// and printed as the report component prints a value: what the table held
+// before it formatted its cells as it read them.
+ReportCells stockCellsByValue(const StockConditions& c) {
+    const SqlQuery q = stockTableQuery(c);
+    Statement st = g_db->prepare(q.sql);
+    st.bindAll(q.params);
+    ReportCells cells;
+    while (st.next()) {
+        QVariantList row;
+        for (int col = 0; col <= 10; ++col) row << st.value(col);
+        for (int col : {1, 2, 3, 4, 5, 7, 8}) {
+            cells.push_back(reportCell(stockCell(row[col], 0)));
+            if (col == 5) cells.push_back(reportCell(QLatin1Char('\'') + row[6].toString() + QLatin1Char('\'')));
+        }
+        for (int col : {9, 10}) cells.push_back(reportCell(stockCell(row[col], 4)));
+        for (int col : {9, 10})
+            cells.push_back(row[4].isNull() || row[col].isNull()
+                                ? ReportCell{}
+                                : reportCell(Format(row[4].toDouble() * row[col].toDouble(), QStringLiteral("0.000"))));
+    }
+    return cells;
+}
+
 ResultRow recordQueryCase(const BenchPlan& plan) {
     // A whole year of receipt lines whose goods name holds a fragment.
     const SqlQuery q = recordQuery({RecordKind::Receipts, QStringLiteral("胶囊"), QString(), QString(), QString(),
@@ -91,10 +115,12 @@ ResultRow stockTableCase(const BenchPlan& plan) {
                   }};
     ResultRow row = measure("库存报表(全部库存行)", QString(), 1, plan.rounds, routine, baseline);
     row.iterations = QStringLiteral("1 table, %1 rows").arg(rows);
-    same = t && t->cells.size() == rows * 12
+    same = t && t->cells.size() == size_t(rows) * 12
                       && t->footerValues.value("库值(进)").toString() == Format(in, QStringLiteral("0.000"))
                       && t->footerValues.value("库值(售)").toString() == Format(out, QStringLiteral("0.000"));
-    row.check = same ? QStringLiteral("ok") : QStringLiteral("totals differ");
+    row.check = !same                         ? QStringLiteral("totals differ")
+                : t->cells != stockCellsByValue(c) ? QStringLiteral("cells differ")
+                                                   : QStringLiteral("ok");
     return row;
 }
 
