@@ -1,6 +1,5 @@
 #include "common/ReportLayout.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace jxc {
@@ -83,13 +82,38 @@ std::vector<Word> wordsOf(const QString& text) {
 
 }  // namespace
 
-bool looksNumeric(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^[-+]?(\\d+)(\\.\\d*)?(%|元)?$|^[-+]?\\.\\d+(%|元)?$"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch())
+bool looksNumeric(QStringView text) {
+    // [-+]? digits (. digits*)? or [-+]? . digits+, then % or 元 at most;
+    // a final line break is let through. Only ASCII digits count. Written
+    // out by hand: every cell of a long report's number columns is asked.
+    const auto digit = [&](qsizetype i) { return text[i] >= u'0' && text[i] <= u'9'; };
+    qsizetype end = text.size();
+    if (end > 0 && text[end - 1] == u'\n')
+        --end;
+    qsizetype i = 0;
+    if (i < end && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    const qsizetype wholeStart = i;
+    while (i < end && digit(i))
+        ++i;
+    const qsizetype whole = i - wholeStart;
+    qsizetype fraction = 0;
+    bool point = false;
+    if (i < end && text[i] == u'.') {
+        point = true;
+        const qsizetype from = ++i;
+        while (i < end && digit(i))
+            ++i;
+        fraction = i - from;
+    }
+    if (i < end && (text[i] == u'%' || text[i] == u'元'))
+        ++i;
+    if (i != end)
         return false;
-    const QString whole = m.captured(1);
-    return whole.size() <= 1 || whole[0] != u'0';
+    if (whole == 0)
+        return point && fraction > 0;
+    // A code with a leading zero ("0012") is no number; "0.5" is.
+    return whole == 1 || text[wholeStart] != u'0';
 }
 
 QStringList unbreakableWords(const QString& text) {

@@ -15,7 +15,7 @@ using TextMeasure = std::function<double(const QString&)>;
 // True for a cell text that is a number: digits with an optional sign,
 // decimals and a trailing "%" or "元" ("1475.000", "-3", "12.50%"). A code
 // with a leading zero ("0012") is no number.
-bool looksNumeric(const QString& text);
+bool looksNumeric(QStringView text);
 
 // The words of a text that are never broken. A number is one word whole.
 // Otherwise blanks separate words; a run of Latin letters, digits and signs

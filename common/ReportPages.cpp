@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -87,7 +88,7 @@ double ReportMeasure::operator()(const QString& text) const {
 }
 
 double ReportMeasure::upperBound(const QString& text) const {
-    double line = 0, widest = 0;
+    double line = 0, widest = 0;  // device pixels
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
         if (c == u'\n') {
@@ -99,11 +100,10 @@ double ReportMeasure::upperBound(const QString& text) const {
             return -1;
         float& a = advance_[c];
         if (a < 0)
-            a = float(fm_.horizontalAdvance(ch) / kDevicePerMm);
+            a = float(fm_.horizontalAdvance(ch));  // a whole number of 64ths: exact in a float
         line += a;
     }
-    // Room for the rounding of the advances and of the stored widths.
-    return std::max(widest, line) * (1 + 1e-5) + 1e-4;
+    return std::max(widest, line) / kDevicePerMm;
 }
 
 double ReportMeasure::lineHeight() const { return fm_.lineSpacing() / kDevicePerMm; }
@@ -146,7 +146,7 @@ std::unique_ptr<MeasuredTable> measureTable(const QStringList& captions, const R
             bool numeric = false, other = false;
             for (size_t r = 0; r < rows && !other; ++r) {
                 const ReportCell& cell = t->cell(r, c);
-                const QString text = cell.text.trimmed();
+                const QStringView text = QStringView(cell.text).trimmed();
                 if (!text.isEmpty())
                     (cell.number || looksNumeric(text) ? numeric : other) = true;
             }
@@ -165,21 +165,34 @@ std::unique_ptr<MeasuredTable> measureTable(const QStringList& captions, const R
         for (const QString& word : unbreakableWords(t->heads[int(c)]))
             t->least[c] = std::max(t->least[c], head(word));
     }
+    // A text is measured exactly only when its bound passes the widest text
+    // of its column, and split into words only when its bound passes the
+    // widest word; a text met before in its column is not split again.
+    std::vector<QSet<QString>> split(cols);
     for (size_t r = 0; r < t->rows; ++r)
         for (size_t c = 0; c < cols; ++c) {
             const ReportMeasure& m = record && c == 0 ? head : body;
             const QString& text = t->cell(r, c).text;
             const double bound = m.upperBound(text);
-            if (bound >= 0 && bound <= t->natural[c] && bound <= t->least[c])
+            // Compared as stored: the exact width would be rounded no wider.
+            const bool wider = bound < 0 || double(float(bound)) > t->natural[c];
+            const bool widerWord = bound < 0 || bound > t->least[c];
+            if (!wider && !widerWord)
                 continue;
-            const double w = double(float(m(text)));
-            t->natural[c] = std::max(t->natural[c], w);
-            if (w > t->least[c])  // a text no wider than the least has no wider word
-                for (const QString& word : unbreakableWords(text)) {
-                    const double wordBound = m.upperBound(word);
-                    if (wordBound < 0 || wordBound > t->least[c])
-                        t->least[c] = std::max(t->least[c], m(word));
-                }
+            double w = -1;
+            if (wider) {
+                w = double(float(m(text)));
+                t->natural[c] = std::max(t->natural[c], w);
+            }
+            // A text no wider than the widest word has no wider word.
+            if (!widerWord || (w >= 0 && w <= t->least[c]) || split[c].contains(text))
+                continue;
+            split[c].insert(text);
+            for (const QString& word : unbreakableWords(text)) {
+                const double wordBound = m.upperBound(word);
+                if (wordBound < 0 || wordBound > t->least[c])
+                    t->least[c] = std::max(t->least[c], m(word));
+            }
         }
     // A text column keeps room for a few characters, so that a name does not
     // stand one character to the line.
@@ -239,7 +252,7 @@ bool ReportPages::oneLine(const QString& text, size_t c, bool isHead) const {
         return head_(text) / scale_ * scale_ * kSlack <= room;
     const ReportMeasure& base = t_.record && c == 0 ? baseMeasures().head : baseMeasures().body;
     const double bound = base.upperBound(text);
-    if (bound >= 0 && bound * scale_ * kSlack <= room)
+    if (bound >= 0 && double(float(bound)) * scale_ * kSlack <= room)
         return true;
     return double(float(base(text))) * scale_ * kSlack <= room;
 }

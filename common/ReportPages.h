@@ -27,7 +27,10 @@ namespace jxc {
 // Widths and heights of one font in millimetres, measured on a 1200-dpi
 // device. Texts of Latin letters, digits and Chinese characters are first
 // bounded by the sum of their characters' advances: a bound that decides
-// already is not followed by the exact measure.
+// already is not followed by the exact measure. Without kerning the bound
+// is the exact width to the last bit (advances are whole 64ths of a device
+// pixel, added up without rounding), so that a text as wide as the widest
+// of its column is not measured again.
 class ReportMeasure {
 public:
     explicit ReportMeasure(const QFont& f);
@@ -39,7 +42,7 @@ public:
 
 private:
     QFontMetricsF fm_;
-    mutable std::vector<float> advance_;  // per character, mm; negative: not yet measured
+    mutable std::vector<float> advance_;  // per character, device pixels; negative: not yet measured
 };
 
 // A table measured at the base size, ready to be laid out on any page.

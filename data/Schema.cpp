@@ -125,9 +125,11 @@ TableSpec stockRows() {
             // the three fields are.
             // The stock rows window shows the rows in the order 进货日期, 数量 and
             // filters and locates by part of 名称: this index gives that order
-            // and the names without reading the rows themselves.
+            // and the names without reading the rows themselves. The stock
+            // value by category reads its codes and prices from it alone.
             {plain("编号", {"Index"}), unique("库房编号货号", {"库房", "编号", "货号"}),
-             plain("货品编号", {"编号"}), plain("进货日期", {"进货日期", "数量", "名称"})}};
+             plain("货品编号", {"编号"}),
+             plain("进货日期", {"进货日期", "数量", "名称", "编号", "进价", "售价"})}};
 }
 
 // ---- Stock documents ----
@@ -373,12 +375,19 @@ void createDeliveredFile(const QString& path) {
 void addMissingIndexes(Database& db) {
     QStringList missing;
     for (const TableSpec& t : schemaTables())
-        for (const IndexSpec& i : t.indexes)
-            if (!i.unique && db.hasTable(t.name) &&
-                db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=? COLLATE NOCASE"),
-                          {sqlIndexName(t.name, i.name)})
-                    .isNull())
-                missing << indexSql(t, i);
+        for (const IndexSpec& i : t.indexes) {
+            if (i.unique || !db.hasTable(t.name)) continue;
+            const QStringList present = db.indexFields(t.name, i.name);
+            // An index an earlier version made on fewer of the fields is made anew.
+            const bool narrower = !present.isEmpty() && present.size() < i.fields.size()
+                                  && std::equal(present.begin(), present.end(), i.fields.begin(),
+                                                [](const QString& a, const QString& b) {
+                                                    return a.compare(b, Qt::CaseInsensitive) == 0;
+                                                });
+            if (narrower)
+                missing << QStringLiteral("DROP INDEX %1;\n").arg(Database::quoteId(sqlIndexName(t.name, i.name)));
+            if (present.isEmpty() || narrower) missing << indexSql(t, i);
+        }
     if (missing.isEmpty()) return;
     try {
         db.execScript(QStringLiteral("BEGIN IMMEDIATE;\n") + missing.join(QString()) + QStringLiteral("COMMIT;\n"));

@@ -144,9 +144,12 @@ SqlQuery recordQuery(const RecordConditions& c) {
 
 namespace {
 
-Where stockWhere(const StockConditions& c, bool applyZero) {
+// A report that reads every row it selects scans the table (`scan`): the
+// index on 进货日期 would fetch the rows one by one, twice as slow when the
+// period covers most of the stock. The unary plus keeps the index out.
+Where stockWhere(const StockConditions& c, bool applyZero, bool scan) {
     Where w;
-    w.period(q("进货日期"), c.start, c.end);
+    w.period(scan ? QStringLiteral("+") + q("进货日期") : q("进货日期"), c.start, c.end);
     if (!noCondition(c.warehouse, kAllKF)) w.equals(q("库房"), c.warehouse);
     if (applyZero && c.hideZero) w.add(q("数量") + QStringLiteral(" <> 0"));
     return w;
@@ -155,22 +158,28 @@ Where stockWhere(const StockConditions& c, bool applyZero) {
 }  // namespace
 
 SqlQuery stockListQuery(const StockConditions& c) {
-    const Where w = stockWhere(c, true);
+    const Where w = stockWhere(c, true, false);
     return {withWhere(QStringLiteral("SELECT 库房,编号,名称,规格,单位,产地,进货日期,货号,进价,售价,售价2,零售价,数量,"
                                      "进价*数量 AS 进价合计,售价*数量 AS 售价合计,生产企业,批文,备注 FROM FCKC"),
                       w, QStringLiteral(" ORDER BY 进货日期,数量")),
             w.params()};
 }
 
-SqlQuery stockTableQuery(const StockConditions& c) {
-    const Where w = stockWhere(c, true);
-    return {withWhere(QStringLiteral("SELECT 库房,编号,名称,规格,数量,单位,货号,进货日期,效期,进价,售价,备注 FROM FCKC"), w,
-                      QStringLiteral(" ORDER BY 进货日期,编号,数量")),
+SqlQuery stockTableRowsQuery(const StockConditions& c) {
+    const Where w = stockWhere(c, true, true);
+    return {withWhere(QStringLiteral("SELECT 库房,编号,名称,规格,数量,单位,货号,进货日期,效期,进价,售价,备注 FROM FCKC"), w),
             w.params()};
 }
 
+SqlQuery stockTableQuery(const StockConditions& c) {
+    SqlQuery q = stockTableRowsQuery(c);
+    q.sql += QStringLiteral(" ORDER BY +进货日期,编号,数量");
+    return q;
+}
+
 SqlQuery stockCategoryQuery(const StockConditions& c) {
-    const Where w = stockWhere(c, false);
+    // The index on 进货日期 holds every field read here: no row is fetched.
+    const Where w = stockWhere(c, false, false);
     return {withWhere(QStringLiteral("SELECT 编号,数量,进价,售价 FROM FCKC"), w), w.params()};
 }
 

@@ -87,6 +87,8 @@ struct StockConditions {
 };
 SqlQuery stockListQuery(const StockConditions& c);      // 库存明细
 SqlQuery stockTableQuery(const StockConditions& c);     // 库存报表
+// The same rows in the table's own order, for a caller that orders them itself.
+SqlQuery stockTableRowsQuery(const StockConditions& c);
 SqlQuery stockCategoryQuery(const StockConditions& c);  // 分类统计 (zero rows kept)
 
 // ---- Statistics sheets (layout codes 300 receipts, 200 sales, 400 transfers)

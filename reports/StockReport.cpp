@@ -1,12 +1,12 @@
 #include "reports/StockReport.h"
 
 #include "platform/Database.h"
+#include "reports/StockRowOrder.h"
 #include "platform/Value.h"
 
 #include <QHash>
-#include <string>
-#include <string_view>
-#include <unordered_map>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <vector>
 
 namespace jxc::reports {
@@ -51,43 +51,44 @@ ReportCell storedCell(const Statement& st, int col) {
     }
 }
 
-// The cells of a column whose values repeat (quantities, units, dates), each
-// made once and shared.
+// The cells of a column whose values repeat (codes, names, quantities,
+// units, dates), each made once and shared.
 class RepeatedCells {
 public:
     ReportCell cell(const Statement& st, int col) {
         switch (st.stored(col)) {
         case Statement::Stored::Text: {
             const QByteArrayView bytes = st.utf8(col);
-            const std::string_view key(bytes.data(), size_t(bytes.size()));
-            auto it = texts_.find(key);
-            if (it == texts_.end()) it = texts_.emplace(std::string(key), textCell(st.text(col))).first;
-            return it->second;
+            // Looked up on the statement's own bytes, copied only when new.
+            auto it = texts_.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+            if (it == texts_.constEnd()) it = texts_.insert(QByteArray(bytes.data(), bytes.size()), textCell(st.text(col)));
+            return *it;
         }
         case Statement::Stored::Real: {
             const double d = st.real(col);
-            auto it = numbers_.find(d);
-            if (it == numbers_.end()) it = numbers_.emplace(d, numberCell(d)).first;
-            return it->second;
+            auto it = numbers_.constFind(d);
+            if (it == numbers_.constEnd()) it = numbers_.insert(d, numberCell(d));
+            return *it;
         }
         default: return storedCell(st, col);
         }
     }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, ReportCell, Hash, std::equal_to<>> texts_;
-    std::unordered_map<double, ReportCell> numbers_;
+    QHash<QByteArray, ReportCell> texts_;
+    QHash<double, ReportCell> numbers_;
 };
 
-// The item number between single quotes.
-QString quoted(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 2);
-    return out.append(QLatin1Char('\'')).append(text).append(QLatin1Char('\''));
+// The item number between single quotes, made in one piece from the stored
+// text (every batch has its own).
+ReportCell quotedCell(const Statement& st, int col) {
+    if (st.stored(col) != Statement::Stored::Text)
+        return {QLatin1Char('\'') + st.value(col).toString() + QLatin1Char('\''), false};
+    const QByteArrayView bytes = st.utf8(col);
+    QVarLengthArray<char, 128> quoted(bytes.size() + 2);
+    quoted[0] = quoted[quoted.size() - 1] = '\'';
+    std::copy(bytes.begin(), bytes.end(), quoted.begin() + 1);
+    return {QString::fromUtf8(quoted.data(), quoted.size()), false};
 }
 
 // A column's plain text: Null empty, numbers in their shortest form.
@@ -109,9 +110,15 @@ QVariant stockCell(const QVariant& value, int iXiaoShu) {
 }
 
 std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, const AskContinue& ask) {
-    const SqlQuery query = stockTableQuery(c);
+    const SqlQuery query = stockTableRowsQuery(c);
     std::optional<Statement> st;
+    PrintedTable t;
+    t.captions = {"编号", "名称", "规格", "数量", "单位", "货号", "进货日期", "效期", "进价", "售价", "库值(进)", "库值(售)"};
     try {
+        // Room for every stock row at once (counted on an index): the
+        // table is not moved as it grows.
+        const qint64 most = db.scalar(QStringLiteral("SELECT count(*) FROM FCKC")).toLongLong();
+        t.cells.reserve(size_t(std::max<qint64>(most, 0)) * size_t(t.captions.size()));
         st.emplace(db.prepare(query.sql));
         st->bindAll(query.params);
     } catch (const std::exception& e) {
@@ -119,16 +126,19 @@ std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, c
         return std::nullopt;  // without the rows there is nothing to print
     }
     // Columns: 库房 编号 名称 规格 数量 单位 货号 进货日期 效期 进价 售价 备注
-    PrintedTable t;
-    t.captions = {"编号", "名称", "规格", "数量", "单位", "货号", "进货日期", "效期", "进价", "售价", "库值(进)", "库值(售)"};
-    double purchase = 0, sale = 0;
-    size_t rows = 0;
-    // Each cell is formatted as its row is read, straight into the table. A
-    // product that fails leaves its cell empty; the question comes once the
-    // rows are read, since no statement may hold the data file while a box
-    // waits for the operator.
-    std::vector<DbError> failed;
+    // Each cell is formatted as its row is read, straight into the table; the
+    // rows come in the table's own order and are put in the report's order
+    // (进货日期, 编号, 数量) once read. A product that fails leaves its cell
+    // empty; the question comes once the rows are read, since no statement
+    // may hold the data file while a box waits for the operator.
+    struct Figures {
+        double value[2] = {0, 0};  // at purchase and at sale price
+        bool ok[2] = {false, false};
+    };
+    std::vector<Figures> figures;
+    std::vector<std::pair<uint32_t, DbError>> failed;  // the row read, the failure
     std::optional<DbError> readFailure;
+    StockRowOrder order;
     std::vector<RepeatedCells> repeated(9);
     // The batches of one goods item share their prices: each price is formatted once.
     QHash<double, QString> priceTexts;
@@ -141,21 +151,23 @@ std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, c
     };
     try {
         while (st->next()) {
-            ++rows;
+            const auto row = uint32_t(figures.size());
+            order.add(*st, 7, 1, 4);
             for (int col : {1, 2, 3}) t.cells.push_back(storedCell(*st, col));
             for (int col : {4, 5}) t.cells.push_back(repeated[size_t(col)].cell(*st, col));
-            t.cells.push_back({quoted(plainText(*st, 6)), false});
+            t.cells.push_back(quotedCell(*st, 6));
             t.cells.push_back(repeated[7].cell(*st, 7));
             t.cells.push_back(repeated[8].cell(*st, 8));
             t.cells.push_back(price(9));
             t.cells.push_back(price(10));
-            for (int priceCol : {9, 10}) {
+            Figures& f = figures.emplace_back();
+            for (int i : {0, 1}) {
                 try {
-                    const double value = number(*st, 4) * number(*st, priceCol);
-                    t.cells.push_back({Format(value, kThreeDecimals), false});
-                    (priceCol == 9 ? purchase : sale) += value;
+                    f.value[i] = number(*st, 4) * number(*st, 9 + i);
+                    f.ok[i] = true;
+                    t.cells.push_back({Format(f.value[i], kThreeDecimals), false});
                 } catch (const DbError& e) {
-                    failed.push_back(e);
+                    failed.emplace_back(row, e);
                     t.cells.push_back({});  // the row keeps its twelve cells
                 }
             }
@@ -164,10 +176,23 @@ std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, c
         readFailure = e;
     }
     st.reset();
+    const std::vector<uint32_t> rows = order.order();
+    applyRowOrder(t.cells, size_t(t.captions.size()), rows);
+    // The totals and the questions go in the report's order.
+    std::vector<uint32_t> place(rows.size());
+    double purchase = 0, sale = 0;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        place[rows[k]] = uint32_t(k);
+        const Figures& f = figures[rows[k]];
+        if (f.ok[0]) purchase += f.value[0];
+        if (f.ok[1]) sale += f.value[1];
+    }
+    std::stable_sort(failed.begin(), failed.end(),
+                     [&](const auto& a, const auto& b) { return place[a.first] < place[b.first]; });
     if (readFailure && !ask(*readFailure)) return std::nullopt;
-    for (const DbError& e : failed)
+    for (const auto& [row, e] : failed)
         if (!ask(e)) return std::nullopt;
-    if (rows == 0) return std::nullopt;
+    if (rows.empty()) return std::nullopt;
     addFooter(t, QStringLiteral("库房"), c.warehouse);
     addFooter(t, QStringLiteral("库值(进)"), Format(purchase, QStringLiteral("0.000")));
     addFooter(t, QStringLiteral("库值(售)"), Format(sale, QStringLiteral("0.000")));

@@ -147,8 +147,13 @@ TEST(ReportLayout, TextsWrapOnlyBetweenWholeWords) {
     EXPECT_EQ(wrapText("AB-12/3 批号 11010002", 8, chars), (QStringList{"AB-12/3", "批号", "11010002"}));
     EXPECT_EQ(wrapText("复方甘草片V2402", 4, chars), (QStringList{"复方甘草", "片", "V2402"}));
     EXPECT_EQ(wrapText("1475.00", 3, chars), QStringList{"1475.00"});
-    EXPECT_TRUE(looksNumeric("12.50%") && looksNumeric("0.5") && looksNumeric("15.5元"));
-    EXPECT_FALSE(looksNumeric("0012") || looksNumeric("1101000/2") || looksNumeric("V240"));
+    // Numbers are set right and never broken; codes and texts are not numbers.
+    for (const char* number : {"12.50%", "0.5", "15.5元", "-3", "+7", "0", "-0", "5.", ".5", "-.25%", "1475.000",
+                               "12\n"})
+        EXPECT_TRUE(looksNumeric(QString::fromUtf8(number))) << number;
+    for (const char* other : {"0012", "00.5", "1101000/2", "V240", "", ".", "-", "%", "1e5", "1,000", "12 ", " 12",
+                              "１２", "12%%", "12元%", "1.2.3", "12\n\n", "--1"})
+        EXPECT_FALSE(looksNumeric(QString::fromUtf8(other))) << other;
 }
 
 TEST(ReportPageSettings, KeptPerTitleInPrintSetup) {

@@ -161,17 +161,23 @@ TEST_F(OpenDataBaseTest, OpensTheStandingRecordsetsStampsSystemAndChecksTheDay) 
 }
 
 // A file made before the stock rows' order index existed gets it when it is
-// opened; its rows stay as they were.
+// opened, and one whose index an earlier version made on fewer fields gets it
+// whole; the rows stay as they were.
 TEST_F(OpenDataBaseTest, AnOlderFileGetsTheIndexesItLacks) {
-    useCopy([](Database& db) {
-        db.execute(R"(DROP INDEX "FCKC.进货日期")");
-        db.execute(R"(INSERT INTO "货品名录"("编号", "名称") VALUES('G1', '甲'))");
-        db.execute(R"(INSERT INTO "FCKC"("Index", "库房", "编号", "货号", "数量") VALUES('1G1A', '1', 'G1', 'A', 2))");
-    });
-    ASSERT_TRUE(OpenDataBase());
-    EXPECT_EQ(g_db->indexFields("FCKC", "进货日期"), (QStringList{"进货日期", "数量", "名称"}));
-    EXPECT_EQ(g_db->scalar(R"(SELECT "数量" FROM "FCKC" WHERE "Index" = '1G1A')").toDouble(), 2.0);
-    EXPECT_TRUE(errorReports().isEmpty());
+    const QStringList whole{"进货日期", "数量", "名称", "编号", "进价", "售价"};
+    for (const char* before : {"", R"(CREATE INDEX "FCKC.进货日期" ON "FCKC"("进货日期", "数量", "名称"))"}) {
+        useCopy([&](Database& db) {
+            db.execute(R"(DROP INDEX "FCKC.进货日期")");
+            if (*before) db.execute(QString::fromUtf8(before));
+            db.execute(R"(INSERT INTO "货品名录"("编号", "名称") VALUES('G1', '甲'))");
+            db.execute(R"(INSERT INTO "FCKC"("Index", "库房", "编号", "货号", "数量") VALUES('1G1A', '1', 'G1', 'A', 2))");
+        });
+        ASSERT_TRUE(OpenDataBase());
+        EXPECT_EQ(g_db->indexFields("FCKC", "进货日期"), whole) << before;
+        EXPECT_EQ(g_db->scalar(R"(SELECT "数量" FROM "FCKC" WHERE "Index" = '1G1A')").toDouble(), 2.0);
+        EXPECT_TRUE(errorReports().isEmpty());
+        releaseConnection();
+    }
 }
 
 TEST_F(OpenDataBaseTest, OpensAFileUnderTheSecondPassword) {

@@ -2,6 +2,8 @@
 // and the stock value by top category.
 #include "reports/StockReport.h"
 #include "tests/reports/ReportFixture.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -85,3 +87,49 @@ TEST_F(StockReportTest, CategoryTotalsAskForMissingCategories) {
 }
 
 }  // namespace
+
+// The stock table puts its rows in the order the engine's own ORDER BY
+// 进货日期, 编号, 数量 gives them: dates with and without a time and in other
+// shapes, codes that differ only in the case of their letters or after their
+// eighth character, quantities as integers, reals, texts and Null, and rows
+// whose three keys are all equal, inserted out of order.
+TEST(StockTableOrder, SameAsTheEnginesOrder) {
+    test::TempDir dir;
+    auto file = test::openCopy(dir.path());
+    Database& db = *file;
+    // The goods codes are keys without regard to case: "B" is the goods "b".
+    for (const char* code : {"abc123456789", "ABC123456780", "b", "1101001", "b0"})
+        db.execute(QStringLiteral(R"(INSERT INTO "货品名录"("编号", "名称") VALUES(?1, ?1))"), {QString::fromUtf8(code)});
+    struct Row {
+        const char* date;
+        const char* code;
+        QVariant quantity;
+        const char* batch;
+    };
+    const Row rows[] = {
+        {"2024-03-05 08:00:01", "b", 2, "Z"},          {"2024-03-05", "B", 2.5, "Y"},
+        {"2024-03-05 08:00:00", "abc123456789", 1, "X"}, {"2024-03-05 08:00:00", "ABC123456780", 1, "W"},
+        {"2024-3-5 9:00:00", "1101001", -1, "V"},       {"2024-03-05 08:00:01", "B", 2.0, "U"},
+        {"2024-03-05 08:00:01", "b", QVariant(), "T"},  {"2024-03-05 08:00:01", "b", QStringLiteral("x"), "S"},
+        {"2024-03-05 08:00:01", "b", 2, "R"},           {"2024-03-05 08:00:01", "b", 2, "A"},
+        {"2024-03-05 08:00:01", "b", 1.5, "Q"},         {"2024-03-05 08:00:01", "b0", 2, "P"},
+        {"2024-03-05 08:00:01", "B", 2, "M"},           {"2024-03-05 08:00:00", "abc123456789", 0.5, "N"},
+    };
+    for (const Row& r : rows) {
+        const QString code = QString::fromUtf8(r.code), batch = QString::fromUtf8(r.batch);
+        db.execute(QStringLiteral(R"(INSERT INTO "FCKC"("Index", "库房", "编号", "货号", "数量", "进价", "售价", "进货日期")
+                                     VALUES(?, '1', ?, ?, ?, 1, 2, ?))"),
+                   {"1" + code + batch, code, batch, r.quantity, QString::fromUtf8(r.date)});
+    }
+    const StockConditions all{"所有库房", at("2000-01-01 00:00"), at("2030-01-01 00:00"), false};
+    int errors = 0;
+    const auto t = stockTable(db, all, [&](const std::exception&) { return ++errors, true; });
+    ASSERT_TRUE(t);
+    const SqlQuery q = stockTableQuery(all);  // with the engine's ORDER BY
+    const QStringList batches = test::column(db, q.sql, q.params, "货号");
+    ASSERT_EQ(batches.size(), std::size(rows));
+    QStringList printed;
+    for (size_t r = 0; r < t->cells.size() / 12; ++r) printed << t->cells[r * 12 + 5].text.mid(1).chopped(1);
+    EXPECT_EQ(printed, batches);
+    EXPECT_EQ(errors, 4);  // Null and 'x' fail at both prices
+}
