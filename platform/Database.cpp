@@ -495,7 +495,10 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& key
         if (badKey) throw DbError(err::BadPassword, QStringLiteral("不是有效的密码。"));
         throw DbError(numberFor(check, msg, {}), msg, true);
     }
-    db->execScript(QStringLiteral("PRAGMA foreign_keys=ON;"));
+    // Pages are kept deciphered up to 64 MB (the engine keeps 2 MB by
+    // default): a report or list read again does not decipher the stock
+    // rows again, and a long result is sorted in memory.
+    db->execScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536;"));
     if (!readOnly) db->execScript(QStringLiteral("PRAGMA journal_mode=DELETE;"));
     return db;
 }

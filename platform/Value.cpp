@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -549,9 +550,67 @@ int plainFixedPlaces(const QString& fmt) {
     return int(n - 2);
 }
 
+QString fixedNumberLong(double value, int places);
+
 // A plain fixed format: the text formatSection gives for it, without taking
-// the format apart (lists and documents show thousands of such cells).
+// the format apart (lists, documents and reports show thousands of such
+// cells). Worked in a buffer on the stack: the value's 15 significant
+// digits, rounded half away from zero to the places.
 QString fixedNumber(double value, int places) {
+    char digits[20];
+    int n = 0, point = 0;
+    const double a = std::fabs(value);
+    if (a != 0.0 && std::isfinite(a)) {
+        char buf[32];
+        const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+        const char* e = std::find(buf, res.ptr, 'e');
+        digits[n++] = buf[0];
+        for (const char* p = buf + 2; p < e; ++p) digits[n++] = *p;
+        int exp = 0;
+        std::from_chars(e + 1 < res.ptr && e[1] == '+' ? e + 2 : e + 1, res.ptr, exp);
+        point = exp + 1;
+        while (n > 0 && digits[n - 1] == '0') --n;
+    }
+    if (const long keep = long(point) + places; n > 0 && keep < n) {
+        const bool up = keep >= 0 && digits[keep] >= '5';
+        n = int(std::max(keep, 0L));
+        if (up) {
+            int i = n - 1;
+            while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+            if (i < 0) {
+                std::memmove(digits + 1, digits, size_t(n));
+                digits[0] = '1';
+                ++n;
+                ++point;
+            } else {
+                ++digits[i];
+            }
+        }
+        while (n > 0 && digits[n - 1] == '0') --n;
+    }
+    // Up to 309 digits before the point, the places after it.
+    const long length = 1 + std::max(point, 1) + 1 + places;
+    if (length > 400) return fixedNumberLong(value, places);
+    char out[400];
+    int o = 0;
+    if (value < 0 && n > 0) out[o++] = '-';
+    if (point <= 0 || n == 0) {
+        out[o++] = '0';
+    } else {
+        for (int i = 0; i < point; ++i) out[o++] = i < n ? digits[i] : '0';
+    }
+    if (places > 0) {
+        out[o++] = '.';
+        for (int i = 0; i < places; ++i) {
+            const long at = long(point) + i;
+            out[o++] = n > 0 && at >= 0 && at < n ? digits[at] : '0';
+        }
+    }
+    return QString::fromLatin1(out, o);
+}
+
+// The same for a format of many places, through the general decimal.
+QString fixedNumberLong(double value, int places) {
     Decimal d = decimalFromDouble(std::fabs(value));
     d.roundTo(places);
     std::string out = value < 0 && !d.isZero() ? "-" : "";

@@ -6,6 +6,9 @@
 #include <cstdlib>
 
 #include <gtest/gtest.h>
+#include <iomanip>
+#include <array>
+#include <random>
 
 #include <ostream>
 
@@ -143,6 +146,19 @@ TEST(ValueFormat, PlainFixedFormatsGiveTheTextOfTheGeneralWay) {
     for (const char* fmt : {"0", "0.0", "0.00", "0.000", "0.0000"})
         for (double v : values)
             EXPECT_EQ(Format(v, QString::fromUtf8(fmt)), Format(v, QString::fromUtf8(fmt) + ';')) << v << " with " << fmt;
+    // Values of every size, halves and carries among them (0.9995, 99.9995, ...).
+    std::mt19937_64 random(20261217);
+    int differ = 0;
+    for (int i = 0; i < 20000 && differ < 5; ++i) {
+        const double scale = std::pow(10.0, int(random() % 26) - 9);
+        double v = double(random() % 2000000) / 2000.0 * scale;
+        if (i % 3 == 0) v = std::round(v * 2000) / 2000 - 0.0005;  // on a half of the third place
+        if (i % 2) v = -v;
+        const char* fmt = std::array{"0", "0.00", "0.000", "0.000000"}[size_t(i % 4)];
+        const QString plain = Format(v, QString::fromUtf8(fmt)), general = Format(v, QString::fromUtf8(fmt) + ';');
+        if (plain != general) ++differ;
+        EXPECT_EQ(plain, general) << std::setprecision(17) << v << " with " << fmt;
+    }
 }
 
 TEST(ValueRoundTo, RoundsInDecimalToTheNearestDouble) {
