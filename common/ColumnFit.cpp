@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -10,7 +11,11 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace jxc {
 
@@ -39,12 +44,62 @@ int headerMargins(const QHeaderView* header) {
     return m;
 }
 
+// The width of a caption or a typical text in a font, kept: every page of a
+// list measures the same few.
+int knownWidth(const QFont& font, const QString& text) {
+    static QHash<QString, int> widths;
+    const QString key = font.key() + QChar(0x1F) + text;
+    auto it = widths.constFind(key);
+    if (it == widths.constEnd()) it = widths.insert(key, QFontMetrics(font).horizontalAdvance(text));
+    return *it;
+}
+
 // What a caption and its typical content need in a cell font.
-int leastWidth(const QString& caption, int captionWidth, const QFontMetrics& cell, int margins) {
+int leastWidth(const QString& caption, int captionWidth, const QFont& cell, int margins) {
     const QString typical = typicalColumnText(caption);
-    const int content = typical.isEmpty() ? 0 : cell.horizontalAdvance(typical) + margins;
+    const int content = typical.isEmpty() ? 0 : knownWidth(cell, typical) + margins;
     return std::max(captionWidth, content);
 }
+
+// Widths of texts in one font. A text of Latin letters, digits and Chinese
+// characters is first bounded by the sum of its characters' advances (never
+// less than its shaped width); only a text whose bound passes what its
+// column already needs is shaped, so that a page of rows costs a few shapings
+// a column, not one a cell.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont& f) : exact_(f), each_(f), advance_(advances(f)) {}
+    // The width of the text, or a figure no more than `enough` when the text
+    // is no wider than that.
+    int width(const QString& text, int enough) const {
+        double sum = 0;
+        for (const QChar ch : text) {
+            const char16_t c = ch.unicode();
+            const bool bounded = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x100) || (c >= 0x3000 && c < 0x3040)
+                                 || (c >= 0x4E00 && c < 0xA000) || (c >= 0xFF00 && c < 0xFFF0);
+            if (!bounded) return exact_.horizontalAdvance(text);
+            float& a = (*advance_)[c];
+            if (a < 0) a = float(each_.horizontalAdvance(ch));  // whole 64ths of a pixel: exact in a float
+            sum += a;
+        }
+        // Rounded as the whole text's width is rounded (to the nearest pixel,
+        // halves up): a text as wide as the widest so far is not shaped again.
+        const int bound = int(std::floor(sum + 0.5));
+        return bound <= enough ? bound : exact_.horizontalAdvance(text);
+    }
+
+private:
+    // Per character of a font, kept from page to page; negative: not yet measured.
+    static std::shared_ptr<std::vector<float>> advances(const QFont& f) {
+        static QHash<QString, std::shared_ptr<std::vector<float>>> tables;
+        std::shared_ptr<std::vector<float>>& t = tables[f.key()];
+        if (!t) t = std::make_shared<std::vector<float>>(0x10000, -1.0f);
+        return t;
+    }
+    QFontMetrics exact_;
+    QFontMetricsF each_;
+    std::shared_ptr<std::vector<float>> advance_;
+};
 
 // The view's width for columns: inside its frame, beside a vertical scroll bar.
 int columnRoom(const QAbstractScrollArea* view) {
@@ -110,7 +165,6 @@ void fitGridColumns(QTableView* grid, const QString& formatString) {
     if (!model) return;
     const QHeaderView* header = grid->horizontalHeader();
     const bool captionsInHeader = !header->isHidden();
-    const QFontMetrics cellFont(grid->font());
     const int margins = cellMargins(grid);
     const QStringList formatted = formatCaptions(formatString);
     std::vector<ColumnNeed> need;
@@ -119,15 +173,15 @@ void fitGridColumns(QTableView* grid, const QString& formatString) {
         int captionWidth = 0;
         if (captionsInHeader) {
             n.caption = model->headerData(c, Qt::Horizontal).toString();
-            captionWidth = header->fontMetrics().horizontalAdvance(n.caption) + headerMargins(header);
+            captionWidth = knownWidth(header->font(), n.caption) + headerMargins(header);
         } else if (model->rowCount() > 0) {
             n.caption = model->index(0, c).data().toString();
-            captionWidth = cellFont.horizontalAdvance(n.caption) + margins;
+            captionWidth = knownWidth(grid->font(), n.caption) + margins;
         }
-        n.least = leastWidth(n.caption, captionWidth, cellFont, margins);
+        n.least = leastWidth(n.caption, captionWidth, grid->font(), margins);
         // The format string's blanks around a caption widen its column.
         const QString padded = formatted.value(c);
-        if (!padded.isEmpty()) n.least = std::max(n.least, cellFont.horizontalAdvance(padded) + margins);
+        if (!padded.isEmpty()) n.least = std::max(n.least, knownWidth(grid->font(), padded) + margins);
         need.push_back(n);
     }
     const std::vector<int> widths = fitWidths(need, columnRoom(grid), 0);
@@ -141,31 +195,39 @@ void fitListColumns(QTreeWidget* list, const QFont* rowFont) {
     if (!list || list->columnCount() == 0) return;
     const QHeaderView* header = list->header();
     const QTreeWidgetItem* captions = list->headerItem();
-    const QFontMetrics listFont(list->font());
     const int margins = cellMargins(list);
     std::vector<ColumnNeed> need;
     for (int c = 0; c < list->columnCount(); ++c) {
         ColumnNeed n;
         n.caption = captions ? captions->text(c) : QString();
-        n.least = leastWidth(n.caption, header->fontMetrics().horizontalAdvance(n.caption) + headerMargins(header),
-                             listFont, margins);
+        n.least = leastWidth(n.caption, knownWidth(header->font(), n.caption) + headerMargins(header), list->font(),
+                             margins);
         n.hidden = list->isColumnHidden(c);
         need.push_back(n);
     }
+    const int room = columnRoom(list);
+    const int most = std::min(room / 2, knownWidth(list->font(), QString(kMostChars, QChar(0x6C49))));
     const int rows = list->topLevelItemCount();
+    const TextWidths listWidths(list->font());
+    std::optional<TextWidths> rowWidths;
+    if (rowFont) rowWidths.emplace(*rowFont);
     for (int r = 0; r < rows; ++r) {
         const QTreeWidgetItem* item = list->topLevelItem(r);
         for (int c = 0; c < int(need.size()); ++c) {
+            ColumnNeed& n = need[size_t(c)];
+            // A column is as wide as its least, its content up to the most.
+            if (n.hidden || n.content >= most) continue;
             const QString text = item->text(c);
             if (text.isEmpty()) continue;
+            int& content = n.content;
+            const int enough = std::max(content, n.least) - margins;
             const QVariant own = item->data(c, Qt::FontRole);
-            int w = (own.isValid() ? QFontMetrics(own.value<QFont>()) : listFont).horizontalAdvance(text);
-            if (rowFont) w = std::max(w, QFontMetrics(*rowFont).horizontalAdvance(text));
-            need[size_t(c)].content = std::max(need[size_t(c)].content, w + margins);
+            int w = own.isValid() ? QFontMetrics(own.value<QFont>()).horizontalAdvance(text)
+                                  : listWidths.width(text, enough);
+            if (rowWidths) w = std::max(w, rowWidths->width(text, enough));
+            content = std::max(content, w + margins);
         }
     }
-    const int room = columnRoom(list);
-    const int most = std::min(room / 2, listFont.horizontalAdvance(QString(kMostChars, QChar(0x6C49))));
     const std::vector<int> widths = fitWidths(need, room, most);
     for (int c = 0; c < int(widths.size()); ++c)
         if (!need[size_t(c)].hidden) list->setColumnWidth(c, widths[size_t(c)]);

@@ -588,9 +588,9 @@ void fPView::list(Recordset* rs) {
         return;
     }
     bHideCol.assign(size_t(rs->fieldCount()) + 1, false);
-    doListFill();
+    fillPage();
     showAndFocus();
-    fitListColumns(Lvw);  // again at the size it is shown at
+    fitListColumns(Lvw);  // at the size it is shown at
 }
 
 // Runs a paging step on the listed recordset. The caller's recordset (doFill
@@ -630,10 +630,14 @@ void fPView::page(const std::function<void(Recordset&)>& step) {
 }
 
 void fPView::doListFill() {
+    fillPage();
+    fitListColumns(Lvw);
+}
+
+void fPView::fillPage() {
     WaitCursor wait;
     pagerPos_ = -1;
     page([this](Recordset& rs) { pager_.start(rs); });
-    fitListColumns(Lvw);
 }
 
 void fPView::cmdNext_Click() {

@@ -145,6 +145,8 @@ protected:
 
 private:
     explicit fPView(QWidget* parent = nullptr);
+    // The first page listed, its columns not yet fitted.
+    void fillPage();
     enum class Source { None, Table, Caller, Query };
     void list(Recordset* rs);
     void page(const std::function<void(Recordset&)>& step);
