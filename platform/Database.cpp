@@ -198,28 +198,10 @@ namespace {
 // "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd" as a local date and time, when it is
 // a valid one the local clock shows.
 std::optional<QDateTime> storedDateTime(const QString& s) {
-    const qsizetype n = s.size();
-    if (n != 10 && n != 19) return std::nullopt;
-    const auto number = [&](int from, int digits, int& out) {
-        out = 0;
-        for (int i = from; i < from + digits; ++i) {
-            const char16_t c = s[i].unicode();
-            if (c < u'0' || c > u'9') return false;
-            out = out * 10 + (c - u'0');
-        }
-        return true;
-    };
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
-    if (!number(0, 4, y) || s[4] != u'-' || !number(5, 2, mo) || s[7] != u'-' || !number(8, 2, d))
-        return std::nullopt;
-    if (n == 19 && (s[10] != u' ' || !number(11, 2, h) || s[13] != u':' || !number(14, 2, mi) || s[16] != u':'
-                    || !number(17, 2, sec)))
-        return std::nullopt;
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, sec);
-    if (!date.isValid() || !time.isValid()) return std::nullopt;
-    QDateTime dt(date, time);
-    if (!dt.isValid() || dt.date() != date || dt.time() != time) return std::nullopt;
+    const auto parts = storedDateParts(s);
+    if (!parts) return std::nullopt;
+    QDateTime dt(parts->first, parts->second);
+    if (!dt.isValid() || dt.date() != parts->first || dt.time() != parts->second) return std::nullopt;
     return dt;
 }
 

@@ -926,6 +926,30 @@ QString toDbDate(const QDate& value) {
     return QString(reinterpret_cast<const QChar*>(text), 19);
 }
 
+std::optional<std::pair<QDate, QTime>> storedDateParts(const QString& s) {
+    const qsizetype n = s.size();
+    if (n != 10 && n != 19) return std::nullopt;
+    const auto number = [&](int from, int digits, int& out) {
+        out = 0;
+        for (int i = from; i < from + digits; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9') return false;
+            out = out * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int y = 0, m = 0, d = 0, h = 0, mi = 0, sec = 0;
+    if (!number(0, 4, y) || s[4] != u'-' || !number(5, 2, m) || s[7] != u'-' || !number(8, 2, d))
+        return std::nullopt;
+    if (n == 19 && (s[10] != u' ' || !number(11, 2, h) || s[13] != u':' || !number(14, 2, mi) || s[16] != u':'
+                    || !number(17, 2, sec)))
+        return std::nullopt;
+    const QDate date(y, m, d);
+    const QTime time(h, mi, sec);
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    return std::pair{date, time};
+}
+
 QDateTime fromDbDateTime(const QString& text) {
     static const QRegularExpression plain(QStringLiteral(
         R"(^\s*(\d{4})\s*[-/.]\s*(\d{1,2})\s*[-/.]\s*(\d{1,2})(?:(?:\s+|T)(\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.\d*)?)?)?\s*$)"));

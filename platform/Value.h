@@ -8,7 +8,9 @@
 #include <QString>
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace jxc {
 
@@ -126,6 +128,10 @@ QString toDbDate(const QDate& value);
 // time; fractions of a second are ignored). Anything else, or a day that does
 // not exist, gives an invalid QDateTime.
 QDateTime fromDbDateTime(const QString& text);
+// The date and time of a text in the two shapes the program stores,
+// 'YYYY-MM-DD HH:MM:SS' and 'YYYY-MM-DD' (00:00:00), read by hand; nothing
+// for any other text or a day or time that does not exist.
+std::optional<std::pair<QDate, QTime>> storedDateParts(const QString& text);
 // VB IsDate for the forms fromDbDateTime reads: true when the text is a real
 // date (and time), e.g. "2024-01-31", "2024/1/31", "2024-1-31 10:00:00";
 // false for "2024-02-30", "abc", "".
