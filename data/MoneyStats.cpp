@@ -97,26 +97,34 @@ void FenLeiTongJi(const QString& headerSql, const QVariantList& headerParams, co
         // The document's lines are read to their end first: the statement is
         // finished before any question waits for the operator, so that it
         // holds no lock on the data file while the box is up.
-        std::vector<QVariantList> docLines;
+        // A line as read: its code, its three amounts, and its name only when
+        // its goods are gone (the name goes into the question).
+        struct Line {
+            QString code, name;
+            QVariant amounts[3];
+            bool goodsFound = false;
+        };
+        std::vector<Line> docLines;
         try {
             lines->reset();
             lines->bind(1, number);
             while (lines->next()) {
-                QVariantList row;
-                for (int i = 0; i < 6; ++i) row << lines->value(i);
-                docLines.push_back(std::move(row));
+                Line& l = docLines.emplace_back();
+                l.code = lines->value(0).toString();
+                l.goodsFound = lines->stored(5) != Statement::Stored::Null;
+                if (!l.goodsFound) l.name = lines->value(1).toString();
+                for (int i = 0; i < 3; ++i) l.amounts[i] = lines->value(2 + i);
             }
         } catch (const std::exception& e) {
             lines->reset();
             if (ShowErr(e, true) != Answer::Yes) return;
             continue;  // the rest of this document
         }
-        for (const QVariantList& line : docLines) {
-            const QString code = line[0].toString();
-            if (line[5].isNull()) {
+        for (const Line& line : docLines) {
+            const QString& code = line.code;
+            if (!line.goodsFound) {
                 const int answer = prompter().msgBox(
-                    QStringLiteral("该操作由于 找不到货品编号为'") + code + QStringLiteral(" 名称：")
-                        + line[1].toString()
+                    QStringLiteral("该操作由于 找不到货品编号为'") + code + QStringLiteral(" 名称：") + line.name
                         + QStringLiteral("',中止统计吗?(您可重新录入该货品名录并重试!)"),
                     Buttons::YesNo, Icon::Question, {}, 1);
                 if (answer == Answer::Yes) return;
@@ -124,9 +132,9 @@ void FenLeiTongJi(const QString& headerSql, const QVariantList& headerParams, co
             }
             double purchase = 0, sale = 0, margin = 0;
             try {
-                purchase = amount(line[2]);
-                sale = amount(line[3]);
-                margin = amount(line[4]);
+                purchase = amount(line.amounts[0]);
+                sale = amount(line.amounts[1]);
+                margin = amount(line.amounts[2]);
             } catch (const std::exception& e) {
                 if (ShowErr(e, true) != Answer::Yes) return;
                 continue;  // this line only
