@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstdint>
+#include <sys/mman.h>
 #include <vector>
 
 namespace jxc::reports {
@@ -79,6 +81,15 @@ private:
     QHash<double, ReportCell> numbers_;
 };
 
+// A large table's memory is asked of the system in large pages where it
+// offers them: a hundred thousand rows are then not faulted in page by page.
+void preferLargePages(void* data, size_t bytes) {
+    constexpr uintptr_t kLarge = uintptr_t(2) << 20;
+    const auto from = (reinterpret_cast<uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+    const auto to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kLarge - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 // The item number between single quotes, made in one piece from the stored
 // text (every batch has its own).
 ReportCell quotedCell(const Statement& st, int col) {
@@ -119,6 +130,7 @@ std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, c
         // table is not moved as it grows.
         const qint64 most = db.scalar(QStringLiteral("SELECT count(*) FROM FCKC")).toLongLong();
         t.cells.reserve(size_t(std::max<qint64>(most, 0)) * size_t(t.captions.size()));
+        preferLargePages(t.cells.data(), t.cells.capacity() * sizeof(ReportCell));
         st.emplace(db.prepare(query.sql));
         st->bindAll(query.params);
     } catch (const std::exception& e) {
