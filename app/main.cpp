@@ -2,6 +2,7 @@
 // the login; the program ends when the main window closes.
 #include "app/Wiring.h"
 #include "data/SettingKeys.h"
+#include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "platform/Translation.h"
 #include "shell/ShellHooks.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    jxc::pinLocalTimeZone();
     jxc::useChineseLocale();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jxc"));

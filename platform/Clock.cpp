@@ -2,6 +2,8 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QtGlobal>
+#include <ctime>
 
 namespace jxc {
 
@@ -35,6 +37,12 @@ QDateTime now() {
 
 QDate today() {
     return now().date();
+}
+
+void pinLocalTimeZone() {
+    if (qEnvironmentVariableIsSet("TZ")) return;
+    qputenv("TZ", ":/etc/localtime");
+    tzset();
 }
 
 void setClockForTest(std::function<QDateTime()> clock) {

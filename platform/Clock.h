@@ -13,6 +13,13 @@ namespace jxc {
 QDate today();
 QDateTime now();
 
+// Reads the system's time zone once for the whole run. Without TZ set, the C
+// library looks at /etc/localtime again (a system call) for every local time
+// it converts, and a list page converts hundreds; with TZ naming that file it
+// reads it once. Called at start-up, before any time is converted; a TZ the
+// user set is kept.
+void pinLocalTimeZone();
+
 // Tests: replace the clock by a function, or by a fixed moment; reset goes
 // back to the system clock.
 void setClockForTest(std::function<QDateTime()> clock);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <gtest/gtest.h>
+#include <ctime>
 #include <iomanip>
 #include <array>
 #include <random>
@@ -338,3 +339,24 @@ TEST(ValueClock, InjectedClockAndReset) {
 }
 
 }  // namespace
+
+// The time zone is read once: without TZ the program names the system's zone
+// file, so local times convert as before; a TZ the user set is kept.
+TEST(ValueClock, TimeZonePinnedToTheSystemsUnlessSet) {
+    const QByteArray before = qgetenv("TZ");
+    const bool wasSet = qEnvironmentVariableIsSet("TZ");
+    const QDateTime summer(QDate(2024, 7, 1), QTime(12, 0)), winter(QDate(2024, 1, 1), QTime(12, 0));
+    qunsetenv("TZ");
+    tzset();
+    const int summerOffset = summer.toLocalTime().offsetFromUtc(), winterOffset = winter.toLocalTime().offsetFromUtc();
+    pinLocalTimeZone();
+    EXPECT_EQ(qgetenv("TZ"), ":/etc/localtime");
+    EXPECT_EQ(QDateTime(QDate(2024, 7, 1), QTime(12, 0)).offsetFromUtc(), summerOffset);
+    EXPECT_EQ(QDateTime(QDate(2024, 1, 1), QTime(12, 0)).offsetFromUtc(), winterOffset);
+    qputenv("TZ", "UTC");
+    pinLocalTimeZone();
+    EXPECT_EQ(qgetenv("TZ"), "UTC");
+    if (wasSet) qputenv("TZ", before);
+    else qunsetenv("TZ");
+    tzset();
+}

@@ -5,6 +5,8 @@
 // when it exists and generated (a few minutes) when it does not; the default
 // is jxcbench.dat in the temporary folder. Settings are kept in a temporary
 // folder, so the run leaves the user's settings alone.
+#include "platform/Clock.h"
+#include "platform/Translation.h"
 #include "tools/bench/BackupBench.h"
 #include "tools/bench/BenchCases.h"
 #include "tools/bench/DataGenerator.h"
@@ -33,6 +35,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Started as the program starts.
+    jxc::pinLocalTimeZone();
+    jxc::useChineseLocale();
     QApplication app(argc, argv);
     jxc::bench::BenchPlan plan;
     plan.dataFile = QDir::temp().filePath(QStringLiteral("jxcbench.dat"));

@@ -6,6 +6,8 @@
 // not: by default jxcuibench.dat in the temporary folder, or with --small
 // jxcuibench-small.dat, made with every count divided by ten. Settings are
 // kept in a temporary folder. Built with the rest, never run by the tests.
+#include "platform/Clock.h"
+#include "platform/Translation.h"
 #include "tools/bench/BenchSupport.h"
 #include "tools/bench/ui/UiBench.h"
 #include "tools/bench/ui/UiData.h"
@@ -68,6 +70,9 @@ void run(const std::vector<UiAction>& actions, int runs, const QStringList& only
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Started as the program starts.
+    jxc::pinLocalTimeZone();
+    jxc::useChineseLocale();
     QApplication app(argc, argv);
     installProgramHooks();
     bool small = false, generateOnly = false;
