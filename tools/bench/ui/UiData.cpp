@@ -27,17 +27,19 @@ namespace {
 struct Batch {
     QString kf, code, name, unit, batch;
     double in = 0, out = 0;
+    QString expiry;  // yyyy-MM-dd, as a sale line shows it
 };
 
 // Batches with stock, grouped by warehouse, in the file's order.
 QHash<QString, std::vector<Batch>> stockedBatches() {
     QHash<QString, std::vector<Batch>> byKf;
     RawStatement st(g_db->handle(), QStringLiteral("SELECT \"库房\", \"编号\", \"名称\", \"单位\", \"货号\", "
-                                                   "ifnull(\"进价\", 0), ifnull(\"售价\", 0) FROM \"FCKC\" "
-                                                   "WHERE \"数量\" > 0 ORDER BY rowid"));
+                                                   "ifnull(\"进价\", 0), ifnull(\"售价\", 0), substr(\"效期\", 1, 10) "
+                                                   "FROM \"FCKC\" WHERE \"数量\" > 0 ORDER BY rowid"));
     while (st.step())
         byKf[st.columnText(0)].push_back({st.columnText(0), st.columnText(1), st.columnText(2), st.columnText(3),
-                                          st.columnText(4), st.columnNumber(5), st.columnNumber(6)});
+                                          st.columnText(4), st.columnNumber(5), st.columnNumber(6),
+                                          st.columnText(7)});
     return byKf;
 }
 
@@ -90,6 +92,7 @@ public:
                 l.setCell(r, salecol::Qty, QStringLiteral("1"));
                 l.setCell(r, salecol::Price, Format(b.out, QStringLiteral("0.000")));
                 l.setCell(r, salecol::Batch, b.batch);
+                l.setCell(r, salecol::Expiry, b.expiry);  // as the batch look-up fills it
                 l.setCost(r, costcol::InPrice, plainNumber(b.in));
             }
             m->iRows = sizes_.linesPerDocument;
