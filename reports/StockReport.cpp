@@ -123,13 +123,14 @@ QVariant stockCell(const QVariant& value, int iXiaoShu) {
 std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, const AskContinue& ask) {
     const SqlQuery query = stockTableRowsQuery(c);
     std::optional<Statement> st;
+    qint64 most = 0;
     PrintedTable t;
     t.captions = {"编号", "名称", "规格", "数量", "单位", "货号", "进货日期", "效期", "进价", "售价", "库值(进)", "库值(售)"};
     try {
         // Room for every stock row at once (counted on an index): the
         // table is not moved as it grows.
-        const qint64 most = db.scalar(QStringLiteral("SELECT count(*) FROM FCKC")).toLongLong();
-        t.cells.reserve(size_t(std::max<qint64>(most, 0)) * size_t(t.captions.size()));
+        most = std::max<qint64>(db.scalar(QStringLiteral("SELECT count(*) FROM FCKC")).toLongLong(), 0);
+        t.cells.reserve(size_t(most) * size_t(t.captions.size()));
         preferLargePages(t.cells.data(), t.cells.capacity() * sizeof(ReportCell));
         st.emplace(db.prepare(query.sql));
         st->bindAll(query.params);
@@ -151,6 +152,8 @@ std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, c
     std::vector<std::pair<uint32_t, DbError>> failed;  // the row read, the failure
     std::optional<DbError> readFailure;
     StockRowOrder order;
+    order.reserve(size_t(most));
+    figures.reserve(size_t(most));
     std::vector<RepeatedCells> repeated(9);
     // The batches of one goods item share their prices: each price is formatted once.
     QHash<double, QString> priceTexts;

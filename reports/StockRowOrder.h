@@ -20,6 +20,11 @@ namespace jxc::reports {
 
 class StockRowOrder {
 public:
+    // Room for the keys of `rows` rows at once.
+    void reserve(size_t rows) {
+        rows_.reserve(rows);
+        bytes_.reserve(qsizetype(rows) * 32);  // a date and a code a row
+    }
     // Keeps the keys of the row the statement stands on.
     void add(const Statement& st, int dateCol, int codeCol, int quantityCol);
     size_t size() const { return rows_.size(); }
