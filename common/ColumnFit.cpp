@@ -44,62 +44,63 @@ int headerMargins(const QHeaderView* header) {
     return m;
 }
 
-// The width of a caption or a typical text in a font, kept: every page of a
-// list measures the same few.
-int knownWidth(const QFont& font, const QString& text) {
-    static QHash<QString, int> widths;
-    const QString key = font.key() + QChar(0x1F) + text;
-    auto it = widths.constFind(key);
-    if (it == widths.constEnd()) it = widths.insert(key, QFontMetrics(font).horizontalAdvance(text));
-    return *it;
-}
-
-// What a caption and its typical content need in a cell font.
-int leastWidth(const QString& caption, int captionWidth, const QFont& cell, int margins) {
-    const QString typical = typicalColumnText(caption);
-    const int content = typical.isEmpty() ? 0 : knownWidth(cell, typical) + margins;
-    return std::max(captionWidth, content);
-}
-
-// Widths of texts in one font. A text of Latin letters, digits and Chinese
-// characters is first bounded by the sum of its characters' advances (never
-// less than its shaped width); only a text whose bound passes what its
-// column already needs is shaped, so that a page of rows costs a few shapings
-// a column, not one a cell.
-class TextWidths {
+// Widths of texts in one font, as QFontMetrics gives them. Shaped widths are
+// kept per font: a list measures the same captions, typical texts, dates and
+// units on every page. A text of Latin letters, digits and Chinese characters
+// is first bounded by the sum of its characters' advances, never less than
+// its shaped width and, without kerning, the same; a column shapes only the
+// texts whose bound passes what it already needs.
+class FontWidths {
 public:
-    explicit TextWidths(const QFont& f) : exact_(f), each_(f), advance_(advances(f)) {}
-    // The width of the text, or a figure no more than `enough` when the text
-    // is no wider than that.
+    explicit FontWidths(const QFont& f) : metrics_(f), each_(f), kept_(kept(f.key())) {}
+    // The shaped width.
+    int width(const QString& text) const {
+        auto it = kept_.shaped.constFind(text);
+        if (it != kept_.shaped.constEnd()) return *it;
+        if (kept_.shaped.size() > 20000) kept_.shaped.clear();
+        return *kept_.shaped.insert(text, metrics_.horizontalAdvance(text));
+    }
+    // The shaped width, or a figure no more than `enough` when the text is
+    // no wider than that.
     int width(const QString& text, int enough) const {
         double sum = 0;
         for (const QChar ch : text) {
             const char16_t c = ch.unicode();
             const bool bounded = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x100) || (c >= 0x3000 && c < 0x3040)
                                  || (c >= 0x4E00 && c < 0xA000) || (c >= 0xFF00 && c < 0xFFF0);
-            if (!bounded) return exact_.horizontalAdvance(text);
-            float& a = (*advance_)[c];
+            if (!bounded) return width(text);
+            float& a = kept_.advance[c];
             if (a < 0) a = float(each_.horizontalAdvance(ch));  // whole 64ths of a pixel: exact in a float
             sum += a;
         }
         // Rounded as the whole text's width is rounded (to the nearest pixel,
         // halves up): a text as wide as the widest so far is not shaped again.
         const int bound = int(std::floor(sum + 0.5));
-        return bound <= enough ? bound : exact_.horizontalAdvance(text);
+        return bound <= enough ? bound : width(text);
     }
 
 private:
-    // Per character of a font, kept from page to page; negative: not yet measured.
-    static std::shared_ptr<std::vector<float>> advances(const QFont& f) {
-        static QHash<QString, std::shared_ptr<std::vector<float>>> tables;
-        std::shared_ptr<std::vector<float>>& t = tables[f.key()];
-        if (!t) t = std::make_shared<std::vector<float>>(0x10000, -1.0f);
-        return t;
+    struct Kept {
+        QHash<QString, int> shaped;
+        std::vector<float> advance = std::vector<float>(0x10000, -1.0f);  // negative: not yet measured
+    };
+    static Kept& kept(const QString& fontKey) {
+        static QHash<QString, std::shared_ptr<Kept>> fonts;
+        std::shared_ptr<Kept>& k = fonts[fontKey];
+        if (!k) k = std::make_shared<Kept>();
+        return *k;
     }
-    QFontMetrics exact_;
+    QFontMetrics metrics_;
     QFontMetricsF each_;
-    std::shared_ptr<std::vector<float>> advance_;
+    Kept& kept_;
 };
+
+// What a caption and its typical content need in a cell font.
+int leastWidth(const QString& caption, int captionWidth, const FontWidths& cell, int margins) {
+    const QString typical = typicalColumnText(caption);
+    const int content = typical.isEmpty() ? 0 : cell.width(typical) + margins;
+    return std::max(captionWidth, content);
+}
 
 // The view's width for columns: inside its frame, beside a vertical scroll bar.
 int columnRoom(const QAbstractScrollArea* view) {
@@ -166,6 +167,7 @@ void fitGridColumns(QTableView* grid, const QString& formatString) {
     const QHeaderView* header = grid->horizontalHeader();
     const bool captionsInHeader = !header->isHidden();
     const int margins = cellMargins(grid);
+    const FontWidths headerWidths(header->font()), cellWidths(grid->font());
     const QStringList formatted = formatCaptions(formatString);
     std::vector<ColumnNeed> need;
     for (int c = 0; c < model->columnCount(); ++c) {
@@ -173,15 +175,15 @@ void fitGridColumns(QTableView* grid, const QString& formatString) {
         int captionWidth = 0;
         if (captionsInHeader) {
             n.caption = model->headerData(c, Qt::Horizontal).toString();
-            captionWidth = knownWidth(header->font(), n.caption) + headerMargins(header);
+            captionWidth = headerWidths.width(n.caption) + headerMargins(header);
         } else if (model->rowCount() > 0) {
             n.caption = model->index(0, c).data().toString();
-            captionWidth = knownWidth(grid->font(), n.caption) + margins;
+            captionWidth = cellWidths.width(n.caption) + margins;
         }
-        n.least = leastWidth(n.caption, captionWidth, grid->font(), margins);
+        n.least = leastWidth(n.caption, captionWidth, cellWidths, margins);
         // The format string's blanks around a caption widen its column.
         const QString padded = formatted.value(c);
-        if (!padded.isEmpty()) n.least = std::max(n.least, knownWidth(grid->font(), padded) + margins);
+        if (!padded.isEmpty()) n.least = std::max(n.least, cellWidths.width(padded) + margins);
         need.push_back(n);
     }
     const std::vector<int> widths = fitWidths(need, columnRoom(grid), 0);
@@ -196,20 +198,19 @@ void fitListColumns(QTreeWidget* list, const QFont* rowFont) {
     const QHeaderView* header = list->header();
     const QTreeWidgetItem* captions = list->headerItem();
     const int margins = cellMargins(list);
+    const FontWidths headerWidths(header->font()), listWidths(list->font());
     std::vector<ColumnNeed> need;
     for (int c = 0; c < list->columnCount(); ++c) {
         ColumnNeed n;
         n.caption = captions ? captions->text(c) : QString();
-        n.least = leastWidth(n.caption, knownWidth(header->font(), n.caption) + headerMargins(header), list->font(),
-                             margins);
+        n.least = leastWidth(n.caption, headerWidths.width(n.caption) + headerMargins(header), listWidths, margins);
         n.hidden = list->isColumnHidden(c);
         need.push_back(n);
     }
     const int room = columnRoom(list);
-    const int most = std::min(room / 2, knownWidth(list->font(), QString(kMostChars, QChar(0x6C49))));
+    const int most = std::min(room / 2, listWidths.width(QString(kMostChars, QChar(0x6C49))));
     const int rows = list->topLevelItemCount();
-    const TextWidths listWidths(list->font());
-    std::optional<TextWidths> rowWidths;
+    std::optional<FontWidths> rowWidths;
     if (rowFont) rowWidths.emplace(*rowFont);
     for (int r = 0; r < rows; ++r) {
         const QTreeWidgetItem* item = list->topLevelItem(r);
