@@ -1,8 +1,8 @@
 #include "reports/StockReport.h"
 
 #include "platform/Database.h"
-#include "reports/StockRowOrder.h"
 #include "platform/Value.h"
+#include "reports/StockRowOrder.h"
 
 #include <QHash>
 #include <QVarLengthArray>
@@ -53,8 +53,8 @@ ReportCell storedCell(const Statement& st, int col) {
     }
 }
 
-// The cells of a column whose values repeat (codes, names, quantities,
-// units, dates), each made once and shared.
+// The cells of a column whose values repeat (quantities, units, dates), each
+// made once and shared.
 class RepeatedCells {
 public:
     ReportCell cell(const Statement& st, int col) {
