@@ -1,5 +1,7 @@
 #include "common/ColumnFit.h"
 
+#include "platform/Fonts.h"
+
 #include <QAbstractItemModel>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -66,9 +68,7 @@ public:
         double sum = 0;
         for (const QChar ch : text) {
             const char16_t c = ch.unicode();
-            const bool bounded = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x100) || (c >= 0x3000 && c < 0x3040)
-                                 || (c >= 0x4E00 && c < 0xA000) || (c >= 0xFF00 && c < 0xFFF0);
-            if (!bounded) return width(text);
+            if (!advanceAddsUp(c)) return width(text);
             float& a = kept_.advance[c];
             if (a < 0) a = float(each_.horizontalAdvance(ch));  // whole 64ths of a pixel: exact in a float
             sum += a;

@@ -38,13 +38,6 @@ QFont reportFont(double pt, bool bold = false) {
     return f;
 }
 
-// Characters whose advances add up to the width of a text of them: Latin
-// letters, digits and signs, and Chinese characters and punctuation.
-bool boundedCharacter(char16_t c) {
-    return (c >= 0x20 && c < 0x7F) || (c >= 0x3000 && c < 0x3040) || (c >= 0x4E00 && c < 0xA000)
-           || (c >= 0xFF00 && c < 0xFFF0);
-}
-
 // A line longer than the width (only when even the smallest font does not
 // fit the words) is cut where the width ends.
 QStringList cutOverlong(const QStringList& lines, double width, const TextMeasure& measure) {
@@ -96,7 +89,7 @@ double ReportMeasure::upperBound(const QString& text) const {
             line = 0;
             continue;
         }
-        if (!boundedCharacter(c))
+        if (!advanceAddsUp(c))
             return -1;
         float& a = advance_[c];
         if (a < 0)

@@ -14,4 +14,14 @@ void installFontSubstitutions();
 // The family to name for Chinese text ("宋体", substituted as above).
 QString chineseFontFamily();
 
+// True for a character whose advance simply adds up in a line's width:
+// Latin letters, digits and signs (Latin-1 included), Chinese characters and
+// punctuation, full-width forms. The sum of such characters' advances is
+// never less than the shaped width of a text of them, and without kerning
+// the same, so a width can be bounded without shaping the text.
+constexpr bool advanceAddsUp(char16_t c) {
+    return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x100) || (c >= 0x3000 && c < 0x3040)
+           || (c >= 0x4E00 && c < 0xA000) || (c >= 0xFF00 && c < 0xFFF0);
+}
+
 }  // namespace jxc

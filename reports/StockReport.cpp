@@ -1,6 +1,7 @@
 #include "reports/StockReport.h"
 
 #include "platform/Database.h"
+#include "platform/LargePages.h"
 #include "platform/Value.h"
 #include "reports/StockRowOrder.h"
 
@@ -8,7 +9,6 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstdint>
-#include <sys/mman.h>
 #include <vector>
 
 namespace jxc::reports {
@@ -80,15 +80,6 @@ private:
     QHash<QByteArray, ReportCell> texts_;
     QHash<double, ReportCell> numbers_;
 };
-
-// A large table's memory is asked of the system in large pages where it
-// offers them: a hundred thousand rows are then not faulted in page by page.
-void preferLargePages(void* data, size_t bytes) {
-    constexpr uintptr_t kLarge = uintptr_t(2) << 20;
-    const auto from = (reinterpret_cast<uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
-    const auto to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kLarge - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-}
 
 // The item number between single quotes, made in one piece from the stored
 // text (every batch has its own).
