@@ -306,11 +306,7 @@ void fCHSalePX::wire() {
     // the view without a current cell; it takes the lines' current cell again
     // (without the editors, which the next move of the cell brings up).
     connect(table_, &QAbstractItemModel::modelReset, this, [this] {
-        const QModelIndex i = table_->index(model.lines.row() - 1, model.lines.col());
-        if (!i.isValid() || syncing_) return;
-        syncing_ = true;
-        mfG->setCurrentIndex(i);
-        syncing_ = false;
+        if (!syncing_) showLinesCell();
     });
     connect(mfG->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         CltVisible(false);

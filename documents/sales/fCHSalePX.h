@@ -151,6 +151,8 @@ private:
     void wire();
     void showTotals();
     void syncCurrent();
+    // The view's current cell := the lines' current cell, without the editors.
+    void showLinesCell();
     bool editorKey(QLineEdit* editor, QKeyEvent* e);
     void editorReleased(QLineEdit* editor);
     void editorChanged(QLineEdit* editor);

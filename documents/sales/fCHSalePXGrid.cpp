@@ -33,12 +33,17 @@ QString fCHSalePX::memberText(const QString& name) const {
     return {};
 }
 
+void fCHSalePX::showLinesCell() {
+    const QModelIndex i = table_->index(model.lines.row() - 1, model.lines.col());
+    if (!i.isValid()) return;
+    syncing_ = true;
+    mfG->setCurrentIndex(i);
+    syncing_ = false;
+}
+
 void fCHSalePX::syncCurrent() {
     if (syncing_) return;
-    syncing_ = true;
-    const QModelIndex i = table_->index(model.lines.row() - 1, model.lines.col());
-    if (i.isValid()) mfG->setCurrentIndex(i);
-    syncing_ = false;
+    showLinesCell();
     EnterCell();
 }
 
@@ -51,7 +56,7 @@ void fCHSalePX::parkFocus() {
 }
 
 void fCHSalePX::hideEditor(QLineEdit* editor) {
-    if (editor->hasFocus()) parkFocus();
+    if (focusWidget() == editor) mfG->setFocus(Qt::OtherFocusReason);  // as parkFocus, for this editor
     editor->hide();
 }
 
