@@ -92,6 +92,8 @@ QAction* ReportPreview::action(const QString& text) const {
 int ReportPreview::pageCount() const { return pages_ && pages_->complete() ? pages_->knownPages() : 0; }
 
 void ReportPreview::relayOut() {
+    // Laid out anew, the pages are shown from the first.
+    page_ = 0;
     pages_ = layOut_(printer_.pageLayout());
     showPage(page_);
     if (!pages_->complete())
@@ -156,7 +158,6 @@ void ReportPreview::turn(QPageLayout::Orientation orientation) {
     if (printer_.pageLayout().orientation() == orientation)
         return;
     printer_.setPageOrientation(orientation);
-    page_ = 0;
     relayOut();
 }
 
@@ -164,7 +165,6 @@ void ReportPreview::setUpPage() {
     QPageSetupDialog dialog(&printer_, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    page_ = 0;
     relayOut();
 }
 

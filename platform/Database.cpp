@@ -370,8 +370,8 @@ qint64 Statement::integer(int i) const { return sqlite3_column_int64(stmt_, i); 
 double Statement::real(int i) const { return sqlite3_column_double(stmt_, i); }
 
 QString Statement::text(int i) const {
-    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-    return QString::fromUtf8(utf8, sqlite3_column_bytes(stmt_, i));
+    const QByteArrayView bytes = utf8(i);
+    return QString::fromUtf8(bytes.data(), bytes.size());
 }
 
 QByteArrayView Statement::utf8(int i) const {
@@ -383,9 +383,7 @@ QVariant Statement::value(int i) const {
     switch (sqlite3_column_type(stmt_, i)) {
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt_, i)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, i));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
-                                          sqlite3_column_bytes(stmt_, i)));
+    case SQLITE_TEXT: return QVariant(text(i));
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)), sqlite3_column_bytes(stmt_, i)));
     default: return QVariant();

@@ -145,7 +145,7 @@ std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, c
     StockRowOrder order;
     order.reserve(size_t(most));
     figures.reserve(size_t(most));
-    std::vector<RepeatedCells> repeated(9);
+    RepeatedCells quantities, units, receiptDates, expiries;
     // The batches of one goods item share their prices: each price is formatted once.
     QHash<double, QString> priceTexts;
     const auto price = [&](int col) -> ReportCell {
@@ -160,10 +160,11 @@ std::optional<PrintedTable> stockTable(Database& db, const StockConditions& c, c
             const auto row = uint32_t(figures.size());
             order.add(*st, 7, 1, 4);
             for (int col : {1, 2, 3}) t.cells.push_back(storedCell(*st, col));
-            for (int col : {4, 5}) t.cells.push_back(repeated[size_t(col)].cell(*st, col));
+            t.cells.push_back(quantities.cell(*st, 4));
+            t.cells.push_back(units.cell(*st, 5));
             t.cells.push_back(quotedCell(*st, 6));
-            t.cells.push_back(repeated[7].cell(*st, 7));
-            t.cells.push_back(repeated[8].cell(*st, 8));
+            t.cells.push_back(receiptDates.cell(*st, 7));
+            t.cells.push_back(expiries.cell(*st, 8));
             t.cells.push_back(price(9));
             t.cells.push_back(price(10));
             Figures& f = figures.emplace_back();

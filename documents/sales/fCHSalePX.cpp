@@ -2,6 +2,7 @@
 
 #include "common/CommandButton.h"
 #include "common/ColumnFit.h"
+#include "common/DateBox.h"
 #include "common/FormScale.h"
 #include "common/GridSettings.h"
 #include "data/ErrorReporter.h"
@@ -142,7 +143,7 @@ void fCHSalePX::buildHeader() {
         lblTitle[i]->setStyleSheet(QStringLiteral("color: %1; background: transparent").arg(colours[i].name()));
     }
     labelAt(this, QStringLiteral("日期"), 240, 720, 500);
-    dtpDate = at(new QDateEdit, this, "dtpDate", 720, 690, 1500, 315);
+    dtpDate = at(new DateBox, this, "dtpDate", 720, 690, 1500, 315);  // Tab leaves it at once
     dtpDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpDate->setCalendarPopup(true);
     labelAt(this, QStringLiteral("单号"), 2400, 720, 500);

@@ -411,3 +411,16 @@ TEST_F(SaleKeyboardTest, OneMessagePerLookUp) {
     press(Qt::Key_End);  // a key typed in the cell: a look-up, and its message
     EXPECT_EQ(prompts.count(), 2);
 }
+
+// The date box is left by one Tab, as in every document window (not year,
+// month and day in turn).
+TEST_F(SaleKeyboardTest, OneTabLeavesTheDate) {
+    fCHSalePX w;
+    open(w, false);
+    press(Qt::Key_Return);  // 新增
+    w.dtpDate->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(focus(), w.dtpDate);
+    press(Qt::Key_Tab);
+    EXPECT_NE(focus(), w.dtpDate);
+    EXPECT_FALSE(w.dtpDate->isAncestorOf(focus()));
+}

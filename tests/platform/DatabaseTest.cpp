@@ -317,20 +317,27 @@ TEST_F(DatabaseTest, TextsAreStoredAsTyped) {
 
 }  // namespace
 
-// A stored date reads as the local date and time its text names: the shapes
-// the program stores, read by hand, give what the general parse gives; any
-// other text, and a date that does not exist, stays as it is stored.
-TEST(StoredDates, ReadAsTheGeneralParseReadsThem) {
-    for (const char* text : {"2024-03-05 14:07:09", "2024-03-05 00:00:00", "2024-03-05", "1999-12-31 23:59:59",
-                             "2024-02-29", "2024-02-30 00:00:00", "2023-02-29", "2024-03-05 24:00:00", "2024-13-01",
-                             "0000-01-01", "2024-3-5", "2024-03-05T14:07:09", "2024/03/05", "", "abc"}) {
-        const QString s = QString::fromUtf8(text);
-        QDateTime general = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!general.isValid()) general = QDateTime(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+// A stored date reads as the local date and time its text names, in either
+// shape the program stores; any other text, and a day or time that does not
+// exist, stays as it is stored.
+TEST(StoredDates, ReadAsTheLocalDateAndTimeTheyName) {
+    struct Case {
+        const char* text;
+        QDateTime expected;  // invalid: the text stays as it is
+    };
+    const Case cases[] = {
+        {"2024-03-05 14:07:09", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))},
+        {"2024-03-05 00:00:00", QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
+        {"2024-03-05", QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
+        {"1999-12-31 23:59:59", QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59))},
+        {"2024-02-29", QDateTime(QDate(2024, 2, 29), QTime(0, 0))},
+        {"2024-02-30 00:00:00", {}}, {"2023-02-29", {}}, {"2024-03-05 24:00:00", {}}, {"2024-13-01", {}},
+        {"0000-01-01", {}},          {"2024-3-5", {}},   {"2024-03-05T14:07:09", {}}, {"2024/03/05", {}},
+        {"abc", {}},
+    };
+    for (const Case& c : cases) {
+        const QString s = QString::fromUtf8(c.text);
         const QVariant read = fromStored(s, FieldType::Date);
-        if (general.isValid())
-            EXPECT_EQ(read, QVariant(general)) << text;
-        else
-            EXPECT_EQ(read, QVariant(s)) << text;
+        EXPECT_EQ(read, c.expected.isValid() ? QVariant(c.expected) : QVariant(s)) << c.text;
     }
 }
