@@ -193,6 +193,17 @@ void fitGridColumns(QTableView* grid, const QString& formatString) {
     }
 }
 
+void widenColumnForText(QTableView* grid, int column, const QString& text) {
+    if (!grid || text.isEmpty() || grid->isColumnHidden(column)) return;
+    const FontWidths widths(grid->font());
+    const int margins = cellMargins(grid);
+    const int width = grid->columnWidth(column);
+    const int most = std::min(columnRoom(grid) / 2, widths.width(QString(kMostChars, QChar(0x6C49))));
+    if (width >= most) return;
+    const int need = widths.width(text, width - margins) + margins;
+    if (need > width) grid->setColumnWidth(column, std::min(need, most));
+}
+
 void fitListColumns(QTreeWidget* list, const QFont* rowFont) {
     if (!list || list->columnCount() == 0) return;
     const QHeaderView* header = list->header();

@@ -46,6 +46,12 @@ QStringList formatCaptions(const QString& formatString);
 // all. Every column is shown.
 void fitGridColumns(QTableView* grid, const QString& formatString = {});
 
+// A text put into a cell of the grid that is wider than its column widens
+// the column to it (up to half the grid or 20 characters), so that a long
+// name, 规格 or batch shows whole whatever widths were fitted or saved. A
+// column is never narrowed. Called by whatever writes the grid's cells.
+void widenColumnForText(QTableView* grid, int column, const QString& text);
+
 // A list in report view: widths from captions, typical content and the
 // texts of its rows. `rowFont`, when given, is a font rows may take besides
 // their own (the batch chooser shows its current row bold).

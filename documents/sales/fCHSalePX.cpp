@@ -206,6 +206,17 @@ void fCHSalePX::buildGrid() {
     setGridTag(mfG, saleConfig().gridTag);
     table_ = new SaleTableModel(model.lines, this);
     mfG->setModel(table_);
+    // A long name, 规格 or batch widens its column (the window outlives no line).
+    connect(table_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        for (int r = from.row(); r <= to.row(); ++r)
+            for (int c = from.column(); c <= to.column(); ++c)
+                widenColumnForText(mfG, c, table_->index(r, c).data().toString());
+    });
+    connect(table_, &QAbstractItemModel::modelReset, this, [this] {
+        for (int r = 0; r < table_->rowCount(); ++r)
+            for (int c = 0; c < table_->columnCount(); ++c)
+                widenColumnForText(mfG, c, table_->index(r, c).data().toString());
+    });
     mfG->verticalHeader()->hide();
     mfG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mfG->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -71,6 +71,7 @@ void TableGrid::setTextMatrix(int r, int c, const QString& text) {
         t_->setItem(r, c, it);
     }
     it->setText(text);
+    widenColumnForText(t_, c, text);
 }
 
 void TableGrid::addItem(const QString& text, int before) {

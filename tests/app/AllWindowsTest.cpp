@@ -95,14 +95,14 @@ const WindowSize kWindowSizes[] = {
 };
 
 // A shop's goods line as the grids show it, by column caption: an 8-digit
-// code, a name of six characters, its 规格, a batch, a whole expiry date, a
-// quantity, prices with three decimals and amounts.
+// code, a long name, a long 规格, a batch longer than the usual ones, a whole
+// expiry date, a quantity, prices with three decimals and amounts.
 struct ColumnText {
     const char* caption;
     const char* text;
 };
 const ColumnText kGoodsLine[] = {
-    {"编码", "10010502"},    {"名称", "阿莫西林胶囊"}, {"规格", "0.25g*24粒"},  {"货号", "B2402001"},
+    {"编码", "10010502"},    {"名称", "头孢克肟分散片"}, {"规格", "10ml:0.5g×10支/盒"},  {"货号", "20240315A01"},
     {"效期", "2028-12-31"},  {"单位", "盒"},           {"数量", "1234.5"},      {"盘点前库存", "1234.5"},
     {"盘点后库存", "1234.5"}, {"盘点损益", "1234.5"},   {"进价", "1234.560"},    {"售价", "1234.560"},
     {"售价2", "1234.560"},   {"零售价", "1234.560"},   {"单价", "1234.560"},    {"金额", "1234.56"},
@@ -123,12 +123,12 @@ void showGoodsLine(DocGrid& grid) {
 // A warehouse, and the goods of that line with two batches in its stock.
 void addGoodsInStock() {
     test::insertRow("库房资料", {{"编号", "01"}, {"名称", "药库"}});
-    test::insertRow("货品名录", {{"编号", "10010502"}, {"名称", "阿莫西林胶囊"}, {"拼音码", "AMXLJN"},
-                                 {"规格", "0.25g*24粒"}, {"产地", "山东淄博"}, {"整量单位", "盒"},
+    test::insertRow("货品名录", {{"编号", "10010502"}, {"名称", "头孢克肟分散片"}, {"拼音码", "TBKWFSP"},
+                                 {"规格", "10ml:0.5g×10支/盒"}, {"产地", "山东淄博"}, {"整量单位", "盒"},
                                  {"散量单位", "粒"}, {"整散比", 24.0}, {"进价", 0.5}, {"售价", 0.7}, {"零售价", 0.8}});
-    for (const auto& [batch, expiry] : {std::pair{"B2402001", "2028-12-31"}, {"B2402002", "2029-06-30"}})
+    for (const auto& [batch, expiry] : {std::pair{"20240315A01", "2028-12-31"}, {"20240315A02", "2029-06-30"}})
         test::addStock("01", "10010502", QString::fromLatin1(batch), 1234.5,
-                       {{"名称", "阿莫西林胶囊"}, {"规格", "0.25g*24粒"}, {"单位", "粒"}, {"产地", "山东淄博"},
+                       {{"名称", "头孢克肟分散片"}, {"规格", "10ml:0.5g×10支/盒"}, {"单位", "粒"}, {"产地", "山东淄博"},
                         {"进货日期", "2026-12-01 00:00:00"}, {"效期", QString::fromLatin1(expiry) + " 00:00:00"},
                         {"进价", 12.345}, {"售价", 15.5}, {"售价2", 15.5}, {"零售价", 18.25}});
     g_rsKF = Recordset::open(g_db, "SELECT * FROM 库房资料", Recordset::Type::Snapshot);
