@@ -142,15 +142,15 @@ void fAddToGrdrk::ClearTag() {
 void fAddToGrdrk::refreshOnActivation() { lookUpTyped(txtEnter->text()); }
 
 void fAddToGrdrk::fillDetails(const GoodsItem& g) {
-    lblBianMa->setText(g.code);
-    lblMingCheng->setText(g.name);
-    lblGuiGe->setText(g.spec);
-    lblChanDi->setText(g.origin);
-    lblQiYe->setText(g.maker);
-    lblZhenSanBi->setText(g.ratioText);
-    lblPingYin->setText(g.approval);
+    setDetail(lblBianMa, g.code);
+    setDetail(lblMingCheng, g.name);
+    setDetail(lblGuiGe, g.spec);
+    setDetail(lblChanDi, g.origin);
+    setDetail(lblQiYe, g.maker);
+    setDetail(lblZhenSanBi, g.ratioText);
+    setDetail(lblPingYin, g.approval);
     txtBaoZhang->setText(g.packing);
-    lblBaoZhang->setText(g.midPackText);
+    setDetail(lblBaoZhang, g.midPackText);
 }
 
 void fAddToGrdrk::showGoods(const GoodsItem& g) {
@@ -202,7 +202,7 @@ void fAddToGrdrk::clearOnMiss() {
     dtpXiaoQi->setDate(today());
 }
 
-void fAddToGrdrk::goodsMissing() { lblQiYe->clear(); }
+void fAddToGrdrk::goodsMissing() { setDetail(lblQiYe, QString()); }
 
 void fAddToGrdrk::enterOnGoods() {
     if (unitStep()) return;
