@@ -31,7 +31,8 @@ std::vector<LayoutItem> fAddToGrdrk::layoutTable() {
         {"lstBeiXuan", 120, 360, 2500, 2520},
         {"lblTip", 2740, 120, 3260, 2760},
         {"Frame1", 2740, 60, 3260, 2820},
-        // Eight rows of details; the stock text, the longest, takes two lines.
+        // Eight rows of details: their left edges and widths (their tops and
+        // heights are laid out for the screen when the dialog is set up).
         {"capBianMa", 120, 260, 780, 280},    {"lblBianMa", 900, 260, 2260, 280},
         {"capMingCheng", 120, 550, 780, 280}, {"lblMingCheng", 900, 550, 2260, 280},
         {"capChanDi", 120, 840, 780, 280},    {"lblChanDi", 900, 840, 2260, 280},
