@@ -11,6 +11,7 @@
 #include "documents/template/DocWindow.h"
 #include "picking/fAddToGrd.h"
 #include "picking/fAddToGrdSale.h"
+#include "picking/fAddToGrdSel.h"
 #include "picking/fAddToGrdpd.h"
 #include "picking/fAddToGrdrk.h"
 #include "tests/app/NewUserStart.h"
@@ -27,7 +28,9 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace jxc;
@@ -119,6 +122,24 @@ void newDocumentInWarehouse01(fMain& main) {
 
 int shots = 0;
 
+void shoot(QWidget* w) {
+    const QString dir = qEnvironmentVariable("JXC_SHOT_DIR");
+    if (dir.isEmpty()) return;
+    const QSize s = w->screen()->geometry().size();
+    w->grab().save(QDir(dir).filePath(
+        QStringLiteral("%1-%2x%3-labels-%4.png").arg(w->objectName()).arg(s.width()).arg(s.height()).arg(++shots)));
+}
+
+// Every shown label of a window: its whole text inside it, and it inside its container.
+void expectLabelsWhole(QWidget* w) {
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(w) || l->text().isEmpty()) continue;
+        expectWhole(l);
+        EXPECT_TRUE(l->parentWidget()->rect().contains(l->geometry()))
+            << l->objectName().toStdString() << " outside its container";
+    }
+}
+
 void checkDialog(PickCore* d, const Goods& g, const QString& what) {
     SCOPED_TRACE(what.toStdString() + " " + g.code);
     ASSERT_NE(d, nullptr);
@@ -138,37 +159,25 @@ void checkDialog(PickCore* d, const Goods& g, const QString& what) {
     expectValue(d->lblMingCheng, text(g.name), g.fitsTwoLines && wide);
     expectValue(d->lblGuiGe, text(g.spec), g.fitsTwoLines && wide);
     if (qiYe) expectValue(d->lblChanDi, text(g.origin), true);
+    expectLabelsWhole(d);
 
+    // The frame's rows under its caption, each caption on the row of its value.
     const QRect caption = captionRect(d->Frame1);
     EXPECT_TRUE(caption.isValid() && !caption.isEmpty());
-    for (QLabel* l : d->findChildren<QLabel*>()) {
-        if (!l->isVisibleTo(d) || l->text().isEmpty()) continue;
-        expectWhole(l);
-        QWidget* box = l->parentWidget();
-        EXPECT_TRUE(box->rect().contains(l->geometry())) << l->objectName().toStdString() << " outside its container";
-        if (box == d->Frame1) {
-            EXPECT_GT(l->y(), caption.bottom()) << l->objectName().toStdString() << " under the frame's caption";
-            // A caption "名称:" on the row of its value lblMingCheng.
-            if (l->objectName().startsWith(QLatin1String("cap"))) {
-                auto* value = d->Frame1->findChild<QLabel*>("lbl" + l->objectName().mid(3));
-                ASSERT_NE(value, nullptr);
-                EXPECT_EQ(l->y(), value->y()) << l->objectName().toStdString();
-                EXPECT_LT(l->geometry().right(), value->x()) << l->objectName().toStdString();
-            }
-        }
+    for (QLabel* l : d->Frame1->findChildren<QLabel*>()) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        EXPECT_GT(l->y(), caption.bottom()) << "under the frame's caption";
+        if (!l->objectName().startsWith(QLatin1String("cap"))) continue;
+        auto* value = d->Frame1->findChild<QLabel*>("lbl" + l->objectName().mid(3));
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(l->y(), value->y());
+        EXPECT_LT(l->geometry().right(), value->x());
     }
-    // The rows one below the other.
     QList<QLabel*> rows{d->lblBianMa, d->lblMingCheng, d->lblChanDi, d->lblPingYin,
                         d->lblGuiGe,  d->lblZhenSanBi, d->lblBaoZhang, d->lblKc};
     for (int i = 1; i < rows.size(); ++i)
         EXPECT_GT(rows[i]->y(), rows[i - 1]->geometry().bottom()) << rows[i]->objectName().toStdString();
-
-    const QString dir = qEnvironmentVariable("JXC_SHOT_DIR");
-    if (!dir.isEmpty()) {
-        const QSize s = d->screen()->geometry().size();
-        d->grab().save(QDir(dir).filePath(
-            QStringLiteral("%1-%2x%3-labels-%4.png").arg(d->objectName()).arg(s.width()).arg(s.height()).arg(++shots)));
-    }
+    shoot(d);
 }
 
 TEST(PickDialogLabels, ShowLongGoodsWholeOrCutWithTheWholeInTheTooltip) {
@@ -197,8 +206,25 @@ TEST(PickDialogLabels, ShowLongGoodsWholeOrCutWithTheWholeInTheTooltip) {
     main->run(QStringLiteral("mnuKcpd"));
     newDocumentInWarehouse01(*main);
     hookShowPickDialog(1);
-    for (const Goods& g : kGoods) checkDialog(fAddToGrdpd::instance(), g, QStringLiteral("stock-take pick dialog"));
-    fAddToGrdpd::instance()->unloadDialog();
+    fAddToGrdpd* take = fAddToGrdpd::instance();
+    for (const Goods& g : kGoods) checkDialog(take, g, QStringLiteral("stock-take pick dialog"));
+    // Enter on the unit, Enter again: the batch chooser over the goods' batch.
+    int chooserSeen = 0;
+    fAddToGrdSel::testDriver = [&chooserSeen](fAddToGrdSel& s) {
+        ++chooserSeen;
+        s.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+        SCOPED_TRACE("batch chooser");
+        EXPECT_EQ(s.Lvw->topLevelItemCount(), 1);
+        expectLabelsWhole(&s);
+        shoot(&s);
+    };
+    take->focusOn(take->cboDanWei, false);
+    take->keyEnter();
+    take->keyEnter();
+    fAddToGrdSel::testDriver = nullptr;
+    EXPECT_EQ(chooserSeen, 1);
+    take->unloadDialog();
     main->mdiArea()->closeAllSubWindows();
 
     // The sales dialog, modal over its window.
