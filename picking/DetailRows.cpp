@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
-#include <QStyle>
 #include <QStringList>
+#include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <algorithm>
 
@@ -14,8 +14,7 @@ namespace {
 
 const QChar kEllipsis(0x2026);
 
-// The frame's inside, below its caption, as the style draws the box.
-QRect frameInside(QGroupBox* box) {
+QStyleOptionGroupBox groupBoxOption(QGroupBox* box) {
     QStyleOptionGroupBox opt;
     opt.initFrom(box);
     opt.text = box->title();
@@ -24,10 +23,14 @@ QRect frameInside(QGroupBox* box) {
     opt.textAlignment = box->alignment();
     opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
     opt.features = box->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
-    const QStyle* style = box->style();
-    QRect inside = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxContents, box);
-    const QRect caption = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
-    inside.setTop(std::max(inside.top(), caption.bottom() + 1));
+    return opt;
+}
+
+// The frame's inside, below its caption, as the style draws the box.
+QRect frameInside(QGroupBox* box) {
+    const QStyleOptionGroupBox opt = groupBoxOption(box);
+    QRect inside = box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxContents, box);
+    inside.setTop(std::max(inside.top(), frameCaptionRect(box).bottom() + 1));
     return inside;
 }
 
@@ -44,10 +47,16 @@ bool fits(const QLabel* l, const QFontMetrics& fm, const QString& text) {
 int linesHeight(const QFont& font, int n) {
     QStringList lines;
     for (int i = 0; i < n; ++i) lines << QStringLiteral("盒Ag(1)");
-    return QFontMetrics(font).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop, lines.join('\n')).height();
+    const QRect plenty(0, 0, 1 << 20, 1 << 20);
+    return QFontMetrics(font).boundingRect(plenty, Qt::AlignLeft | Qt::AlignTop, lines.join('\n')).height();
 }
 
 }  // namespace
+
+QRect frameCaptionRect(QGroupBox* frame) {
+    const QStyleOptionGroupBox opt = groupBoxOption(frame);
+    return frame->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, frame);
+}
 
 void layoutDetailRows(QGroupBox* frame, const std::vector<DetailRow>& rows) {
     const QRect inside = frameInside(frame);

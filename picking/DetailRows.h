@@ -5,6 +5,7 @@
 // here: one below the other under the frame's caption, the rows that may
 // wrap two lines high, at the scaled font or the largest smaller one at which
 // every row fits the frame.
+#include <QRect>
 #include <QString>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct DetailRow {
     QLabel* value;    // the goods' text, right
     int lines;        // 1, or 2 for a text that wraps
 };
+
+// The frame's caption as the style draws it, in the frame's coordinates.
+QRect frameCaptionRect(QGroupBox* frame);
 
 // Lays the rows out inside the frame, keeping each label's left edge and
 // width (within the frame); every caption and value takes the same font.

@@ -142,16 +142,13 @@ void fAddToGrdrk::ClearTag() {
 
 void fAddToGrdrk::refreshOnActivation() { lookUpTyped(txtEnter->text()); }
 
+// As the other dialogs, but the frame's 产地 row shows the origin and the
+// maker has its own label below the band.
 void fAddToGrdrk::fillDetails(const GoodsItem& g) {
-    setDetail(lblBianMa, g.code);
-    setDetail(lblMingCheng, g.name);
-    setDetail(lblGuiGe, g.spec);
+    PickCore::fillDetails(g);
     setDetail(lblChanDi, g.origin);
     setDetail(lblQiYe, g.maker);
-    setDetail(lblZhenSanBi, g.ratioText);
-    setDetail(lblPingYin, g.approval);
     txtBaoZhang->setText(g.packing);
-    setDetail(lblBaoZhang, g.midPackText);
 }
 
 void fAddToGrdrk::showGoods(const GoodsItem& g) {

@@ -9,6 +9,7 @@
 #include "data/Globals.h"
 #include "data/Hooks.h"
 #include "documents/template/DocWindow.h"
+#include "picking/DetailRows.h"
 #include "picking/fAddToGrd.h"
 #include "picking/fAddToGrdSale.h"
 #include "picking/fAddToGrdSel.h"
@@ -26,8 +27,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -46,12 +45,12 @@ struct Goods {
 // maker; and one whose name and 规格 no two lines hold.
 const Goods kGoods[] = {
     {"10020301", u"头孢克肟分散片(儿童型)复方缓释胶囊制剂", u"50mg*6片*2板/盒(铝塑泡罩包装)每板六片装入小纸盒内",
-     u"澄岭东方制药集团先泰药业有限公司", u"山东淄博", true},
+     u"青川明华制药集团安和药业有限公司", u"山东淄博", true},
     {"10020302",
      u"头孢克肟分散片(儿童型)复方缓释胶囊剂头孢克肟分散片(儿童型)复方缓释胶囊剂头孢克肟分散片(儿童型)复方缓释胶囊剂",
      u"50mg*6片*2板/盒(铝塑泡罩包装)每板六片装入小盒50mg*6片*2板/盒(铝塑泡罩包装)每板六片装入小盒"
      u"50mg*6片*2板/盒(铝塑泡罩包装)每板六片装入小盒",
-     u"澄岭东方制药集团先泰药业有限公司", u"山东淄博", false},
+     u"青川明华制药集团安和药业有限公司", u"山东淄博", false},
 };
 
 QString text(const char16_t* t) { return QString::fromUtf16(t); }
@@ -68,19 +67,6 @@ void addGoods() {
         test::addStock("01", g.code, "20240315A01", 280, {{"单位", "粒"}, {"进价", 0.5}, {"售价", 0.7}});
     }
     g_rsKF = Recordset::open(g_db, "SELECT * FROM 库房资料", Recordset::Type::Snapshot);
-}
-
-// The frame's caption as the style draws it.
-QRect captionRect(QGroupBox* box) {
-    QStyleOptionGroupBox opt;
-    opt.initFrom(box);
-    opt.text = box->title();
-    opt.lineWidth = 1;
-    opt.midLineWidth = 0;
-    opt.textAlignment = box->alignment();
-    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    opt.features = box->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
-    return box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
 }
 
 // A label's text at the label's own font inside the label.
@@ -162,7 +148,7 @@ void checkDialog(PickCore* d, const Goods& g, const QString& what) {
     expectLabelsWhole(d);
 
     // The frame's rows under its caption, each caption on the row of its value.
-    const QRect caption = captionRect(d->Frame1);
+    const QRect caption = frameCaptionRect(d->Frame1);
     EXPECT_TRUE(caption.isValid() && !caption.isEmpty());
     for (QLabel* l : d->Frame1->findChildren<QLabel*>()) {
         SCOPED_TRACE(l->objectName().toStdString());
