@@ -8,6 +8,7 @@
 #include "data/SettingKeys.h"
 #include "data/StockLedger.h"
 #include "data/Validators.h"
+#include "picking/DetailRows.h"
 #include "picking/fAddToGrdSel.h"
 #include "platform/Prompter.h"
 #include "platform/Twips.h"
@@ -78,10 +79,6 @@ PickCore::PickCore(QWidget* parent) : QDialog(parent) {
                   {&lblBaoZhang, "lblBaoZhang"}, {&lblKc, "lblKc"}};
     for (const auto& v : values) *v.member = label(Frame1, QString::fromLatin1(v.name));
     lblBaoZhang->setToolTip(QStringLiteral("中包装仅作为提供数量备注功能，不作为整散拆零的数量换算；"));
-    // A stock of fifteen digits with its unit and warehouse is wider than the
-    // frame: it goes on over a second line, never cut.
-    lblKc->setWordWrap(true);
-    lblKc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblEnter = label(this, QStringLiteral("lblEnter"), QStringLiteral("输入:"));
     txtEnter = lineEdit(this, QStringLiteral("txtEnter"), 10.5);
     txtEnter->setToolTip(QStringLiteral("在此键入药品编号或拼音码，或键入药品名称关键词加\"+\"进行模糊查找"));
@@ -179,11 +176,28 @@ void PickCore::applyLayout(const std::vector<LayoutItem>& items, int widthTwips,
 
 void PickCore::finishSetup() {
     ResizeForm(this);
+    layoutDetails();
     setFixedSize(size());
     Frame1->raise();
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
+
+// The name, maker, 规格 and stock may take two lines (a stock of fifteen
+// digits with its unit and warehouse is wider than the frame).
+void PickCore::layoutDetails() {
+    const auto caption = [this](const char* name) { return Frame1->findChild<QLabel*>(QString::fromLatin1(name)); };
+    layoutDetailRows(Frame1, {{caption("capBianMa"), lblBianMa, 1},
+                              {caption("capMingCheng"), lblMingCheng, 2},
+                              {caption("capChanDi"), lblChanDi, 2},
+                              {caption("capPingYin"), lblPingYin, 1},
+                              {caption("capGuiGe"), lblGuiGe, 2},
+                              {caption("capZhenSanBi"), lblZhenSanBi, 1},
+                              {caption("capBaoZhang"), lblBaoZhang, 1},
+                              {caption("capKc"), lblKc, 2}});
+}
+
+void PickCore::setDetail(QLabel* label, const QString& text) { setDetailText(label, text, label == lblBaoZhang); }
 
 // ---- Showing a goods ----------------------------------------------------------
 
@@ -210,13 +224,13 @@ bool PickCore::FindYp(const QString& sField, const QString& sFind) {
 }
 
 void PickCore::fillDetails(const GoodsItem& g) {
-    lblBianMa->setText(g.code);
-    lblMingCheng->setText(g.name);
-    lblGuiGe->setText(g.spec);
-    lblChanDi->setText(g.maker);
-    lblZhenSanBi->setText(g.ratioText);
-    lblBaoZhang->setText(g.midPackText);
-    lblPingYin->setText(g.approval);
+    setDetail(lblBianMa, g.code);
+    setDetail(lblMingCheng, g.name);
+    setDetail(lblGuiGe, g.spec);
+    setDetail(lblChanDi, g.maker);
+    setDetail(lblZhenSanBi, g.ratioText);
+    setDetail(lblBaoZhang, g.midPackText);
+    setDetail(lblPingYin, g.approval);
 }
 
 void PickCore::showGoods(const GoodsItem& g) {
@@ -241,7 +255,7 @@ void PickCore::refreshStock(bool colour) {
     } catch (...) {
         stock_ = 0;
     }
-    lblKc->setText(stockText(stock_, unit, warehouseCode()));
+    setDetail(lblKc, stockText(stock_, unit, warehouseCode()));
     if (colour) setColour(lblKc, stock_ > 0 ? Qt::black : Qt::red);
 }
 
@@ -255,7 +269,7 @@ void PickCore::clearOnMiss() {
 void PickCore::unitChanged() {
     showPrices(unitText());
     refreshStock(false);
-    if (lblKc->text().isEmpty()) lblKc->setText(QStringLiteral("未指定库房"));
+    if (lblKc->text().isEmpty()) setDetail(lblKc, QStringLiteral("未指定库房"));
     ClearTag();
 }
 

@@ -215,6 +215,9 @@ protected:
     // Moves the window (with its frame) back inside the screen's available area.
     void keepOnScreen();
     void finishSetup();
+    // Shows a goods text in a detail label of the frame (or lblQiYe): whole,
+    // or cut short with "…" and the whole text in the tooltip.
+    void setDetail(QLabel* label, const QString& text);
     void refreshStock(bool colour);  // lblKc from GetKcShu for the shown unit
     double goodsPrice(double loosePrice, const QString& unit) const { return priceInUnit(goods_, loosePrice, unit); }
     QString unitText() const;
@@ -232,6 +235,8 @@ protected:
     QString cekKey_;
 
 private:
+    // The details frame's rows laid out again for the screen (after scaling).
+    void layoutDetails();
     void holdEditFlag();
     void releaseEditFlag();
     void focusEntered(QWidget* w);

@@ -24,7 +24,8 @@ std::vector<LayoutItem> fAddToGrd::layoutTable() {
         {"lstBeiXuan", 120, 420, 2400, 2520},
         {"lblTip", 2640, 420, 3240, 2520},
         {"Frame1", 2640, 360, 3240, 2640},
-        // Eight rows of details; the stock text, the longest, takes two lines.
+        // Eight rows of details: their left edges and widths (their tops and
+        // heights are laid out for the screen when the dialog is set up).
         {"capBianMa", 120, 230, 780, 260},    {"lblBianMa", 900, 230, 2250, 260},
         {"capMingCheng", 120, 500, 780, 260}, {"lblMingCheng", 900, 500, 2250, 260},
         {"capChanDi", 120, 770, 780, 260},    {"lblChanDi", 900, 770, 2250, 260},

@@ -90,7 +90,7 @@ void fAddToGrdSale::unitChanged() {
     // The marks stay: a batch already chosen stays chosen.
     showPrices(unitText());
     refreshStock(false);
-    if (lblKc->text().isEmpty()) lblKc->setText(QStringLiteral("未指定库房"));
+    if (lblKc->text().isEmpty()) setDetail(lblKc, QStringLiteral("未指定库房"));
 }
 
 void fAddToGrdSale::enterOnGoods() {
@@ -113,8 +113,9 @@ void fAddToGrdSale::enterOnGoods() {
 }
 
 void fAddToGrdSale::lineColumns(DocGrid& g, int r) {
-    g.setTextMatrix(r, Code, lblBianMa->text());
-    g.setTextMatrix(r, Name, lblMingCheng->text());
+    // The goods' own code and name: the labels may show them cut short.
+    g.setTextMatrix(r, Code, goods_.code);
+    g.setTextMatrix(r, Name, goods_.name);
     g.setTextMatrix(r, Unit, unitText());
     g.setTextMatrix(r, Qty, plainNumber(Val(txtValue->text())));
     g.setTextMatrix(r, Price, Format(Val(txtChuKuJia->text()), QStringLiteral("0.000")));

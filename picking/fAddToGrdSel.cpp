@@ -99,7 +99,8 @@ std::vector<LayoutItem> fAddToGrdSel::layoutTable() {
         {"lblHint", 120, 60, 11300, 300},      {"Lvw", 120, 420, 11300, 3300},
         {"imgTuiHuo", 120, 3800, 300, 300},    {"lbltuihuoTip", 480, 3800, 10900, 300},
         {"lblTip", 120, 4320, 4400, 300},      {"txtKC", 4560, 4260, 1800, 420},
-        {"lblDanWei", 6420, 4320, 1300, 300},  {"cmdOk", 7900, 4250, 1500, 440},
+        // The unit, in its larger bold font, as high as the quantity box beside it.
+        {"lblDanWei", 6420, 4260, 1300, 420},  {"cmdOk", 7900, 4250, 1500, 440},
         {"cmdCancel", 9700, 4250, 1500, 440},
     };
 }

@@ -41,11 +41,11 @@ std::vector<LayoutItem> fAddToGrdpd::layoutTable() {
         {"txtNum1", 4640, 3120, 1180, 420},
         {"linBand", 180, 3700, 5640, 30},
         {"lblValue", 240, 3880, 700, 300},
-        {"txtValue", 940, 3820, 1080, 380},
-        {"lblRuKuJia", 2080, 3880, 720, 300},
-        {"txtRuKuJia", 2800, 3820, 1080, 380},
-        {"lblChuKuJia", 3940, 3880, 720, 300},
-        {"txtChuKuJia", 4660, 3820, 1160, 380},
+        {"txtValue", 940, 3820, 1040, 380},
+        {"lblRuKuJia", 2040, 3880, 760, 300},
+        {"txtRuKuJia", 2800, 3820, 1060, 380},
+        {"lblChuKuJia", 3920, 3880, 760, 300},
+        {"txtChuKuJia", 4680, 3820, 1140, 380},
     });
     return items;
 }

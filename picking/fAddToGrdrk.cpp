@@ -31,7 +31,8 @@ std::vector<LayoutItem> fAddToGrdrk::layoutTable() {
         {"lstBeiXuan", 120, 360, 2500, 2520},
         {"lblTip", 2740, 120, 3260, 2760},
         {"Frame1", 2740, 60, 3260, 2820},
-        // Eight rows of details; the stock text, the longest, takes two lines.
+        // Eight rows of details: their left edges and widths (their tops and
+        // heights are laid out for the screen when the dialog is set up).
         {"capBianMa", 120, 260, 780, 280},    {"lblBianMa", 900, 260, 2260, 280},
         {"capMingCheng", 120, 550, 780, 280}, {"lblMingCheng", 900, 550, 2260, 280},
         {"capChanDi", 120, 840, 780, 280},    {"lblChanDi", 900, 840, 2260, 280},
@@ -141,16 +142,13 @@ void fAddToGrdrk::ClearTag() {
 
 void fAddToGrdrk::refreshOnActivation() { lookUpTyped(txtEnter->text()); }
 
+// As the other dialogs, but the frame's 产地 row shows the origin and the
+// maker has its own label below the band.
 void fAddToGrdrk::fillDetails(const GoodsItem& g) {
-    lblBianMa->setText(g.code);
-    lblMingCheng->setText(g.name);
-    lblGuiGe->setText(g.spec);
-    lblChanDi->setText(g.origin);
-    lblQiYe->setText(g.maker);
-    lblZhenSanBi->setText(g.ratioText);
-    lblPingYin->setText(g.approval);
+    PickCore::fillDetails(g);
+    setDetail(lblChanDi, g.origin);
+    setDetail(lblQiYe, g.maker);
     txtBaoZhang->setText(g.packing);
-    lblBaoZhang->setText(g.midPackText);
 }
 
 void fAddToGrdrk::showGoods(const GoodsItem& g) {
@@ -202,7 +200,7 @@ void fAddToGrdrk::clearOnMiss() {
     dtpXiaoQi->setDate(today());
 }
 
-void fAddToGrdrk::goodsMissing() { lblQiYe->clear(); }
+void fAddToGrdrk::goodsMissing() { setDetail(lblQiYe, QString()); }
 
 void fAddToGrdrk::enterOnGoods() {
     if (unitStep()) return;

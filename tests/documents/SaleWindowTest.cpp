@@ -157,6 +157,32 @@ TEST_F(SaleWindowTest, ASalePickedThroughThePickDialogIsSavedWithConfirm) {
     EXPECT_EQ(enabledButtons(w), QStringList({"cmdAll", "cmdNew"}));
 }
 
+// A name too long for the dialog's two lines shows cut short there; the line
+// takes the goods' whole name.
+TEST_F(SaleWindowTest, ALongNameIsWrittenWholeThoughTheDialogCutsIt) {
+    const QString name = QString("阿莫西林胶囊(儿童型)复方缓释分散片剂").repeated(4);
+    for (const char* table : {"货品名录", "FCKC"})
+        g_db->execute(QString("UPDATE %1 SET 名称 = ? WHERE 编号 = '2K010007'").arg(table), {name});
+    fCHSalePX w;
+    w.show();
+    w.cmdNew->click();
+    fAddToGrdSale d(&w);
+    setActiveDocument(&w);
+    d.activated();
+    d.setInput("2K010007");
+    EXPECT_TRUE(d.lblMingCheng->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(d.lblMingCheng->toolTip(), name);
+    d.keyEnter();
+    d.txtValue->setText("2");
+    chooseBatch("A1", "2");
+    d.keyEnter();
+    d.keyEnter();
+    d.keyEnter();
+    d.keyEscape();
+    EXPECT_EQ(w.model.lines.cell(1, salecol::Code), "2K010007");
+    EXPECT_EQ(w.model.lines.cell(1, salecol::Name), name);
+}
+
 TEST_F(SaleWindowTest, ThePickDialogRefusesShortagesAndFollowsTheMode) {
     fCHSalePX w;
     w.cmdNew->click();
