@@ -51,11 +51,11 @@ double looseFactor(const QString& code, const QString& unit);
 // Checks every line of the grid (rows from 1 whose goods code, column 1, is
 // filled) by the tests of its kind. The first failed test shows its warning,
 // makes that row and column the current cell and gives false. Every number
-// cell that is not empty must pass numberFault (a quantity with its loose
-// factor, and quantityFault), with the column's own warning, tooLargeText
-// or tooFineText. Lines that
-// pass are counted in iRows; for kinds 0 and 1 their stock row in warehouse
-// sKF must exist, and each one found sets bKcFound (never cleared here).
+// cell that is not empty must pass numberFault (a quantity: quantityFault
+// with its loose factor), with the column's own warning, tooLargeText or
+// tooFineText. Lines that pass are counted in iRows; for kinds 0 and 1
+// their stock row in warehouse sKF must exist, and each one found sets
+// bKcFound (never cleared here).
 // True when every line passed and there is at least one; a grid without
 // lines opens the kind's pick dialog (no message) and gives false.
 bool CheckGrid(int& iRows, DocGrid& grd, const QString& sKF, int iKind, bool& bKcFound);
