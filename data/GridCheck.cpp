@@ -119,7 +119,8 @@ QString failure(const DocGrid& grd, int row, const LineTest& t, int unitCol) {
         if (cell.isEmpty()) return {};
         const double factor =
             t.test == Test::Quantity ? looseFactor(grd.textMatrix(row, 1), grd.textMatrix(row, unitCol)) : 1.0;
-        return numberWarning(numberFault(cell, factor), row, QString::fromUtf16(t.message).arg(row),
+        const NumberFault fault = t.test == Test::Quantity ? quantityFault(cell, factor) : numberFault(cell);
+        return numberWarning(fault, row, QString::fromUtf16(t.message).arg(row),
                              QString::fromUtf16(t.what));
     }
     return passes(grd, row, t) ? QString() : QString::fromUtf16(t.message).arg(row);
@@ -147,6 +148,17 @@ NumberFault numberFault(const QString& text, double factor) {
     return std::isfinite(v) && std::fabs(v) < kNumberBound ? NumberFault::None : NumberFault::TooLarge;
 }
 
+NumberFault quantityFault(const QString& text, double factor) {
+    const NumberFault fault = numberFault(text, factor);
+    if (fault != NumberFault::None) return fault;
+    // A plain number within the bound: Val reads it in full.
+    return KeptExactly(Val(text) * factor) ? NumberFault::None : NumberFault::TooFine;
+}
+
+QString tooFineText(int row, const QString& what) {
+    return QStringLiteral("第 %1 行的%2小数位数过多（折成散量单位后最多六位小数）!").arg(row).arg(what);
+}
+
 QString tooLargeText(int row, const QString& what) {
     return QStringLiteral("第 %1 行的%2超出范围（绝对值必须小于 %3）!").arg(row).arg(what).arg(qint64(kNumberBound));
 }
@@ -156,6 +168,7 @@ QString numberWarning(NumberFault fault, int row, const QString& notNumber, cons
     case NumberFault::None: return {};
     case NumberFault::NotNumber: return notNumber;
     case NumberFault::TooLarge: return tooLargeText(row, what);
+    case NumberFault::TooFine: return tooFineText(row, what);
     }
     return {};
 }

@@ -29,12 +29,20 @@ inline constexpr double kNumberBound = 1e12;
 // number (sign, ASCII digits, one decimal point, blanks around; so not
 // "abc", "NaN", "inf", "１２", "0x10", "1e3" or "1,5"), or a value that,
 // times `factor`, is not finite or not below kNumberBound in magnitude.
-enum class NumberFault { None, NotNumber, TooLarge };
+enum class NumberFault { None, NotNumber, TooLarge, TooFine };
 NumberFault numberFault(const QString& text, double factor = 1);
+// numberFault of a quantity (factor: its loose units per unit), and TooFine
+// where the stock could not keep it as typed: converted to the loose unit it
+// has more than six decimals (0.0000004 瓶; 0.0000001 盒 of 24 粒). Lines
+// and stock then move by the same quantity.
+NumberFault quantityFault(const QString& text, double factor);
 // "第 n 行的<what>超出范围（绝对值必须小于 1000000000000）!"
 QString tooLargeText(int row, const QString& what);
+// "第 n 行的<what>小数位数过多（折成散量单位后最多六位小数）!"
+QString tooFineText(int row, const QString& what);
 // The warning of a number cell's fault: "" for none, notNumber for a text
-// that is no plain number, tooLargeText(row, what) for one out of range.
+// that is no plain number, tooLargeText(row, what) for one out of range,
+// tooFineText(row, what) for a quantity the stock cannot keep.
 QString numberWarning(NumberFault fault, int row, const QString& notNumber, const QString& what);
 // The loose units in one unit of the line (整散比 for the goods' whole unit,
 // else 1; 1 when the goods is not in the catalogue).
@@ -43,10 +51,11 @@ double looseFactor(const QString& code, const QString& unit);
 // Checks every line of the grid (rows from 1 whose goods code, column 1, is
 // filled) by the tests of its kind. The first failed test shows its warning,
 // makes that row and column the current cell and gives false. Every number
-// cell that is not empty must pass numberFault (a quantity with its loose
-// factor), with the column's own warning or tooLargeText. Lines that
-// pass are counted in iRows; for kinds 0 and 1 their stock row in warehouse
-// sKF must exist, and each one found sets bKcFound (never cleared here).
+// cell that is not empty must pass numberFault (a quantity: quantityFault
+// with its loose factor), with the column's own warning, tooLargeText or
+// tooFineText. Lines that pass are counted in iRows; for kinds 0 and 1
+// their stock row in warehouse sKF must exist, and each one found sets
+// bKcFound (never cleared here).
 // True when every line passed and there is at least one; a grid without
 // lines opens the kind's pick dialog (no message) and gives false.
 bool CheckGrid(int& iRows, DocGrid& grd, const QString& sKF, int iKind, bool& bKcFound);

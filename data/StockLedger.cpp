@@ -8,6 +8,7 @@
 #include "platform/Value.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -410,6 +411,12 @@ QString HuoHaoCountText(const HuoHaoCounts& counts) {
 void ShowHuoHaoCounts(const HuoHaoCounts& counts) {
     prompter().msgBox(HuoHaoCountText(counts), Buttons::OK, Icon::Exclamation,
                       QStringLiteral("被更改的货品货号记录条数"));
+}
+
+bool KeptExactly(double looseQty) {
+    // The noise allowed is far below a millionth and far above what a
+    // quantity shown to 15 digits and converted by 整散比 carries.
+    return std::fabs(RoundQuantity(looseQty) - looseQty) <= 1e-13 * std::max(1.0, std::fabs(looseQty));
 }
 
 }  // namespace jxc

@@ -48,6 +48,10 @@ inline constexpr int Set = 3;  // any other value sets as well
 // stays in the books or reaches a cell.
 inline constexpr int kQuantityDecimals = 6;
 inline double RoundQuantity(double q) { return RoundTo(q, kQuantityDecimals); }
+// True when the stock keeps a loose quantity as it is: RoundQuantity moves it
+// by no more than the noise of a double (1/24 盒 shown and read back, times
+// 24, keeps 1 粒; 0.0000004 and 99999.9999999 are not kept).
+bool KeptExactly(double looseQty);
 
 // The grid layout a new stock row is read from (UpdateKc's iKind).
 inline constexpr int kTransferLayout = 3;  // any other value: the receipt layout

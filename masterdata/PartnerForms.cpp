@@ -3,6 +3,8 @@
 #include "data/ErrorReporter.h"
 #include "data/MoneyStats.h"
 #include "data/Validators.h"
+#include "platform/Prompter.h"
+#include "platform/Value.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +83,9 @@ PartnerForm::PartnerForm(const PartnerKind& kind, QWidget* owner) : MasterForm(o
     form.checks = {CheckStep::empty(txtBanHao),
                    CheckStep::empty(txtMingCheng),
                    CheckStep::once(txtTel),
+                   // Before its leading number replaces the text: a number
+                   // too large for a double would be read as 0.
+                   CheckStep::check([this] { return amountOutOfRange(); }),
                    CheckStep::once(txtMony, [this] { return leadingNumberText(txtMony->text()); }),
                    CheckStep::once(txtConnec),
                    CheckStep::once(txtAddress)};
@@ -98,6 +103,18 @@ PartnerForm::PartnerForm(const PartnerKind& kind, QWidget* owner) : MasterForm(o
     placeButtonColumn({cmdNew, cmdCancel, cmdEdit, cmdDelete, cmdFind, cmdFindBanHao, cmdfukuandan, cmdAll, cmdList,
                        cmdPrint, cmdPreview},
                       kind.buttonLeft, 1200, kind.buttonHeight, kind.buttonTops);
+}
+
+bool PartnerForm::amountOutOfRange() {
+    // Every later document adds to this amount in the money type: a value
+    // it cannot hold would refuse them all.
+    if (fitsMoney(txtMony->text())) return false;
+    prompter().msgBox(QStringLiteral("发生金额超出范围（金额的绝对值必须小于 %1），请重新输入!")
+                          .arg(QString::fromUtf8(kMoneyBoundText)),
+                      Buttons::OK, Icon::Exclamation);
+    txtMony->setFocus();
+    txtMony->selectAll();
+    return true;
 }
 
 void PartnerForm::cmdfukuandan_Click() {

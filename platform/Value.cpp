@@ -834,6 +834,27 @@ std::int64_t checkedUnits(__int128 v) {
 
 }  // namespace
 
+MoneyOverflow::MoneyOverflow()
+    : std::overflow_error(std::string("金额超出范围（金额的绝对值必须小于 ") + kMoneyBoundText + "）!") {}
+
+bool fitsMoney(const QString& text) {
+    double radixValue = 0;
+    if (scanRadixNumber(text, &radixValue))
+        return true;  // at most 64 bits of digits, read as a double below the bound
+    const std::string s = scanLeadingNumber(text);
+    if (s.empty())
+        return true;
+    const std::optional<__int128> typed = unitsOf(decimalFromText(s), true);
+    if (!typed || *typed > kMaxUnits || *typed < kMinUnits)
+        return false;
+    try {
+        Currency::fromDoubleEven(Val(text));
+        return true;
+    } catch (const MoneyOverflow&) {
+        return false;
+    }
+}
+
 Currency Currency::fromDouble(double value) {
     return fromUnits(unitsFromDecimal(decimalFromDouble(value)));
 }

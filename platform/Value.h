@@ -64,12 +64,24 @@ QString FormatDate(const QDateTime& value, const QString& vbFmt);
 QString FormatDate(const QDate& value, const QString& vbFmt);
 
 // ---------------------------------------------------------------------------
+// The largest whole amount the money type holds, as messages name it.
+inline constexpr char kMoneyBoundText[] = "922337203685477";
+
 // Thrown where an amount would leave the Currency range (or is not a finite
 // number), so that the caller reports it instead of storing a capped amount.
+// Its text is the operator's: a caller that shows it as it stands shows
+// Chinese.
 class MoneyOverflow : public std::overflow_error {
 public:
-    MoneyOverflow() : std::overflow_error("money overflow") {}
+    MoneyOverflow();
 };
+
+// True when the leading number of the text (as Val reads it) is an amount
+// the money type holds, both as typed and as the double it is stored as:
+// "922337203685477" fits; "922337203685478", "99999999999999999999" and a
+// number too large for a double (which Val reads as 0) do not. A text
+// without a number fits (it is 0).
+bool fitsMoney(const QString& text);
 
 // Currency: a fixed-point amount with four decimal places held as a 64-bit
 // count of ten-thousandths (VB's Currency). Conversions round half away from

@@ -17,10 +17,13 @@ SaleGridCheck CheckSaleGrid(SaleLines& lines, int& iRows) {
         const QString n = QString::number(r);
         QString warning;
         int col = 0;
-        // A number cell: its value not 0, a plain number within the bound.
-        auto number = [&](int c, const QString& what, double factor) -> QString {
+        // A number cell: its value not 0, a plain number within the bound
+        // (a quantity, with its loose factor, one the stock keeps as typed).
+        auto number = [&](int c, const QString& what, std::optional<double> looseFactor) -> QString {
             const QString text = lines.cell(r, c);
-            const NumberFault fault = Val(text) == 0 ? NumberFault::NotNumber : numberFault(text, factor);
+            const NumberFault fault = Val(text) == 0 ? NumberFault::NotNumber
+                                      : looseFactor  ? quantityFault(text, *looseFactor)
+                                                     : numberFault(text);
             if (fault != NumberFault::None) col = c;
             return numberWarning(fault, r, "请输入第 " + n + " 行的" + what + "!", what);
         };
@@ -31,7 +34,7 @@ SaleGridCheck CheckSaleGrid(SaleLines& lines, int& iRows) {
         if (warning.isEmpty())
             warning = number(salecol::Qty, QStringLiteral("数量"),
                              looseFactor(lines.cell(r, salecol::Code), lines.cell(r, salecol::Unit)));
-        if (warning.isEmpty()) warning = number(salecol::Price, QStringLiteral("单价"), 1);
+        if (warning.isEmpty()) warning = number(salecol::Price, QStringLiteral("单价"), std::nullopt);
         test(lines.cell(r, salecol::Batch).isEmpty(), salecol::Batch, "请输入第 " + n + " 行的货号!");
         test(!ExpiryDate(lines.cell(r, salecol::Expiry)).isValid(), salecol::Expiry, "请输入第 " + n + " 行的有效期!");
         if (!warning.isEmpty()) {

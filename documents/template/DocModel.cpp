@@ -211,12 +211,10 @@ void DocModel::setTotalTexts(const QString& in, const QString& out, const QStrin
 
 namespace {
 
-// The largest amount the money type holds, as the messages name it.
-const QString kMoneyBound = QStringLiteral("922337203685477");
-
 DocStepError moneyOverflow(int row) {
-    const QString text = row > 0 ? QStringLiteral("第 %1 行的金额超出范围（金额的绝对值必须小于 %2），单据不能保存!").arg(row).arg(kMoneyBound)
-                                 : QStringLiteral("合计金额超出范围（金额的绝对值必须小于 %1），单据不能保存!").arg(kMoneyBound);
+    const QString bound = QString::fromUtf8(kMoneyBoundText);
+    const QString text = row > 0 ? QStringLiteral("第 %1 行的金额超出范围（金额的绝对值必须小于 %2），单据不能保存!").arg(row).arg(bound)
+                                 : QStringLiteral("合计金额超出范围（金额的绝对值必须小于 %1），单据不能保存!").arg(bound);
     return DocStepError({{text, Icon::Exclamation}});
 }
 
@@ -260,11 +258,16 @@ MoneySums DocModel::lineSums(bool filledOnly) {
 }
 
 void DocModel::showSums(const MoneySums& sums) {
-    const Currency diff = sums.diff();
+    const QString f = QStringLiteral("0.00");
+    const QString in = Format(sums.in.toDouble(), f);
+    const QString out = Format(sums.out.toDouble(), f);
+    // The difference is that of the two totals as shown (2.09 − 2.50 is
+    // −0.41, not −0.415 shown −0.42), so that the header, the list and the
+    // printed page add up to the cent. The lines keep their own amounts.
+    const Currency diff = MoneySums{Currency::fromText(in), Currency::fromText(out)}.diff();
     sumIn_ = sums.in;
     sumOut_ = sums.out;
-    const QString f = QStringLiteral("0.00");
-    setTotalTexts(Format(sums.in.toDouble(), f), Format(sums.out.toDouble(), f), Format(diff.toDouble(), f));
+    setTotalTexts(in, out, Format(diff.toDouble(), f));
 }
 
 void DocModel::CeckMoney(bool filledOnly) {

@@ -142,7 +142,9 @@ struct SaveContext {
     // Adds amount to the running amount 发生金额 of the partner named `name`
     // in `table`, in the money type's ten-thousandths, so that no floating
     // residue stays (0.10 + 0.20 taken off again leaves exactly 0). Returns
-    // the partner rows changed (0: no such partner).
+    // the partner rows changed (0: no such partner). A running amount that
+    // would leave the money range throws DocStepError naming the partner and
+    // its running amount; nothing is written.
     int addToRunningAmount(const QString& table, const QString& name, double amount);
     // The line row being written and the line INSERT held for the save.
     LineRow line;
@@ -298,7 +300,8 @@ protected:
     // Reports a failure caught after the rollback.
     void reportFailure(const std::exception& e) const;
     QDate todayDate() const;
-    // Shows the sums in the three labels, "0.00" (the difference out − in).
+    // Shows the sums in the three labels, "0.00"; the difference is the
+    // shown out total minus the shown in total.
     void showSums(const MoneySums& sums);
     // Puts back sums shown earlier (with their label texts, setTotalTexts).
     void setSums(Currency in, Currency out) {

@@ -122,6 +122,21 @@ KcPoster& SaveContext::stock() {
     return *stock_;
 }
 
+namespace {
+
+// The refusal of a save or reversal that would carry a partner's running
+// amount past the money range, in the words of the totals' own message.
+DocStepError runningAmountOverflow(const QString& table, const QString& name, double runningAmount, bool reversing) {
+    const QString partner = table == QStringLiteral("分销客户") ? QStringLiteral("客户") : table;
+    const QString text = QStringLiteral("%1'%2'的发生金额 %3 计入本单后超出范围（金额的绝对值必须小于 %4），%5")
+                             .arg(partner, name, Format(runningAmount, QStringLiteral("0.00")),
+                                  QString::fromUtf8(kMoneyBoundText),
+                                  reversing ? QStringLiteral("单据不能作废!") : QStringLiteral("单据不能保存!"));
+    return DocStepError({{text, Icon::Exclamation}});
+}
+
+}  // namespace
+
 int SaveContext::addToRunningAmount(const QString& table, const QString& name, double amount) {
     // Read and written inside the save's write transaction.
     Statement st = db.prepare(QStringLiteral("SELECT rowid, ifnull(\"发生金额\", 0) FROM %1 WHERE \"名称\" = ?")
@@ -131,8 +146,15 @@ int SaveContext::addToRunningAmount(const QString& table, const QString& name, d
     while (st.next()) rows.append({st.value(0).toLongLong(), st.value(1).toDouble()});
     const QString update =
         QStringLiteral("UPDATE %1 SET \"发生金额\" = ? WHERE rowid = ?").arg(Database::quoteId(table));
-    for (const auto& [rowid, old] : rows)
-        db.execute(update, {Currency::fromDoubleEven(old).plusChecked(Currency::fromDoubleEven(amount)).toDouble(), rowid});
+    for (const auto& [rowid, old] : rows) {
+        double sum = 0;
+        try {
+            sum = Currency::fromDoubleEven(old).plusChecked(Currency::fromDoubleEven(amount)).toDouble();
+        } catch (const MoneyOverflow&) {
+            throw runningAmountOverflow(table, name, old, reversing);
+        }
+        db.execute(update, {sum, rowid});
+    }
     return int(rows.size());
 }
 

@@ -323,6 +323,29 @@ TEST(NumberCell, PlainDecimalNumbersBelowTheBoundPass) {
         EXPECT_EQ(numberFault(QString::fromUtf8(c.text), c.factor), c.fault) << c.text << " x" << c.factor;
 }
 
+// A quantity passes when the stock keeps it as typed: at most six decimals
+// once converted to the loose unit (factor 24: a 盒 of 24 粒).
+TEST(NumberCell, AQuantityPassesWhenTheStockKeepsItAsTyped) {
+    struct Case {
+        QString text;
+        double factor;
+        NumberFault fault;
+    } cases[] = {
+        {"0.0000004", 1, NumberFault::TooFine},      {"0.000001", 1, NumberFault::None},
+        {"99999.9999999", 1, NumberFault::TooFine},  {"99999.999999", 1, NumberFault::None},
+        {"-1.0000005", 1, NumberFault::TooFine},     {"0.0000001", 24, NumberFault::TooFine},
+        {"0.041667", 24, NumberFault::None},         {"0.0416666", 24, NumberFault::TooFine},
+        // a batch's book stock of 1 粒 shown in 盒, as the stock-take writes it
+        {Format(1.0 / 24, QString()), 24, NumberFault::None},
+        {"0.1", 3, NumberFault::None},               {"999999999999", 2, NumberFault::TooLarge},
+        {"1e-7", 1, NumberFault::NotNumber},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(quantityFault(c.text, c.factor), c.fault) << c.text.toStdString() << " x" << c.factor;
+    EXPECT_EQ(numberWarning(NumberFault::TooFine, 3, "请输入第 3 行的数量!", "数量"),
+              "第 3 行的数量小数位数过多（折成散量单位后最多六位小数）!");
+}
+
 TEST(NumberCell, EveryNumberTheProgramWritesPassesItsOwnCheck) {
     // The general form the program writes quantities and amounts in, and the
     // fixed forms of prices and totals, for residues, weights and the bounds.

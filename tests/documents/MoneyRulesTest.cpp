@@ -121,6 +121,56 @@ TEST_F(MoneyRulesTest, AnAmountBeyondTheMoneyRangeFailsTheSaveAndLeavesTheFile) 
     }
 }
 
+// Two documents, each line and each total in range, whose sum passes the
+// money range in the partner's 发生金额: the second is refused in Chinese,
+// naming the partner and its running amount, and nothing is stored. A
+// running amount stored out of range by an older program refuses every
+// document the same way, and a void that would pass the range is refused.
+TEST_F(MoneyRulesTest, APartnersRunningAmountStaysInTheMoneyRange) {
+    const QString bound = "计入本单后超出范围（金额的绝对值必须小于 922337203685477），";
+    for (const char* kind : {"receipt", "sale"}) {
+        SCOPED_TRACE(kind);
+        const bool sale = QString(kind) == "sale";
+        const QString partner = sale ? "客户'客户甲'" : "供货单位'供应商甲'";
+        auto running = [&] { return sale ? customer() : supplier(); };
+        auto setRunning = [&](double v) {
+            g_db->execute(sale ? "UPDATE 分销客户 SET 发生金额 = ? WHERE 名称 = '客户甲'"
+                               : "UPDATE 供货单位 SET 发生金额 = ? WHERE 名称 = '供应商甲'",
+                          {v});
+        };
+        // 100000000000 × 5000 = 500000000000000 each
+        auto first = document(kind, {{"100000000000", "5000"}});
+        ASSERT_TRUE(first->SaveDoc(false)) << prompts.messages().join('\n').toStdString();
+        EXPECT_EQ(running(), 5e14);
+        auto second = document(kind, {{"100000000000", "5000"}});
+        QByteArray before = fileBytes();
+        prompts.clear();
+        EXPECT_FALSE(second->SaveDoc(false));
+        EXPECT_EQ(prompts.lastText(), partner + "的发生金额 500000000000000.00 " + bound + "单据不能保存!");
+        EXPECT_EQ(fileBytes(), before);
+        EXPECT_EQ(second->mode(), DocMode::Adding);
+
+        // A void that takes the first document off a running amount near the
+        // negative end of the range.
+        setRunning(-422337203686000.0);  // less 500000000000000 is beyond −922337203685477
+        ASSERT_TRUE(first->ShowStored(first->danHao()));
+        before = fileBytes();
+        prompts.clear();
+        EXPECT_FALSE(first->Reverse());
+        EXPECT_EQ(prompts.messages(), QStringList(partner + "的发生金额 -422337203686000.00 " + bound + "单据不能作废!"));
+        EXPECT_EQ(fileBytes(), before);
+
+        // Stored out of range by an older program: even 1 × 1 is refused.
+        setRunning(1e20);
+        auto small = document(kind, {{"1", "1"}});
+        prompts.clear();
+        EXPECT_FALSE(small->SaveDoc(false));
+        EXPECT_EQ(prompts.lastText(), partner + "的发生金额 100000000000000000000.00 " + bound + "单据不能保存!");
+        setRunning(0);
+        g_db->execute(QString("DELETE FROM %1").arg(Database::quoteId(first->config().headerTable)));
+    }
+}
+
 TEST_F(MoneyRulesTest, AKeptPriceFollowsItsLineWhenRowsMove) {
     // Two lines of one goods at 0.1231 and 0.1234, both shown 0.123.
     auto save = [&] {

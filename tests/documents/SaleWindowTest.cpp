@@ -183,6 +183,32 @@ TEST_F(SaleWindowTest, ALongNameIsWrittenWholeThoughTheDialogCutsIt) {
     EXPECT_EQ(w.model.lines.cell(1, salecol::Name), name);
 }
 
+// 1 盒 at 2.085 that cost 2.50: the header stores 售价合计 2.09, 进价合计
+// 2.50 and 差价合计 2.09 − 2.50 = −0.41, the figures the window shows.
+TEST_F(SaleWindowTest, TheSavedHeaderAddsUpToTheCent) {
+    g_db->execute("UPDATE FCKC SET 售价 = 0.2085, 进价 = 0.25 WHERE 货号 = 'A1'");  // per 片, 10 to the 盒
+    fCHSalePX w;
+    w.show();
+    w.cmdNew->click();
+    w.cboKeHu->setEditText("甲商店");
+    pickLine(w, "1");
+    EXPECT_EQ(w.model.lines.cell(1, salecol::Price), "2.085");
+    w.model.lines.setRow(1);
+    for (int i = 0; i < 4; ++i) w.cmdNew->click();
+    prompts.answer(Answer::No);  // 打印销售单吗？
+    w.cmdNew->click();
+    ASSERT_FALSE(w.model.bEdit) << prompts.messages().join('\n').toStdString();
+    EXPECT_EQ(w.lblChuKuSum->text(), "2.09");
+    EXPECT_EQ(w.lblMoney->text(), "-0.41");
+    Statement st = g_db->prepare("SELECT 售价合计, 进价合计, 差价合计 FROM 货品销售 WHERE 单号 = ?");
+    st.bind(1, w.txtDanHao->text());
+    ASSERT_TRUE(st.next());
+    EXPECT_DOUBLE_EQ(st.value(0).toDouble(), 2.09);
+    EXPECT_DOUBLE_EQ(st.value(1).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(st.value(2).toDouble(), -0.41);
+    EXPECT_DOUBLE_EQ(owed("甲商店"), 2.09);
+}
+
 TEST_F(SaleWindowTest, ThePickDialogRefusesShortagesAndFollowsTheMode) {
     fCHSalePX w;
     w.cmdNew->click();

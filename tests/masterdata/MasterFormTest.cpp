@@ -176,6 +176,38 @@ TEST_F(MasterFormTest, NewPartnerWalksTheConfirmationsAndNormalisesTheAmount) {
     }
 }
 
+// A 发生金额 beyond the money range is refused at 确定 with a message and
+// the box keeps the focus; nothing is stored. The largest amount is stored.
+TEST_F(MasterFormTest, APartnersAmountBeyondTheMoneyRangeIsRefused) {
+    const QString refusal = "发生金额超出范围（金额的绝对值必须小于 922337203685477），请重新输入!";
+    for (bool customer : {true, false}) {
+        for (const QString& typed : {QString("99999999999999999999"), QString("922337203685478"),
+                                     QString("9").repeated(400)}) {
+            SCOPED_TRACE((QString(customer ? "customer " : "supplier ") + typed.left(20)).toStdString());
+            std::unique_ptr<PartnerForm> w;
+            if (customer) w.reset(new fZLKeHu);
+            else w.reset(new fZLGHS);
+            const QString table = customer ? "分销客户" : "供货单位";
+            activate(*w);
+            w->cmdNew->click();
+            w->txtBanHao->setText("101");
+            w->txtMingCheng->setText("甲商店");
+            w->txtMony->setText(typed);
+            for (int press = 0; press < 8 && p.count() == 0; ++press) w->cmdNew->click();
+            EXPECT_EQ(p.messages(), QStringList(refusal));
+            EXPECT_EQ(QApplication::focusWidget(), w->txtMony);
+            EXPECT_EQ(w->mode(), MasterForm::Adding);
+            EXPECT_EQ(count(table), 0);
+            w->txtMony->setText("922337203685477");
+            for (int press = 0; press < 8 && w->mode() != MasterForm::Browse; ++press) w->cmdNew->click();
+            EXPECT_EQ(p.count(), 1);
+            EXPECT_EQ(g_db->scalar("SELECT 发生金额 FROM \"" + table + "\"").toDouble(), 922337203685477.0);
+            exec("DELETE FROM \"" + table + "\"");
+            p.clear();
+        }
+    }
+}
+
 // Types text key by key, as a keyboard or input method delivers it.
 void type(QWidget* w, const QString& text) {
     for (const QChar c : text) {

@@ -247,6 +247,20 @@ TEST(ValueCurrency, EvenRoundingAndCheckedSumsRefuseOverflow) {
     EXPECT_THROW(big.plusChecked(Currency::fromUnits(2)), MoneyOverflow);
 }
 
+// What the money type holds, read from a box as it will be stored; its
+// refusal speaks Chinese wherever it is shown as it stands.
+TEST(ValueCurrency, FitsMoneyAndTheOverflowText) {
+    struct Case {
+        QString text;
+        bool fits;
+    } cases[] = {{"922337203685477", true},       {"-922337203685477", true},   {"12.5元", true},
+                 {"", true},                      {"abc", true},                {"922337203685478", false},
+                 {"-922337203685479", false},     {"99999999999999999999", false},
+                 {"1" + QString(400, u'0'), false}, {"1e400", false},          {"1e-400", true}};
+    for (const Case& c : cases) EXPECT_EQ(fitsMoney(c.text), c.fits) << c.text.left(30).toStdString();
+    EXPECT_EQ(QString::fromUtf8(MoneyOverflow().what()), "金额超出范围（金额的绝对值必须小于 922337203685477）!");
+}
+
 TEST(ValueCurrency, ArithmeticAndText) {
     const Currency a = Currency::fromText(QStringLiteral("0.1"));
     const Currency b = Currency::fromText(QStringLiteral("0.2"));
