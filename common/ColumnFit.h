@@ -51,6 +51,9 @@ void fitGridColumns(QTableView* grid, const QString& formatString = {});
 // name, 规格 or batch shows whole whatever widths were fitted or saved. A
 // column is never narrowed. Called by whatever writes the grid's cells.
 void widenColumnForText(QTableView* grid, int column, const QString& text);
+// The same for every text the grid holds: widths just fitted or loaded make
+// room again for the lines already shown.
+void widenColumnsForTexts(QTableView* grid);
 
 // A list in report view: widths from captions, typical content and the
 // texts of its rows. `rowFont`, when given, is a font rows may take besides
