@@ -6,18 +6,20 @@
 // sales window, every column shows its caption, the text a shop typically
 // shows under it and every text it holds, however the lines arrive: the
 // first document shown on opening, moving to another document and back,
-// 全部, and a goods looked up by its code in a new document. A long name,
+// 全部, a goods looked up by its code in a new document, and (in the windows
+// of the shared pick dialog) a goods picked through the dialog. A long name,
 // 规格 or batch widens its column up to half the grid or 20 characters.
 #include "app/Wiring.h"
 #include "data/Globals.h"
 #include "data/Hooks.h"
-#include "data/SettingKeys.h"
 #include "documents/sales/fCHSalePX.h"
 #include "documents/template/DocWindow.h"
 #include "masterdata/DataNavigator.h"
+#include "picking/fAddToGrd.h"
 #include "picking/fAddToGrdSel.h"
 #include "shell/fMain.h"
 #include "tests/app/NewUserStart.h"
+#include "tests/support/BatchChoice.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/StockRows.h"
 
@@ -31,6 +33,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -66,16 +69,17 @@ struct DocKind {
     const char* qty;
     QVariantMap headerValues;
     bool batch = true;
+    bool sharedPick = false;  // its lines come through the shared pick dialog and the batch chooser
 };
 
 std::vector<DocKind> docKinds() {
     return {
         {"mnuCHjiHua", "采购计划", "采购货品", "采购数量", {{"行数", 1}}, false},
         {"mnuCHruKu", "入库资料", "入库货品", "数量", {{"行数", 1}, {"库房", "01"}}},
-        {"mnuCHqingLing", "货品请领", "请领货品", "请领数量", {{"行数", 1}, {"库房", "01"}}},
-        {"mnuCHsunHao", "库存损耗", "损耗货品", "损耗数量", {{"行数", 1}, {"库房", "01"}}},
-        {"mnuCH", "库存调拨", "调拨货品", "调拨数量", {{"行数", 1}, {"源库房", "01"}, {"目标库房", "02"}}},
-        {"mnuCHTZ", "库存退货", "退货货品", "退货数量", {{"行数", 1}, {"库房", "01"}}},
+        {"mnuCHqingLing", "货品请领", "请领货品", "请领数量", {{"行数", 1}, {"库房", "01"}}, true, true},
+        {"mnuCHsunHao", "库存损耗", "损耗货品", "损耗数量", {{"行数", 1}, {"库房", "01"}}, true, true},
+        {"mnuCH", "库存调拨", "调拨货品", "调拨数量", {{"行数", 1}, {"源库房", "01"}, {"目标库房", "02"}}, true, true},
+        {"mnuCHTZ", "库存退货", "退货货品", "退货数量", {{"行数", 1}, {"库房", "01"}}, true, true},
         {"mnuKcpd", "库存盘点", "盘点明细", "盘点后库存数", {{"盘点行数", 1}, {"盘点库房", "01"}}},
         {"mnuSale1", "货品销售", "销售货品", "数量", {{"行数", 1}, {"库房", "01"}}},
     };
@@ -161,9 +165,50 @@ void expectWhole(const QTableView* grid, const QString& window, const QString& h
                                << cut.join('\n').toStdString();
 }
 
+// A new document whose line comes through the pick dialog: "+" in the code
+// cell, the goods typed, its batch chosen with a quantity.
+void pickThroughDialog(DocWindow& w) {
+    w.cmdNew_Click();
+    w.cboKF->setEditText(QStringLiteral("01"));
+    w.grid()->setRow(1);
+    w.grid()->setCol(1);
+    QTest::keyClick(w.txtBianMa, Qt::Key_Plus);
+    fAddToGrd* d = fAddToGrd::instance();
+    ASSERT_NE(d, nullptr);
+    d->activated();
+    d->setInput(kLongCode);
+    d->focusOn(d->cboDanWei, false);
+    test::chooseBatch(kLongBatch, QStringLiteral("2"));
+    for (int i = 0; i < 8 && w.grid()->textMatrix(1, 1).isEmpty(); ++i) d->keyEnter();
+    ASSERT_EQ(w.grid()->textMatrix(1, 2), kLongName) << "no line picked";
+    expectWhole(w.mfG, w.objectName(), "picked");
+    fAddToGrd::hideDialog();
+    w.cmdCancel_Click();
+}
+
+// The column of a document grid under a caption.
+int columnOf(DocWindow& w, const QString& caption) {
+    for (int c = 1; c < w.grid()->cols(); ++c)
+        if (w.grid()->textMatrix(0, c).remove(' ') == caption) return c;
+    ADD_FAILURE() << "no column " << caption.toStdString();
+    return 0;
+}
+
+// The operator's own widths in the loss window: 单位 dragged to a quarter of
+// the grid, 售价合计 dragged shut. Set in the first run; the second finds
+// them so at its screen size.
+void dragWidths(DocWindow& w) {
+    w.mfG->setColumnWidth(columnOf(w, "单位"), w.mfG->width() / 4);
+    w.mfG->setColumnWidth(columnOf(w, "售价合计"), 0);
+}
+void expectDraggedWidths(DocWindow& w) {
+    EXPECT_NEAR(w.mfG->columnWidth(columnOf(w, "单位")), w.mfG->width() / 4.0, 2) << "dragged width";
+    EXPECT_TRUE(w.mfG->isColumnHidden(columnOf(w, "售价合计"))) << "hidden column";
+}
+
 // A document window: shown on opening, moved off and back, 全部, and a
 // look-up in a new document; then closed, which saves its widths.
-void useDocumentWindow(fMain& main, const DocKind& kind) {
+void useDocumentWindow(fMain& main, const DocKind& kind, bool firstRun) {
     main.run(QString::fromUtf8(kind.menu));
     QApplication::processEvents();
     QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
@@ -174,6 +219,8 @@ void useDocumentWindow(fMain& main, const DocKind& kind) {
     const QTableView* grid = w->mfG;
     ASSERT_EQ(w->grid()->textMatrix(1, 2), kLongName) << kind.menu;
     expectWhole(grid, name, "opened");
+    const bool dragged = name == QLatin1String("fCHypsh");
+    if (dragged && !firstRun) expectDraggedWidths(*w);
     w->Dta->data().moveNext();
     ASSERT_NE(w->grid()->textMatrix(1, 2), kLongName);
     w->Dta->data().movePrevious();
@@ -187,6 +234,8 @@ void useDocumentWindow(fMain& main, const DocKind& kind) {
     ASSERT_EQ(w->grid()->textMatrix(1, 2), kLongName) << kind.menu << " look-up";
     expectWhole(grid, name, "looked up");
     w->cmdCancel_Click();
+    if (kind.sharedPick) pickThroughDialog(*w);
+    if (dragged && firstRun) dragWidths(*w);
     sub->close();
     QApplication::processEvents();
 }
@@ -231,11 +280,7 @@ TEST(GridWidthsAcrossScreens, EveryColumnShowsItsTexts) {
     for (const DocKind& k : docKinds()) {
         SCOPED_TRACE(k.menu);
         if (QString::fromUtf8(k.menu) == "mnuSale1") useSalesWindow(*main);
-        else useDocumentWindow(*main, k);
-    }
-    if (run == QLatin1String("second")) {
-        // The widths read at this screen came from the first run's.
-        EXPECT_TRUE(HasSetting(kAppName, QStringLiteral("SunHao"), QStringLiteral("Col2")));
+        else useDocumentWindow(*main, k, run == QLatin1String("first"));
     }
 
     fAddToGrdSel::testDriver = nullptr;
