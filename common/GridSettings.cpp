@@ -87,7 +87,8 @@ void LoadColWidth(ColumnWidthGrid& grid) {
             continue;
         }
         const double twips = std::clamp(std::nearbyint(Val(GetSetting(kAppName, section, key))), 0.0, kMaxTwips);
-        grid.setColumnWidth(i, twips < kHiddenColumnTwips ? 0 : std::max(1, int(std::lround(twips / kTwipsPerPixel * scale))));
+        const int pixels = int(std::lround(twips / kTwipsPerPixel * scale));
+        grid.setColumnWidth(i, twips < kHiddenColumnTwips ? 0 : std::max(1, pixels));
     }
 }
 

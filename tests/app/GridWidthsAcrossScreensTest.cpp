@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
@@ -146,15 +147,21 @@ QStringList cutTexts(const QTableView* grid, const QString& how) {
             (captionsInHeader ? m->headerData(c, Qt::Horizontal) : m->index(0, c).data()).toString().trimmed();
         // Each text with the width it needs.
         std::vector<std::pair<QString, int>> texts;
-        const auto inCell = [&](const QString& t) { texts.push_back({t, std::min(cellFont.horizontalAdvance(t) + cellRoom, limit)}); };
+        const auto inCell = [&](const QString& t) {
+            texts.push_back({t, std::min(cellFont.horizontalAdvance(t) + cellRoom, limit)});
+        };
         if (captionsInHeader) texts.push_back({caption, headerFont.horizontalAdvance(caption) + headerRoom});
         else inCell(caption);
         for (const auto& [head, text] : kTypical)
             if (QString(caption).remove(' ') == QString::fromUtf8(head)) inCell(QString::fromUtf8(text));
-        for (int r = captionsInHeader ? 0 : 1; r < m->rowCount(); ++r) inCell(m->index(r, c).data().toString().trimmed());
+        for (int r = captionsInHeader ? 0 : 1; r < m->rowCount(); ++r)
+            inCell(m->index(r, c).data().toString().trimmed());
         for (const auto& [t, need] : texts)
             if (!t.isEmpty() && grid->columnWidth(c) < need)
-                cut << QStringLiteral("%1: %2 \"%3\" %4 of %5 px").arg(how, caption, t).arg(grid->columnWidth(c)).arg(need);
+                cut << QStringLiteral("%1: %2 \"%3\" %4 of %5 px")
+                           .arg(how, caption, t)
+                           .arg(grid->columnWidth(c))
+                           .arg(need);
     }
     return cut;
 }
@@ -250,6 +257,7 @@ void useSalesWindow(fMain& main) {
         EXPECT_EQ(w->grid()->textMatrix(1, 2), kLongName);
         expectWhole(w->mfG, "fCHSalePX", "opened");
         w->Dta->data().moveNext();
+        EXPECT_NE(w->grid()->textMatrix(1, 2), kLongName);
         w->Dta->data().movePrevious();
         expectWhole(w->mfG, "fCHSalePX", "moved back");
         w->loadAll();
@@ -270,6 +278,7 @@ TEST(GridWidthsAcrossScreens, EveryColumnShowsItsTexts) {
     ASSERT_TRUE(QDir().mkpath(folder));
     ScopedSettingsFolder settings(folder);
     const QString delivered = test::copyFixture(programFolder());
+    const auto removeDelivered = qScopeGuard([&delivered] { QFile::remove(delivered); });
     test::ScriptedPrompter prompts;
     fAddToGrdSel::testDriver = [](fAddToGrdSel&) {};  // a batch choice is left unmade
 
@@ -288,7 +297,6 @@ TEST(GridWidthsAcrossScreens, EveryColumnShowsItsTexts) {
     main->close();
     delete main;
     releaseConnection();
-    QFile::remove(delivered);
 }
 
 }  // namespace
