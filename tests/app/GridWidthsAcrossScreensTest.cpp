@@ -6,8 +6,8 @@
 // sales window, every column shows its caption, the text a shop typically
 // shows under it and every text it holds, however the lines arrive: the
 // first document shown on opening, moving to another document and back,
-// 全部, a goods looked up by its code in a new document, and (in the windows
-// of the shared pick dialog) a goods picked through the dialog. A long name,
+// 全部, a goods looked up by its code in a new document, and a goods picked
+// through the window's pick dialog. A long name,
 // 规格 or batch widens its column up to half the grid or 20 characters.
 #include "app/Wiring.h"
 #include "data/Globals.h"
@@ -16,7 +16,10 @@
 #include "documents/template/DocWindow.h"
 #include "masterdata/DataNavigator.h"
 #include "picking/fAddToGrd.h"
+#include "picking/fAddToGrdSale.h"
 #include "picking/fAddToGrdSel.h"
+#include "picking/fAddToGrdpd.h"
+#include "picking/fAddToGrdrk.h"
 #include "shell/fMain.h"
 #include "tests/app/NewUserStart.h"
 #include "tests/support/BatchChoice.h"
@@ -24,8 +27,10 @@
 #include "tests/support/StockRows.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -70,17 +75,16 @@ struct DocKind {
     const char* qty;
     QVariantMap headerValues;
     bool batch = true;
-    bool sharedPick = false;  // its lines come through the shared pick dialog and the batch chooser
 };
 
 std::vector<DocKind> docKinds() {
     return {
         {"mnuCHjiHua", "采购计划", "采购货品", "采购数量", {{"行数", 1}}, false},
         {"mnuCHruKu", "入库资料", "入库货品", "数量", {{"行数", 1}, {"库房", "01"}}},
-        {"mnuCHqingLing", "货品请领", "请领货品", "请领数量", {{"行数", 1}, {"库房", "01"}}, true, true},
-        {"mnuCHsunHao", "库存损耗", "损耗货品", "损耗数量", {{"行数", 1}, {"库房", "01"}}, true, true},
-        {"mnuCH", "库存调拨", "调拨货品", "调拨数量", {{"行数", 1}, {"源库房", "01"}, {"目标库房", "02"}}, true, true},
-        {"mnuCHTZ", "库存退货", "退货货品", "退货数量", {{"行数", 1}, {"库房", "01"}}, true, true},
+        {"mnuCHqingLing", "货品请领", "请领货品", "请领数量", {{"行数", 1}, {"库房", "01"}}},
+        {"mnuCHsunHao", "库存损耗", "损耗货品", "损耗数量", {{"行数", 1}, {"库房", "01"}}},
+        {"mnuCH", "库存调拨", "调拨货品", "调拨数量", {{"行数", 1}, {"源库房", "01"}, {"目标库房", "02"}}},
+        {"mnuCHTZ", "库存退货", "退货货品", "退货数量", {{"行数", 1}, {"库房", "01"}}},
         {"mnuKcpd", "库存盘点", "盘点明细", "盘点后库存数", {{"盘点行数", 1}, {"盘点库房", "01"}}},
         {"mnuSale1", "货品销售", "销售货品", "数量", {{"行数", 1}, {"库房", "01"}}},
     };
@@ -172,25 +176,45 @@ void expectWhole(const QTableView* grid, const QString& window, const QString& h
                                << cut.join('\n').toStdString();
 }
 
-// A new document whose line comes through the pick dialog: "+" in the code
-// cell, the goods typed, its batch chosen with a quantity.
+// A new document whose line comes through the window's pick dialog: "+" in
+// the code cell, the goods typed, and its batch typed (receipt) or chosen
+// with a quantity.
 void pickThroughDialog(DocWindow& w) {
     w.cmdNew_Click();
-    w.cboKF->setEditText(QStringLiteral("01"));
+    if (w.cboKF) w.cboKF->setEditText(QStringLiteral("01"));
     w.grid()->setRow(1);
     w.grid()->setCol(1);
     QTest::keyClick(w.txtBianMa, Qt::Key_Plus);
-    fAddToGrd* d = fAddToGrd::instance();
+    const QString name = w.objectName();
+    PickCore* d = name == "fCHyprk"   ? static_cast<PickCore*>(fAddToGrdrk::instance())
+                  : name == "fCHkcpd" ? static_cast<PickCore*>(fAddToGrdpd::instance())
+                                      : static_cast<PickCore*>(fAddToGrd::instance());
     ASSERT_NE(d, nullptr);
     d->activated();
     d->setInput(kLongCode);
-    d->focusOn(d->cboDanWei, false);
-    test::chooseBatch(kLongBatch, QStringLiteral("2"));
+    if (auto* receipt = qobject_cast<fAddToGrdrk*>(d)) {
+        receipt->txtNum->setText(QStringLiteral("2"));
+        receipt->txtPiHao->setText(kLongBatch);
+        d->focusOn(receipt->lstBeiXuan, false);
+    } else {
+        d->focusOn(d->cboDanWei, false);
+        test::chooseBatch(kLongBatch, QStringLiteral("2"));
+    }
     for (int i = 0; i < 8 && w.grid()->textMatrix(1, 1).isEmpty(); ++i) d->keyEnter();
     ASSERT_EQ(w.grid()->textMatrix(1, 2), kLongName) << "no line picked";
-    expectWhole(w.mfG, w.objectName(), "picked");
-    fAddToGrd::hideDialog();
+    expectWhole(w.mfG, name, "picked");
     w.cmdCancel_Click();
+}
+
+// Shows the second document, of usual texts, and gives the columns their
+// widths afresh as 显示所有列 on and off does: fitted, then the saved ones.
+// Long texts shown next must widen the columns again.
+template <class Window>
+void showOtherDocumentAfresh(Window& w) {
+    w.Dta->data().moveFirst();
+    w.Dta->data().moveNext();
+    w.cekCol->setChecked(true);
+    w.cekCol->setChecked(false);
 }
 
 // The column of a document grid under a caption.
@@ -213,8 +237,8 @@ void expectDraggedWidths(DocWindow& w) {
     EXPECT_TRUE(w.mfG->isColumnHidden(columnOf(w, "售价合计"))) << "hidden column";
 }
 
-// A document window: shown on opening, moved off and back, 全部, and a
-// look-up in a new document; then closed, which saves its widths.
+// A document window: shown on opening, moved off and back, 全部, a look-up
+// and a pick in a new document; then closed, which saves its widths.
 void useDocumentWindow(fMain& main, const DocKind& kind, bool firstRun) {
     main.run(QString::fromUtf8(kind.menu));
     QApplication::processEvents();
@@ -228,12 +252,14 @@ void useDocumentWindow(fMain& main, const DocKind& kind, bool firstRun) {
     expectWhole(grid, name, "opened");
     const bool dragged = name == QLatin1String("fCHypsh");
     if (dragged && !firstRun) expectDraggedWidths(*w);
-    w->Dta->data().moveNext();
+    showOtherDocumentAfresh(*w);
     ASSERT_NE(w->grid()->textMatrix(1, 2), kLongName);
     w->Dta->data().movePrevious();
     expectWhole(grid, name, "moved back");
+    showOtherDocumentAfresh(*w);
     w->cmdAll_Click();
     expectWhole(grid, name, "全部");
+    showOtherDocumentAfresh(*w);
     w->cmdNew_Click();
     w->grid()->setRow(1);
     w->grid()->setCol(1);
@@ -241,13 +267,15 @@ void useDocumentWindow(fMain& main, const DocKind& kind, bool firstRun) {
     ASSERT_EQ(w->grid()->textMatrix(1, 2), kLongName) << kind.menu << " look-up";
     expectWhole(grid, name, "looked up");
     w->cmdCancel_Click();
-    if (kind.sharedPick) pickThroughDialog(*w);
+    showOtherDocumentAfresh(*w);
+    pickThroughDialog(*w);
     if (dragged && firstRun) dragWidths(*w);
     sub->close();
     QApplication::processEvents();
 }
 
-// The sales window, modal as the menu opens it: shown, moved off and back, 全部.
+// The sales window, modal as the menu opens it: shown, moved off and back,
+// 全部, and a goods picked into a new sale.
 void useSalesWindow(fMain& main) {
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -256,12 +284,30 @@ void useSalesWindow(fMain& main) {
         seen = true;
         EXPECT_EQ(w->grid()->textMatrix(1, 2), kLongName);
         expectWhole(w->mfG, "fCHSalePX", "opened");
-        w->Dta->data().moveNext();
+        showOtherDocumentAfresh(*w);
         EXPECT_NE(w->grid()->textMatrix(1, 2), kLongName);
         w->Dta->data().movePrevious();
         expectWhole(w->mfG, "fCHSalePX", "moved back");
+        showOtherDocumentAfresh(*w);
         w->loadAll();
         expectWhole(w->mfG, "fCHSalePX", "全部");
+        // A new sale whose line comes through the sales pick dialog.
+        showOtherDocumentAfresh(*w);
+        w->cmdNew->click();
+        w->cboKF->setEditText(QStringLiteral("01"));
+        {
+            fAddToGrdSale d(w);
+            setActiveDocument(w);
+            d.activated();
+            d.setInput(kLongCode);
+            d.focusOn(d.cboDanWei, false);
+            test::chooseBatch(kLongBatch, QStringLiteral("2"));
+            for (int i = 0; i < 8 && !w->model.lines.isFilled(1); ++i) d.keyEnter();
+            EXPECT_EQ(w->grid()->textMatrix(1, 2), kLongName) << "no line picked";
+            expectWhole(w->mfG, "fCHSalePX", "picked");
+            d.keyEscape();
+        }
+        w->cmdCancel->click();
         w->close();
     });
     main.run(QStringLiteral("mnuSale1"));
