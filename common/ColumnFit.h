@@ -5,7 +5,8 @@
 // a price with three decimals ...) in the font it is shown in. A list that
 // holds rows also fits the longest text it shows, within reason. Width left
 // over in the view goes to 名称. Widths the operator saved (LoadColWidth)
-// are applied after these and win.
+// are applied after these and win; then the texts a grid shows widen their
+// columns again (widenColumnsForTexts).
 #include <QString>
 #include <QStringList>
 #include <vector>
