@@ -204,6 +204,14 @@ void widenColumnForText(QTableView* grid, int column, const QString& text) {
     if (need > width) grid->setColumnWidth(column, std::min(need, most));
 }
 
+void widenColumnsForTexts(QTableView* grid) {
+    const QAbstractItemModel* model = grid ? grid->model() : nullptr;
+    if (!model) return;
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            widenColumnForText(grid, c, model->index(r, c).data().toString());
+}
+
 void fitListColumns(QTreeWidget* list, const QFont* rowFont) {
     if (!list || list->columnCount() == 0) return;
     const QHeaderView* header = list->header();

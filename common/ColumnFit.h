@@ -5,7 +5,8 @@
 // a price with three decimals ...) in the font it is shown in. A list that
 // holds rows also fits the longest text it shows, within reason. Width left
 // over in the view goes to 名称. Widths the operator saved (LoadColWidth)
-// are applied after these and win.
+// are applied after these and win; then the texts a grid shows widen their
+// columns again (widenColumnsForTexts).
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -51,6 +52,9 @@ void fitGridColumns(QTableView* grid, const QString& formatString = {});
 // name, 规格 or batch shows whole whatever widths were fitted or saved. A
 // column is never narrowed. Called by whatever writes the grid's cells.
 void widenColumnForText(QTableView* grid, int column, const QString& text);
+// The same for every text the grid holds: widths just fitted or loaded make
+// room again for the lines already shown.
+void widenColumnsForTexts(QTableView* grid);
 
 // A list in report view: widths from captions, typical content and the
 // texts of its rows. `rowFont`, when given, is a font rows may take besides

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 #include <cmath>
 #include <vector>
@@ -20,6 +21,9 @@
 namespace jxc {
 
 namespace {
+
+// The factor ResizeForm applied, kept on the window it scaled.
+const char* const kScaleXProperty = "formScaleX";
 
 int scaled(int value, float factor) { return int(std::lround(value * double(factor))); }
 
@@ -73,6 +77,14 @@ QPointF scaleFactors(const QWidget* window) {
     return {double(float(area.width()) / 800.0f), double(float(area.height()) / 600.0f)};
 }
 
+double formScaleX(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant fx = w->property(kScaleXProperty);
+        if (fx.isValid()) return fx.toDouble();
+    }
+    return 1.0;
+}
+
 void ResizeForm(QWidget* window) {
     const QSize area = scalingArea(window);
     if (area.isValid())
@@ -85,6 +97,9 @@ void ResizeForm(QWidget* window, QSize screenPixels) {
     const float fx = float(screenPixels.width()) / 800.0f;
     const float fy = float(screenPixels.height()) / 600.0f;
     window->resize(scaled(window->width(), fx), scaled(window->height(), fy));
+    // A window scaled again grows again: the factor that counts is the product.
+    const QVariant before = window->property(kScaleXProperty);
+    window->setProperty(kScaleXProperty, (before.isValid() ? before.toDouble() : 1.0) * double(fx));
 
     // The controls in the window's order. Fonts are read before any is
     // changed: a Qt control inherits its container's font, which must not be

@@ -25,6 +25,12 @@ void ResizeForm(QWidget* window);
 // The same for a given screen size in pixels.
 void ResizeForm(QWidget* window, QSize screenPixels);
 
+// The horizontal factor ResizeForm applied to the window that holds
+// `widget` (the widget itself or its nearest scaled container); 1 where
+// nothing was scaled. Stored column widths are kept in the window's design
+// size through it.
+double formScaleX(const QWidget* widget);
+
 // A wrapped text that its font would cut off takes a smaller font (down to
 // 60 % of it, never below 6 points). ResizeForm does this for every wrapped
 // label of the window it scales.

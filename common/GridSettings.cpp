@@ -1,5 +1,6 @@
 #include "common/GridSettings.h"
 
+#include "common/FormScale.h"
 #include "data/SettingKeys.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
@@ -56,6 +57,8 @@ void TableColumnWidths::setColumnAlignment(int column, Qt::Alignment alignment) 
         model->setData(model->index(r, column), QVariant::fromValue(int(alignment)), Qt::TextAlignmentRole);
 }
 
+double TableColumnWidths::widthScale() const { return formScaleX(view_); }
+
 void setGridTag(QWidget* grid, const QString& tag) { grid->setProperty(kTagProperty, tag); }
 
 QString gridTag(const QWidget* grid) { return grid ? grid->property(kTagProperty).toString() : QString(); }
@@ -64,21 +67,28 @@ void SaveColWidth(const ColumnWidthGrid& grid) {
     const QString section = grid.gridTag();
     if (section.isEmpty())
         return;
+    const double scale = grid.widthScale();
     for (int i = 0; i < grid.columnCount(); ++i)
-        SaveSetting(kAppName, section, gridColumnKey(i), QString::number(pixelsToTwips(grid.columnWidth(i))));
+        SaveSetting(kAppName, section, gridColumnKey(i), QString::number(pixelsToTwips(grid.columnWidth(i) / scale)));
 }
 
 void LoadColWidth(ColumnWidthGrid& grid) {
     const QString section = grid.gridTag();
     if (section.isEmpty())
         return;
+    const double scale = grid.widthScale();
     for (int i = 0; i < grid.columnCount(); ++i) {
-        const QString current = QString::number(pixelsToTwips(grid.columnWidth(i)));
-        double twips = std::nearbyint(Val(GetSetting(kAppName, section, gridColumnKey(i), current)));
-        twips = std::clamp(twips, 0.0, kMaxTwips);
         if (i > 0)
             grid.setColumnAlignment(i, Qt::AlignLeft | Qt::AlignVCenter);
-        grid.setColumnWidth(i, twips < kHiddenColumnTwips ? 0 : std::max(1, twipsToPixels(twips)));
+        const QString key = gridColumnKey(i);
+        if (!HasSetting(kAppName, section, key)) {
+            // A column without a stored width keeps its width (a narrow one is hidden).
+            if (pixelsToTwips(grid.columnWidth(i) / scale) < kHiddenColumnTwips) grid.setColumnWidth(i, 0);
+            continue;
+        }
+        const double twips = std::clamp(std::nearbyint(Val(GetSetting(kAppName, section, key))), 0.0, kMaxTwips);
+        const int pixels = int(std::lround(twips / kTwipsPerPixel * scale));
+        grid.setColumnWidth(i, twips < kHiddenColumnTwips ? 0 : std::max(1, pixels));
     }
 }
 

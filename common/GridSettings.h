@@ -3,6 +3,9 @@
 // user's widths and hidden columns survive a restart. Section = the grid's
 // Tag, key "Col" followed by the column number from 0, value = the width in
 // twips as decimal text. A width below 50 twips means a hidden column.
+// The twips are those of the window's design size: the screen scaling of the
+// window is taken out when saving and put back when loading, so that a width
+// means the same, next to the same text, at every screen size.
 #include <QString>
 #include <Qt>
 
@@ -21,6 +24,8 @@ public:
     virtual int columnWidth(int column) const = 0;
     virtual void setColumnWidth(int column, int pixels) = 0;
     virtual void setColumnAlignment(int column, Qt::Alignment alignment) = 0;
+    // The factor the window's screen scaling gave the grid's widths and font.
+    virtual double widthScale() const { return 1.0; }
 };
 
 // A QTableView (QTableWidget included) seen as a ColumnWidthGrid. Its Tag is
@@ -36,6 +41,8 @@ public:
     // alignment role); cells added later get the view's default, left aligned
     // and vertically centred.
     void setColumnAlignment(int column, Qt::Alignment alignment) override;
+    // That of the window the view sits in (formScaleX).
+    double widthScale() const override;
 
 private:
     QTableView* view_;
@@ -48,15 +55,16 @@ QString gridTag(const QWidget* grid);
 // Widths below this many twips hide the column.
 inline constexpr int kHiddenColumnTwips = 50;
 
-// Stores every column's width in twips under the grid's Tag (a hidden column
-// as 0). A grid without a Tag has nowhere to keep its widths: nothing happens.
+// Stores every column's width in design twips under the grid's Tag (a
+// hidden column as 0). A grid without a Tag has nowhere to keep its widths:
+// nothing happens.
 void SaveColWidth(const ColumnWidthGrid& grid);
 void SaveColWidth(QTableView* grid);
 
-// Gives every column its stored width (the current width when none is
-// stored; a text that is not a number reads as 0), aligns the columns after
-// the first left and vertically centred, and hides every column whose width
-// is below 50 twips.
+// Gives every column its stored width, scaled as the window is (a column
+// with no stored width keeps its width; a text that is not a number reads as
+// 0), aligns the columns after the first left and vertically centred, and
+// hides every column whose width is below 50 twips.
 void LoadColWidth(ColumnWidthGrid& grid);
 void LoadColWidth(QTableView* grid);
 

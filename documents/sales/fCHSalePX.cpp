@@ -117,6 +117,7 @@ fCHSalePX::fCHSalePX(QWidget* parent) : QDialog(parent) {
     try {
         fitGridColumns(mfG, SaleLines::formatString());
         LoadColWidth(mfG);
+        widenColumnsForTexts(mfG);  // the first document is shown already
     } catch (...) {
     }
 }
@@ -212,11 +213,7 @@ void fCHSalePX::buildGrid() {
             for (int c = from.column(); c <= to.column(); ++c)
                 widenColumnForText(mfG, c, table_->index(r, c).data().toString());
     });
-    connect(table_, &QAbstractItemModel::modelReset, this, [this] {
-        for (int r = 0; r < table_->rowCount(); ++r)
-            for (int c = 0; c < table_->columnCount(); ++c)
-                widenColumnForText(mfG, c, table_->index(r, c).data().toString());
-    });
+    connect(table_, &QAbstractItemModel::modelReset, this, [this] { widenColumnsForTexts(mfG); });
     mfG->verticalHeader()->hide();
     mfG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mfG->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -282,6 +279,7 @@ void fCHSalePX::wire() {
             } catch (...) {
             }
         }
+        widenColumnsForTexts(mfG);
     });
     connect(&Dta->data(), &DataControl::reposition, this, [this] { Dta_Reposition(); });
     connect(txtJiaoLai, &QLineEdit::textChanged, this, [this] {

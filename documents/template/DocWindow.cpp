@@ -270,6 +270,7 @@ void DocWindow::buildControls() {
         } else {
             LoadColWidth(mfG);
         }
+        widenColumnsForTexts(mfG);
     });
 
     static const char* names[kDocCommandCount] = {"cmdNew",  "cmdCancel", "cmdEdit", "cmdDelete",
@@ -394,6 +395,7 @@ void DocWindow::Form_Load() {
     try {
         setDefaultWidths();
         LoadColWidth(mfG);
+        widenColumnsForTexts(mfG);  // the first document is shown already
     } catch (...) {
     }
 }

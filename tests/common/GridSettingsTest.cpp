@@ -1,5 +1,7 @@
 #include "common/GridSettings.h"
 
+#include "common/FormScale.h"
+
 #include "data/SettingKeys.h"
 #include "platform/Settings.h"
 #include "tests/support/TempDir.h"
@@ -96,6 +98,40 @@ TEST(GridSettings, GridWithoutStoredWidthsKeepsItsWidths) {
     setGridTag(grid.get(), QString());
     SaveColWidth(grid.get());
     EXPECT_FALSE(HasSetting(kAppName, QString(), QStringLiteral("Col0")));
+}
+
+// A width means the same at every screen size: the screen scaling of the
+// window is taken out when saving and put back when loading.
+TEST(GridSettings, WidthsAreKeptInTheWindowsDesignTwips) {
+    test::TempDir dir;
+    ScopedSettingsFolder settings(dir.path());
+    QWidget wide;  // on a 1600 × 1200 screen: twice the design size
+    auto grid = makeGrid();
+    grid->setParent(&wide);
+    ResizeForm(&wide, QSize(1600, 1200));
+    grid->setColumnWidth(1, 120);  // dragged by the operator
+    grid->setColumnHidden(3, true);
+    SaveColWidth(grid.get());
+    EXPECT_EQ(stored(1), "900");  // 60 design pixels
+    EXPECT_EQ(stored(3), "0");
+
+    QWidget smaller;  // on 1200 × 900: one and a half times
+    auto again = makeGrid();
+    again->setParent(&smaller);
+    ResizeForm(&smaller, QSize(1200, 900));
+    LoadColWidth(again.get());
+    EXPECT_EQ(again->columnWidth(1), 90);
+    EXPECT_TRUE(again->isColumnHidden(3));
+
+    // A width stored from the design screen: 1605 twips are 107 pixels there, 214 at twice.
+    SaveSetting(kAppName, QStringLiteral("RuKu"), QStringLiteral("Col2"), QStringLiteral("1605"));
+    LoadColWidth(grid.get());
+    EXPECT_EQ(grid->columnWidth(2), 214);
+    // A window that is not scaled takes the twips at 15 a pixel.
+    auto plain = makeGrid();
+    LoadColWidth(plain.get());
+    EXPECT_EQ(plain->columnWidth(2), 107);
+    EXPECT_EQ(plain->columnWidth(1), 60);
 }
 
 }  // namespace
