@@ -105,6 +105,31 @@ std::vector<std::pair<int, double>> postStockTake(const DocGrid& grd, const QStr
     return books;
 }
 
+std::optional<double> stockTakeBook(const QString& sKF, const QString& sBianHao, const QString& sHuoHao,
+                                    const QString& sUnit, const QString& sDanHao) {
+    if (sDanHao.isEmpty()) return GetBatchKcShu(sKF, sBianHao, sHuoHao, sUnit);
+    QString loose;
+    const double ratio = ToSanLiangOrThrow(sBianHao, sUnit, 1.0, loose);
+    const QVariant now = g_db->scalar(
+        QStringLiteral("SELECT ifnull(\"数量\", 0) FROM \"FCKC\" WHERE \"库房\" = ? AND \"编号\" = ? AND \"货号\" = ?"),
+        {sKF, sBianHao, sHuoHao});
+    if (!now.isValid()) return std::nullopt;
+    // The stored lines of this batch, taken off one by one as the edit's save
+    // does (each change rounded as the ledger rounds it). The batch and the
+    // warehouse compare as the stock rows do, without letter case.
+    std::vector<std::pair<QString, double>> gains;
+    Statement st = g_db->prepare(QStringLiteral(
+        "SELECT l.\"单位\", ifnull(l.\"盘点后库存数\", 0) - ifnull(l.\"盘点前库存数\", 0) FROM \"盘点明细\" l "
+        "JOIN \"库存盘点\" h ON h.\"单号\" = l.\"单号\" WHERE l.\"单号\" = ? AND h.\"盘点库房\" = ? COLLATE NOCASE "
+        "AND l.\"编号\" = ? COLLATE NOCASE AND l.\"货号\" = ? COLLATE NOCASE"));
+    st.bind(1, sDanHao).bind(2, sKF).bind(3, sBianHao).bind(4, sHuoHao);
+    while (st.next()) gains.emplace_back(st.value(0).toString(), st.value(1).toDouble());
+    st.reset();
+    double q = now.toDouble();
+    for (const auto& [unit, gain] : gains) q = RoundQuantity(q - ToSanLiangOrThrow(sBianHao, unit, gain, loose));
+    return RoundQuantity(q) / ratio;
+}
+
 void takeOffStockTake(const QString& sKF, const std::vector<QVariantMap>& lines) {
     for (const QVariantMap& l : lines) {
         const QString code = l.value("编号").toString();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace jxc {
@@ -70,6 +71,14 @@ void takeOffTransfer(const QString& sFrom, const QString& sTo, const std::vector
 // transaction, so that nothing booked between the read and the set is lost.
 std::vector<std::pair<int, double>> postStockTake(const DocGrid& grd, const QString& sKF,
                                                   const CellNumber& number = {});
+
+// The book stock a save of a line reads for batch (sKF, sBianHao, sHuoHao),
+// in sUnit: the batch's stock now, with the gains (counted − book) of the
+// stored stock-take sDanHao on that batch taken back first, as the save of
+// an edit takes them off before it reads (sDanHao empty: a new document).
+// nullopt when the warehouse holds no such batch. Throws as GetBatchKcShu.
+std::optional<double> stockTakeBook(const QString& sKF, const QString& sBianHao, const QString& sHuoHao,
+                                    const QString& sUnit, const QString& sDanHao);
 
 // Gives back what a stored stock-take changed: each batch loses the line's
 // gain (counted − book, in loose units), so movements booked on the batch
