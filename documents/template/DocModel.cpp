@@ -521,9 +521,7 @@ void DocModel::chooseUnit(int r, const QString& unit) {
     if (factor > 0) {
         for (int c : cfg_.unitPriceColumns()) {
             if (c >= grid_->cols() || grid_->textMatrix(r, c).isEmpty()) continue;
-            const QString shown = cfg_.columns.value(c).form == CellForm::Money ? QStringLiteral("0.00")
-                                                                                : QStringLiteral("0.000");
-            grid_->setTextMatrix(r, c, Format(cellNumber(r, c) * factor, shown));
+            grid_->setTextMatrix(r, c, Format(cellNumber(r, c) * factor, QStringLiteral("0.000")));
         }
     }
     unitChanged(r);

@@ -192,9 +192,9 @@ public:
 
     // The operator chose `unit` in row r's unit cell. A change between the
     // goods' two units converts the line's unit prices by 整散比 (times to
-    // the whole unit, divided to the loose unit, rounded as the column shows),
-    // so that a line keeps its value per piece; the quantity stays as typed;
-    // the line amounts and the totals follow.
+    // the whole unit, divided to the loose unit, rounded to "0.000" as the
+    // look-up writes prices), so that a line keeps its value per piece; the
+    // quantity stays as typed; the line amounts and the totals follow.
     void chooseUnit(int r, const QString& unit);
     // Recomputes row r's amount columns from its quantity and prices
     // (default: 进价合计, 售价合计 and 进销差价 in columns 8 to 10, "0.00").
