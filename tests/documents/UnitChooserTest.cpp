@@ -10,14 +10,13 @@
 #include "documents/purchasing/fCHkctz.h"
 #include "documents/purchasing/fCHyprk.h"
 #include "documents/warehouse/WarehouseWindows.h"
-#include "picking/fAddToGrdpd.h"
 #include "tests/documents/AllDocsFixture.h"
+#include "tests/documents/DocWindowArea.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -36,10 +35,7 @@ protected:
         area.show();
     }
     void TearDown() override {
-        for (QMdiSubWindow* s : area.subWindowList())
-            if (auto* w = qobject_cast<DocWindow*>(s->widget())) w->model().setMode(DocMode::Browse);
-        area.closeAllSubWindows();
-        if (fAddToGrdpd::instance()) delete fAddToGrdpd::instance();
+        test::closeDocWindows(area);
         AllDocsFixture::TearDown();
     }
 
@@ -104,16 +100,22 @@ protected:
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
 
-    // Stock-take PD… of batch A (163 粒): counted 160 (−3) and saved; then
-    // 144 粒 of it are sold, which leaves A at 16.
-    fCHkcpd* storedCountOf160() {
-        test::addStock("01", "1101", "A", 163, kStockPrices);
+    // A new stock-take in the window whose line 1 names batch `batch` of
+    // qty 粒, typed by keys (code, then the 货号 cell).
+    fCHkcpd* newCountOf(const QString& batch, double qty) {
+        test::addStock("01", "1101", batch, qty, kStockPrices);
         fCHkcpd* w = fCHkcpd::open(&area);
         w->activateWindow();
         w->cmdNew_Click();
         lookUp(*w);
         walkTo(*w, pdcol::Batch);
-        type(*w, "A");
+        type(*w, batch);
+        return w;
+    }
+    // Stock-take PD… of batch A (163 粒): counted 160 (−3) and saved; then
+    // 144 粒 of it are sold, which leaves A at 16.
+    fCHkcpd* storedCountOf160() {
+        fCHkcpd* w = newCountOf("A", 163);
         walkTo(*w, pdcol::After);  // leaving the batch cell reads its book stock
         type(*w, "160");
         EXPECT_EQ(cells(*w, {pdcol::Unit, pdcol::Before, pdcol::After, pdcol::Diff, pdcol::InPrice, pdcol::Amount}),
@@ -226,13 +228,7 @@ TEST_F(UnitChooserTest, PricesFollowTheChosenUnitIntoTheStoredDocument) {
 // Batch P of 48 粒 counted in 盒: choosing 盒 gives 2 盒 at 12.000 (a count
 // not typed yet follows); a count of 1 盒 loses 12.00, and the batch keeps 24 粒.
 TEST_F(UnitChooserTest, StockTakeLineCountedInTheWholeUnit) {
-    test::addStock("01", "1101", "P", 48, kStockPrices);
-    fCHkcpd* w = fCHkcpd::open(&area);
-    w->activateWindow();
-    w->cmdNew_Click();
-    lookUp(*w);
-    walkTo(*w, pdcol::Batch);
-    type(*w, "P");
+    fCHkcpd* w = newCountOf("P", 48);
     walkTo(*w, pdcol::Unit);  // leaving the batch cell reads its book stock
     EXPECT_EQ(cells(*w, {pdcol::Unit, pdcol::Before, pdcol::After, pdcol::InPrice}), "粒/48/48/0.500");
     QTest::keyClick(w->cboDanWei, Qt::Key_Up);
