@@ -101,15 +101,18 @@ void fCHkcpdModel::CalcRow(int r) {
     g.setTextMatrix(r, pdcol::Amount, Format(Val(g.textMatrix(r, pdcol::InPrice)) * diff, QStringLiteral("0.00")));
 }
 
-bool fCHkcpdModel::takeBookStock(int r, bool countFollows) {
+StockTakeBooks fCHkcpdModel::books() const {
+    return StockTakeBooks(mode() == DocMode::Editing ? storedDanHao() : QString());
+}
+
+bool fCHkcpdModel::takeBookStock(StockTakeBooks& books, int r, bool countFollows) {
     DocGrid& g = grid();
     const QString code = g.textMatrix(r, pdcol::Code);
     const QString batch = g.textMatrix(r, pdcol::Batch);
     if (code.isEmpty() || batch.isEmpty()) return false;
     std::optional<double> book;
     try {
-        book = stockTakeBook(roleText(HeaderRole::Warehouse), code, batch, g.textMatrix(r, pdcol::Unit),
-                             mode() == DocMode::Editing ? storedDanHao() : QString());
+        book = books.book(roleText(HeaderRole::Warehouse), code, batch, g.textMatrix(r, pdcol::Unit));
     } catch (const std::exception&) {
         return false;  // the line check names a goods or batch that is not there
     }
@@ -123,12 +126,23 @@ bool fCHkcpdModel::takeBookStock(int r, bool countFollows) {
     return true;
 }
 
-void fCHkcpdModel::BookStockChanged(int r) { takeBookStock(r, true); }
+void fCHkcpdModel::BookStockChanged(int r) {
+    try {
+        StockTakeBooks b = books();
+        takeBookStock(b, r, true);
+    } catch (const std::exception&) {
+        // The line check names what cannot be read.
+    }
+}
 
 void fCHkcpdModel::editStarted() {
     // The stored count is the operator's figure and stays.
-    for (int r = 1; r < grid().rows(); ++r)
-        if (isFilled(r)) takeBookStock(r, false);
+    try {
+        StockTakeBooks b = books();
+        for (int r = 1; r < grid().rows(); ++r)
+            if (isFilled(r)) takeBookStock(b, r, false);
+    } catch (const std::exception&) {
+    }
     CeckMoney();
 }
 

@@ -69,7 +69,10 @@ private:
     // Row r's 盘点前 := the book stock its save reads (countFollows: a count
     // equal to the former book stock, or none, becomes the new one). False
     // when the batch cannot be read (the line check names it).
-    bool takeBookStock(int r, bool countFollows);
+    bool takeBookStock(StockTakeBooks& books, int r, bool countFollows);
+    // The reader of the book stock a save reads (this document's own gains
+    // taken back while it is edited).
+    StockTakeBooks books() const;
 
     std::map<int, double> storedBook_;  // row → the book stock the save in progress read
     BookFigures saved_;                 // what the committed save stored
