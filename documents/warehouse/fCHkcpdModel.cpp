@@ -105,25 +105,24 @@ StockTakeBooks fCHkcpdModel::books() const {
     return StockTakeBooks(mode() == DocMode::Editing ? storedDanHao() : QString());
 }
 
-bool fCHkcpdModel::takeBookStock(StockTakeBooks& books, int r, bool countFollows) {
+void fCHkcpdModel::takeBookStock(StockTakeBooks& books, int r, bool countFollows) {
     DocGrid& g = grid();
     const QString code = g.textMatrix(r, pdcol::Code);
     const QString batch = g.textMatrix(r, pdcol::Batch);
-    if (code.isEmpty() || batch.isEmpty()) return false;
+    if (code.isEmpty() || batch.isEmpty()) return;
     std::optional<double> book;
     try {
         book = books.book(roleText(HeaderRole::Warehouse), code, batch, g.textMatrix(r, pdcol::Unit));
     } catch (const std::exception&) {
-        return false;  // the line check names a goods or batch that is not there
+        return;
     }
-    if (!book) return false;
+    if (!book) return;
     const QString oldBook = g.textMatrix(r, pdcol::Before);
     const QString count = g.textMatrix(r, pdcol::After);
     g.setTextMatrix(r, pdcol::Before, plainNumber(*book));
     if (countFollows && (count.isEmpty() || Val(count) == Val(oldBook)))
         g.setTextMatrix(r, pdcol::After, plainNumber(*book));
     CalcRow(r);
-    return true;
 }
 
 void fCHkcpdModel::BookStockChanged(int r) {

@@ -67,9 +67,9 @@ private:
     BookFigures bookFigures(const std::vector<std::pair<int, double>>& books) const;
     void showBookFigures(const BookFigures& s);
     // Row r's 盘点前 := the book stock its save reads (countFollows: a count
-    // equal to the former book stock, or none, becomes the new one). False
-    // when the batch cannot be read (the line check names it).
-    bool takeBookStock(StockTakeBooks& books, int r, bool countFollows);
+    // equal to the former book stock, or none, becomes the new one). A batch
+    // that cannot be read leaves the row as it is (the line check names it).
+    void takeBookStock(StockTakeBooks& books, int r, bool countFollows);
     // The reader of the book stock a save reads (this document's own gains
     // taken back while it is edited).
     StockTakeBooks books() const;

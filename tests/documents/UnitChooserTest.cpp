@@ -191,7 +191,9 @@ TEST_F(UnitChooserTest, PricesFollowTheChosenUnitIntoTheStoredDocument) {
         ASSERT_TRUE(w->cboDanWei->isVisible());
         QTest::keyClick(w->cboDanWei, c.unitKey);
         EXPECT_EQ(cells(*w, {cfg.colUnit, cfg.colInPrice, cfg.colOutPrice}), c.chosen.toStdString());
-        if (receipt) EXPECT_EQ(cells(*w, {rk::OutPrice2, rk::Retail}), "0.800/0.800");  // 19.2 per 盒 before
+        if (receipt) {
+            EXPECT_EQ(cells(*w, {rk::OutPrice2, rk::Retail}), "0.800/0.800");  // 19.2 per 盒 before
+        }
         walkTo(*w, cfg.colQty);
         type(*w, c.qty);
         for (const auto& [col, text] : c.more) {
