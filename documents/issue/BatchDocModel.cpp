@@ -33,12 +33,7 @@ void BatchDocModel::fillFromGoods(int r) {
     setIfEmpty(cfg_.colUnit, g_rsYP->text(QStringLiteral("散量单位")));
     setIfEmpty(cfg_.colInPrice, Format(g_rsYP->number(QStringLiteral("进价")), p3));
     setIfEmpty(cfg_.colOutPrice, Format(g_rsYP->number(QStringLiteral("售价")), p3));
-    const double q = cellNumber(r, cfg_.colQty), in = cellNumber(r, cfg_.colInPrice),
-                 out = cellNumber(r, cfg_.colOutPrice);
-    const QString p2 = QStringLiteral("0.00");
-    g.setTextMatrix(r, 8, Format(q * in, p2));
-    g.setTextMatrix(r, 9, Format(q * out, p2));
-    g.setTextMatrix(r, 10, Format((out - in) * q, p2));
+    lineAmounts(r);
 }
 
 void BatchDocModel::postLines(SaveContext& ctx) {

@@ -83,8 +83,7 @@ void fCHyprk::hidePickDialog(bool unload) {
 void fCHyprk::numberKeyUp(int r) {
     if (txtMoney->text().isEmpty() || grid_->textMatrix(r, rk::Code).isEmpty()) return;
     grid_->setText(txtMoney->text());
-    grid_->setTextMatrix(r, rk::Amount,
-                         Format(model_->cellNumber(r, rk::Qty) * model_->cellNumber(r, rk::InPrice), QStringLiteral("0.00")));
+    model_->lineAmounts(r);
 }
 
 void fCHyprk::SetPrintInfo() {

@@ -54,6 +54,7 @@ DocConfig makeReceiptConfig() {
     c.colQty = rk::Qty;
     c.colInPrice = rk::InPrice;
     c.colOutPrice = rk::OutPrice;
+    c.extraUnitPrices = {rk::OutPrice2, rk::Retail};
     c.colBatch = rk::Batch;
     c.commands = defaultCommandTexts();
     c.reversal = true;
@@ -124,6 +125,10 @@ void fCHyprkModel::fillFromGoods(int r) {
                      {code.left(1), code.mid(1, 1)});
     if (category.isNull()) throw DbError(err::NoCurrentRecord, QStringLiteral("没有当前记录!"));
     g.setTextMatrix(r, rk::Category, category.toString());
+}
+
+void fCHyprkModel::lineAmounts(int r) {
+    grid().setTextMatrix(r, rk::Amount, Format(cellNumber(r, rk::Qty) * cellNumber(r, rk::InPrice), QStringLiteral("0.00")));
 }
 
 void fCHyprkModel::completeLine(int row, LineRow& line) const {

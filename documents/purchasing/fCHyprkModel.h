@@ -28,6 +28,8 @@ public:
     // Adds (bAdd) or takes off the amount on the running amount 发生金额 of the
     // supplier named sGYS; a name without a supplier row adds a notice.
     static void EditGYS(SaveContext& ctx, bool bAdd, const QString& sGYS, double dblValue);
+    // 金额 (column 8) := 数量 × 进价, "0.00".
+    void lineAmounts(int r) override;
 
     static const QString kNewSupplierItem;  // "<新增供应商>"
     static const QString kNoBatch;          // " ": goods kept without batch number

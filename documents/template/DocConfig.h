@@ -128,6 +128,9 @@ struct DocConfig {
     int colQty = 5;        // quantity
     int colInPrice = 6;    // purchase price
     int colOutPrice = 7;   // sale price
+    // Price columns per the line's unit beyond 进价 and 售价 (the receipt's
+    // 售价2 and 零售价): choosing the other unit converts them all.
+    QList<int> extraUnitPrices;
     int colBatch = -1;     // 货号, -1 none
     bool nameLookUpOnlyToCode = false;  // the name editor looks up only when left for the code column
 
@@ -167,6 +170,8 @@ struct DocConfig {
     const HeaderBox* box(HeaderRole role) const;
     const HeaderBox* boxByControl(const QString& control) const;
     int columnOfField(const QString& field) const;
+    // Every unit-price column of a line, each once.
+    QList<int> unitPriceColumns() const;
 };
 
 // The template's default captions and the receipt's tooltips; a config

@@ -36,6 +36,13 @@ int DocConfig::columnOfField(const QString& field) const {
     return -1;
 }
 
+QList<int> DocConfig::unitPriceColumns() const {
+    QList<int> cols;
+    for (int c : QList<int>{colInPrice, colOutPrice} + extraUnitPrices)
+        if (c > 0 && !cols.contains(c)) cols << c;
+    return cols;
+}
+
 std::array<DocCommandText, kDocCommandCount> defaultCommandTexts() {
     auto t = [](const char16_t* c, const char16_t* tip) {
         return DocCommandText{QString::fromUtf16(c), QString::fromUtf16(tip)};
@@ -177,6 +184,7 @@ QDate DocModel::date() const {
 void DocModel::setDate(const QDate& d) { setRoleText(HeaderRole::Date, d.toString(Qt::ISODate)); }
 
 void DocModel::setMode(DocMode m) {
+    const bool startsEdit = m == DocMode::Editing && mode_ != DocMode::Editing;
     mode_ = m;
     bEdit = m != DocMode::Browse;
     if (m == DocMode::Browse) {
@@ -184,6 +192,7 @@ void DocModel::setMode(DocMode m) {
             if (b.role == HeaderRole::Signature || b.role == HeaderRole::Warehouse) field(b.control).setTag({});
         if (onHideEditors) onHideEditors();
     }
+    if (startsEdit) editStarted();
 }
 
 // ---- Lines and totals ------------------------------------------------------
@@ -476,14 +485,51 @@ void DocModel::fillFromGoods(int r) {
     setIfEmpty(cfg_.colUnit, g_rsYP->text(QStringLiteral("整量单位")));
     setIfEmpty(cfg_.colInPrice, Format(ratio * g_rsYP->number(QStringLiteral("进价")), p3));
     setIfEmpty(cfg_.colOutPrice, Format(ratio * g_rsYP->number(QStringLiteral("售价")), p3));
+    lineAmounts(r);
+}
+
+void DocModel::lineAmounts(int r) {
+    if (grid_->cols() <= 10) return;
     const double q = cellNumber(r, cfg_.colQty), in = cellNumber(r, cfg_.colInPrice),
                  out = cellNumber(r, cfg_.colOutPrice);
     const QString p2 = QStringLiteral("0.00");
-    if (grid_->cols() > 10) {
-        grid_->setTextMatrix(r, 8, Format(q * in, p2));
-        grid_->setTextMatrix(r, 9, Format(q * out, p2));
-        grid_->setTextMatrix(r, 10, Format((out - in) * q, p2));
+    grid_->setTextMatrix(r, 8, Format(q * in, p2));
+    grid_->setTextMatrix(r, 9, Format(q * out, p2));
+    grid_->setTextMatrix(r, 10, Format((out - in) * q, p2));
+}
+
+void DocModel::chooseUnit(int r, const QString& unit) {
+    const QString was = grid_->textMatrix(r, cfg_.colUnit);
+    if (unit.isEmpty() || unit == was) return;
+    grid_->setTextMatrix(r, cfg_.colUnit, unit);
+    // The factor from the unit the prices were for to the chosen one; none
+    // when either is not one of the goods' units or 整散比 is unusable (the
+    // line check and the save name those).
+    double factor = 0;
+    try {
+        Statement st = g_db->prepare(QStringLiteral(
+            "SELECT \"整量单位\", \"散量单位\", \"整散比\" FROM \"货品名录\" WHERE \"编号\" = ?"));
+        st.bind(1, grid_->textMatrix(r, 1));
+        if (st.next()) {
+            const QString whole = st.value(0).toString(), loose = st.value(1).toString();
+            const double ratio = st.value(2).toDouble();
+            if (ratio > 0 && std::isfinite(ratio) && whole != loose) {
+                if (was == loose && unit == whole) factor = ratio;
+                else if (was == whole && unit == loose) factor = 1 / ratio;
+            }
+        }
+    } catch (const std::exception& e) {
+        ShowErr(e, false);
     }
+    if (factor > 0) {
+        for (int c : cfg_.unitPriceColumns()) {
+            if (c >= grid_->cols() || grid_->textMatrix(r, c).isEmpty()) continue;
+            grid_->setTextMatrix(r, c, Format(cellNumber(r, c) * factor, QStringLiteral("0.000")));
+        }
+    }
+    unitChanged(r);
+    lineAmounts(r);
+    CeckMoney();
 }
 
 // ---- Check -------------------------------------------------------------------

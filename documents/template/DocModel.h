@@ -192,6 +192,16 @@ public:
     double cellNumber(int row, int col) const;
     QString cell(int row, int col) const { return grid_->textMatrix(row, col); }
 
+    // The operator chose `unit` in row r's unit cell. A change between the
+    // goods' two units converts the line's unit prices by 整散比 (times to
+    // the whole unit, divided to the loose unit, rounded to "0.000" as the
+    // look-up writes prices), so that a line keeps its value per piece; the
+    // quantity stays as typed; the line amounts and the totals follow.
+    void chooseUnit(int r, const QString& unit);
+    // Recomputes row r's amount columns from its quantity and prices
+    // (default: 进价合计, 售价合计 and 进销差价 in columns 8 to 10, "0.00").
+    virtual void lineAmounts(int r);
+
     // ---- Totals: purchase value, sale value, their difference.
     Currency sumIn() const { return sumIn_; }
     Currency sumOut() const { return sumOut_; }
@@ -269,6 +279,10 @@ protected:
     // line check that failed before any line passed, while row 1 holds a line,
     // asks "要取消修改吗？"; Yes runs onCancel (in the editing state too).
     void askToCancel(bool kcFound);
+    // After chooseUnit converted row r's prices, before its amounts follow.
+    virtual void unitChanged(int r) { (void)r; }
+    // The editing state begins (修改) on a stored document.
+    virtual void editStarted() {}
     // Questions before the transaction; false cancels the save.
     virtual bool beforeTransaction(bool bReplace) { return true; }
     // Line rows and their effects, inside the transaction.

@@ -253,9 +253,7 @@ void DocWindow::buildControls() {
     connect(txtGuiGe, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!syncing_ && model_->isFilled(grid_->row())) grid_->setText(t);
     });
-    connect(cboDanWei, &QComboBox::activated, this, [this] {
-        if (!cboDanWei->currentText().isEmpty()) grid_->setText(cboDanWei->currentText());
-    });
+    connect(cboDanWei, &QComboBox::activated, this, [this] { unitChosen(); });
 
     Dta = new DataNavigator(this);
     Dta->setObjectName("Dta");
@@ -818,6 +816,12 @@ void DocWindow::placeEditor(QWidget* editor, bool combo) {
     editor->setFocus();
 }
 
+void DocWindow::unitChosen() {
+    // The chooser writes only into the unit cell it was placed over.
+    if (syncing_ || !model_->bEdit || grid_->col() != config().colUnit) return;
+    model_->chooseUnit(grid_->row(), cboDanWei->currentText());
+}
+
 void DocWindow::EnterCell() {
     if (!model_->bEdit || !grid_) return;
     const int r = grid_->row(), c = grid_->col();
@@ -1003,8 +1007,8 @@ bool DocWindow::eventFilter(QObject* watched, QEvent* event) {
         } else if (kind == CellEditor::Number) {
             numberKeyUp(grid_->row());
             model_->CeckMoney();
-        } else if (kind == CellEditor::Unit && !cboDanWei->currentText().isEmpty()) {
-            grid_->setText(cboDanWei->currentText());
+        } else if (kind == CellEditor::Unit) {
+            unitChosen();
         }
         return false;
     }

@@ -201,6 +201,8 @@ private:
     QWidget* editorFor(CellEditor e) const;
     CellEditor kindOf(const QWidget* w) const;
     void placeEditor(QWidget* editor, bool combo);
+    // The unit chooser's text written into its cell (the line's prices follow).
+    void unitChosen();
     bool editorKey(QWidget* editor, CellEditor kind, class QKeyEvent* key);
     void goTo(int row, int col, bool appendRow);
     void openPickFromGrid(CellEditor from, bool byPlus);

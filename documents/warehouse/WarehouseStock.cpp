@@ -105,6 +105,48 @@ std::vector<std::pair<int, double>> postStockTake(const DocGrid& grd, const QStr
     return books;
 }
 
+namespace {
+
+QString batchKey(const QString& kf, const QString& code, const QString& batch) {
+    return kf.toCaseFolded() + QChar(0) + code.toCaseFolded() + QChar(0) + batch.toCaseFolded();
+}
+
+}  // namespace
+
+StockTakeBooks::StockTakeBooks(const QString& sDanHao) {
+    if (sDanHao.isEmpty()) return;
+    Statement st = g_db->prepare(QStringLiteral(
+        "SELECT h.\"盘点库房\", l.\"编号\", l.\"货号\", l.\"单位\", ifnull(l.\"盘点后库存数\", 0) - "
+        "ifnull(l.\"盘点前库存数\", 0) FROM \"盘点明细\" l JOIN \"库存盘点\" h ON h.\"单号\" = l.\"单号\" "
+        "WHERE l.\"单号\" = ? ORDER BY l.\"Dindex\", l.rowid"));
+    st.bind(1, sDanHao);
+    while (st.next())
+        gains_.push_back({batchKey(st.value(0).toString(), st.value(1).toString(), st.value(2).toString()),
+                          st.value(3).toString(), st.value(4).toDouble()});
+}
+
+StockTakeBooks::~StockTakeBooks() = default;
+
+std::optional<double> StockTakeBooks::book(const QString& sKF, const QString& sBianHao, const QString& sHuoHao,
+                                           const QString& sUnit) {
+    QString loose;
+    const double ratio = units_.toSanLiang(sBianHao, sUnit, 1.0, loose);
+    if (!stock_)
+        stock_ = std::make_unique<Statement>(g_db->prepare(QStringLiteral(
+            "SELECT ifnull(\"数量\", 0) FROM \"FCKC\" WHERE \"库房\" = ? AND \"编号\" = ? AND \"货号\" = ?")));
+    stock_->bind(1, sKF).bind(2, sBianHao).bind(3, sHuoHao);
+    const bool found = stock_->next();
+    double q = found ? stock_->value(0).toDouble() : 0;
+    stock_->reset();
+    if (!found) return std::nullopt;
+    // Taken off line by line as the edit's save does, each change rounded as
+    // the ledger rounds it.
+    const QString key = batchKey(sKF, sBianHao, sHuoHao);
+    for (const Gain& g : gains_)
+        if (g.key == key) q = RoundQuantity(q - units_.toSanLiang(sBianHao, g.unit, g.gain, loose));
+    return RoundQuantity(q) / ratio;
+}
+
 void takeOffStockTake(const QString& sKF, const std::vector<QVariantMap>& lines) {
     for (const QVariantMap& l : lines) {
         const QString code = l.value("编号").toString();

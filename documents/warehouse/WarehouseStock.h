@@ -11,11 +11,14 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace jxc {
 
 class DocGrid;
+class Statement;
 
 // Columns of the transfer grid.
 namespace tbcol {
@@ -70,6 +73,30 @@ void takeOffTransfer(const QString& sFrom, const QString& sTo, const std::vector
 // transaction, so that nothing booked between the read and the set is lost.
 std::vector<std::pair<int, double>> postStockTake(const DocGrid& grd, const QString& sKF,
                                                   const CellNumber& number = {});
+
+// The book stock a stock-take's save reads for a batch, in a line's unit:
+// the batch's stock now, with the gains (counted − book) of the stored
+// stock-take sDanHao on that batch taken back first, as the save of an edit
+// takes them off before it reads (sDanHao empty: a new document). The stored
+// lines are read once, so one reader serves every line of a document.
+class StockTakeBooks {
+public:
+    explicit StockTakeBooks(const QString& sDanHao);
+    ~StockTakeBooks();
+    // nullopt when warehouse sKF holds no such batch. Throws as GetBatchKcShu.
+    std::optional<double> book(const QString& sKF, const QString& sBianHao, const QString& sHuoHao,
+                               const QString& sUnit);
+
+private:
+    struct Gain {
+        QString key;  // warehouse, goods and batch, compared without letter case as stock rows are
+        QString unit;
+        double gain;
+    };
+    std::vector<Gain> gains_;
+    KcPoster units_;
+    std::unique_ptr<Statement> stock_;
+};
 
 // Gives back what a stored stock-take changed: each batch loses the line's
 // gain (counted − book, in loose units), so movements booked on the batch

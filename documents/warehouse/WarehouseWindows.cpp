@@ -139,12 +139,7 @@ void fCHkctb::numberKeyUp(int r) {
     if (!txtMoney->text().isEmpty()) grid_->setText(txtMoney->text());
     // The amounts always follow the cells, so an emptied quantity or price
     // clears them and the stored lines add up to the header's totals.
-    const double q = Val(grid_->textMatrix(r, tbcol::Qty)), in = Val(grid_->textMatrix(r, tbcol::InPrice)),
-                 out = Val(grid_->textMatrix(r, tbcol::OutPrice));
-    const QString f = QStringLiteral("0.00");
-    grid_->setTextMatrix(r, tbcol::InSum, Format(q * in, f));
-    grid_->setTextMatrix(r, tbcol::OutSum, Format(q * out, f));
-    grid_->setTextMatrix(r, tbcol::Diff, Format((out - in) * q, f));
+    model_->lineAmounts(r);
 }
 
 void fCHkctb::SetPrintInfo() {
@@ -192,13 +187,6 @@ fCHkcpd::fCHkcpd(QWidget* parent)
     bold.setPointSizeF(10.5);
     bold.setBold(true);
     for (QLabel* l : {lblRuKuSum, lblChuKuSum, lblMoney}) l->setFont(bold);
-    // A unit chosen for a line: its book stock in that unit.
-    connect(cboDanWei, &QComboBox::textActivated, this, [this](const QString& unit) {
-        if (!model_->bEdit || grid_->col() != pdcol::Unit || unit.isEmpty()) return;
-        grid_->setText(unit);
-        stockTake().BookStockChanged(grid_->row());
-        model_->CeckMoney();
-    });
 }
 
 fCHkcpd::~fCHkcpd() {
@@ -206,11 +194,6 @@ fCHkcpd::~fCHkcpd() {
 }
 
 fCHkcpd* fCHkcpd::instance() { return g_stockTake; }
-
-void fCHkcpd::DoSplash() {
-    WarehouseWindow::DoSplash();
-    stockTake().rememberBookKeys();
-}
 
 fCHkcpd* fCHkcpd::open(QMdiArea* area) {
     fCHkcpd* w = openDocWindow(g_stockTake, [] { return new fCHkcpd; }, area);

@@ -65,9 +65,6 @@ public:
     static std::vector<DocLayoutItem> layoutTable();
 
     fCHkcpdModel& stockTake() { return static_cast<fCHkcpdModel&>(*model_); }
-    // Shows the document under the cursor; its lines keep their stored
-    // book stock while they are edited.
-    void DoSplash() override;
     // What the stock-take pick dialog acts on: this window.
     PickTarget* pickTarget() { return target_.get(); }
 

@@ -101,43 +101,48 @@ void fCHkcpdModel::CalcRow(int r) {
     g.setTextMatrix(r, pdcol::Amount, Format(Val(g.textMatrix(r, pdcol::InPrice)) * diff, QStringLiteral("0.00")));
 }
 
-QString fCHkcpdModel::bookKey(int r) const {
-    return cell(r, pdcol::Code) + QChar(0) + cell(r, pdcol::Batch) + QChar(0) + cell(r, pdcol::Unit);
+StockTakeBooks fCHkcpdModel::books() const {
+    return StockTakeBooks(mode() == DocMode::Editing ? storedDanHao() : QString());
 }
 
-void fCHkcpdModel::rememberBookKeys() {
-    bookKeys_.clear();
-    for (int r = 1; r < grid().rows(); ++r)
-        if (isFilled(r)) bookKeys_.insert(bookKey(r));
-}
-
-void fCHkcpdModel::BookStockChanged(int r) {
+void fCHkcpdModel::takeBookStock(StockTakeBooks& books, int r, bool countFollows) {
     DocGrid& g = grid();
     const QString code = g.textMatrix(r, pdcol::Code);
     const QString batch = g.textMatrix(r, pdcol::Batch);
     if (code.isEmpty() || batch.isEmpty()) return;
-    // A stored line's 盘点前 already counts its own count in the batch's
-    // stock: only a change of batch or unit takes a new one. Lines are known
-    // by batch and unit, not by row, so a row removed or inserted above moves
-    // nothing; what no row names any more is forgotten.
-    std::set<QString> named;
-    for (int i = 1; i < g.rows(); ++i)
-        if (isFilled(i)) named.insert(bookKey(i));
-    std::erase_if(bookKeys_, [&named](const QString& k) { return !named.contains(k); });
-    if (bookKeys_.contains(bookKey(r)) && !g.textMatrix(r, pdcol::Before).isEmpty()) return;
     std::optional<double> book;
     try {
-        book = GetBatchKcShu(roleText(HeaderRole::Warehouse), code, batch, g.textMatrix(r, pdcol::Unit));
+        book = books.book(roleText(HeaderRole::Warehouse), code, batch, g.textMatrix(r, pdcol::Unit));
     } catch (const std::exception&) {
-        return;  // the line check names a goods or batch that is not there
+        return;
     }
     if (!book) return;
     const QString oldBook = g.textMatrix(r, pdcol::Before);
     const QString count = g.textMatrix(r, pdcol::After);
     g.setTextMatrix(r, pdcol::Before, plainNumber(*book));
-    if (count.isEmpty() || Val(count) == Val(oldBook)) g.setTextMatrix(r, pdcol::After, plainNumber(*book));
+    if (countFollows && (count.isEmpty() || Val(count) == Val(oldBook)))
+        g.setTextMatrix(r, pdcol::After, plainNumber(*book));
     CalcRow(r);
-    bookKeys_.insert(bookKey(r));
+}
+
+void fCHkcpdModel::BookStockChanged(int r) {
+    try {
+        StockTakeBooks b = books();
+        takeBookStock(b, r, true);
+    } catch (const std::exception&) {
+        // The line check names what cannot be read.
+    }
+}
+
+void fCHkcpdModel::editStarted() {
+    // The stored count is the operator's figure and stays.
+    try {
+        StockTakeBooks b = books();
+        for (int r = 1; r < grid().rows(); ++r)
+            if (isFilled(r)) takeBookStock(b, r, false);
+    } catch (const std::exception&) {
+    }
+    CeckMoney();
 }
 
 void fCHkcpdModel::fillFromGoods(int r) {
@@ -174,14 +179,20 @@ void fCHkcpdModel::postLines(SaveContext& ctx) {
     // grid takes it once the save has committed (afterCommit) and keeps the
     // preview if anything fails.
     const BookFigures preview = bookFigures(books);
+    bool moved = false;
     for (const auto& [r, book] : books) {
+        moved = moved || plainNumber(cellNumber(r, pdcol::Before)) != plainNumber(book);
         storedBook_[r] = book;
         grid().setTextMatrix(r, pdcol::Before, plainNumber(book));
         CalcRow(r);
     }
-    showSums(lineSums(true));  // an amount beyond the money range fails the save
-    saved_ = bookFigures(books);
     try {
+        showSums(lineSums(true));  // an amount beyond the money range fails the save
+        // An edit stores only what the operator confirmed: a batch booked on
+        // by another copy since 修改 shows its new figures, and the next 确定
+        // stores them.
+        if (moved && !ctx.adding) throw DocStepError({});
+        saved_ = bookFigures(books);
         writeLineRows(ctx);
         const QVariantMap header = headerRow(ctx);
         QStringList sets;
@@ -196,7 +207,7 @@ void fCHkcpdModel::postLines(SaveContext& ctx) {
                        values);
     } catch (...) {
         storedBook_.clear();
-        showBookFigures(preview);
+        if (!moved || ctx.adding) showBookFigures(preview);  // else the new figures stay on show
         throw;
     }
     storedBook_.clear();
@@ -233,7 +244,6 @@ void fCHkcpdModel::showBookFigures(const BookFigures& s) {
 void fCHkcpdModel::afterCommit() {
     showBookFigures(saved_);
     saved_ = {};
-    rememberBookKeys();
 }
 
 void fCHkcpdModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {

@@ -4,16 +4,19 @@
 // with its book stock before the count (盘点前, the stock of THAT batch in
 // the line's unit), the counted quantity, the gain or loss and its value.
 // The save reads each counted batch's stock inside its transaction, stores it
-// as the line's book stock and sets the batch to the count; the book stock in
-// the grid while typing is a preview. An edit or a reversal gives back the
-// stored difference (count − stored book stock), so movements booked after
-// the count stay. One batch may be counted once.
+// as the line's book stock and sets the batch to the count. The grid shows
+// the book stock the save will read: the batch's stock, and while a stored
+// document is edited, with that document's own gains taken back (which the
+// edit's save takes off first). An edit whose batches moved meanwhile shows
+// the new figures and stops once, so that 确定 stores what was shown. An
+// edit or a reversal gives back the stored difference (count − stored book
+// stock), so movements booked after the count stay. One batch may be
+// counted once.
 #include "documents/template/DocModel.h"
 #include "documents/warehouse/WarehouseStock.h"
 
 #include <array>
 #include <map>
-#include <set>
 
 namespace jxc {
 
@@ -28,14 +31,12 @@ public:
     MoneySums lineSums(bool filledOnly) override;
     // The gain or loss of row r and its value, after a key in a number cell.
     void CalcRow(int r);
-    // The unit or the batch of row r changed: 盘点前 becomes the book stock of
-    // that batch in that unit; a count not typed yet follows it. Nothing
-    // happens while the row names the batch and unit its 盘点前 was taken for
-    // (a stored line, or one already looked up).
+    // The unit or the batch of row r changed: 盘点前 becomes the book stock
+    // the save reads for that batch in that unit; a count not typed yet
+    // follows it.
     void BookStockChanged(int r);
-    // The rows' batches and units as they stand are those of their 盘点前
-    // (after a stored document is shown or saved).
-    void rememberBookKeys();
+    // 损益 and 损益金额 of row r.
+    void lineAmounts(int r) override { CalcRow(r); }
 
     static const QString kDuplicateBatch;  // %1, %2: the two rows
 
@@ -48,6 +49,9 @@ protected:
     void takeOffStored(SaveContext& ctx, const StoredDoc& stored) override;
     void completeLine(int row, LineRow& line) const override;
     void afterCommit() override;
+    void unitChanged(int r) override { BookStockChanged(r); }
+    // 修改: every line shows the book stock its save will read.
+    void editStarted() override;
 
 private:
     struct RowTexts {
@@ -60,11 +64,16 @@ private:
         std::array<QString, 3> totals;
         Currency in, out;
     };
-    QString bookKey(int r) const;
     BookFigures bookFigures(const std::vector<std::pair<int, double>>& books) const;
     void showBookFigures(const BookFigures& s);
+    // Row r's 盘点前 := the book stock its save reads (countFollows: a count
+    // equal to the former book stock, or none, becomes the new one). A batch
+    // that cannot be read leaves the row as it is (the line check names it).
+    void takeBookStock(StockTakeBooks& books, int r, bool countFollows);
+    // The reader of the book stock a save reads (this document's own gains
+    // taken back while it is edited).
+    StockTakeBooks books() const;
 
-    std::set<QString> bookKeys_;        // the lines' batches and units their 盘点前 is for
     std::map<int, double> storedBook_;  // row → the book stock the save in progress read
     BookFigures saved_;                 // what the committed save stored
 };

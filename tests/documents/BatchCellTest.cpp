@@ -5,13 +5,12 @@
 #include "documents/purchasing/fCHkctz.h"
 #include "documents/purchasing/fCHkctzModel.h"
 #include "documents/warehouse/WarehouseWindows.h"
-#include "picking/fAddToGrdpd.h"
 #include "tests/documents/BatchDocFixture.h"
+#include "tests/documents/DocWindowArea.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QtTest/QTest>
 #include <functional>
 
@@ -30,10 +29,7 @@ protected:
         area.show();
     }
     void TearDown() override {
-        for (QMdiSubWindow* s : area.subWindowList())
-            if (auto* w = qobject_cast<DocWindow*>(s->widget())) w->model().setMode(DocMode::Browse);
-        area.closeAllSubWindows();
-        if (fAddToGrdpd::instance()) delete fAddToGrdpd::instance();
+        test::closeDocWindows(area);
         BatchDocFixture::TearDown();
     }
 

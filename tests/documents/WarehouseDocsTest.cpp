@@ -249,11 +249,15 @@ TEST_F(WarehouseDocsTest, StockTakeGivesBackOnlyItsDifference) {
     ASSERT_TRUE(rk.SaveDoc(false));
     EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 114);
 
-    // Edit: B2 removed from the count, B1 counted 95 (after the receipt). The
-    // stored −10 and +2 come back first; B1's book stock is then 124.
+    // Edit: the stored −10 and +2 come back first, so 修改 shows B1's book
+    // stock as 114 + 10 = 124 and B2's as 6 − 2 = 4, the stored counts kept.
     m.setMode(DocMode::Editing);
+    EXPECT_EQ(m.cell(1, pdcol::Before) + "/" + m.cell(1, pdcol::Diff), "124/-34");
+    EXPECT_EQ(m.cell(2, pdcol::Before) + "/" + m.cell(2, pdcol::Diff), "4/2");
+    EXPECT_EQ(m.totalText(0), "64.00");  // (124 + 4) × 0.5
+    // B2 removed from the count, B1 counted 95 (after the receipt).
     for (int c = 1; c < pdcol::Count; ++c) m.grid().setTextMatrix(2, c, "");
-    countLine(m, 1, "1101", "粒", "100", "95", "0.5", "B1");
+    m.grid().setTextMatrix(1, pdcol::After, "95");
     ASSERT_TRUE(m.SaveDoc(true));
     EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 95);
     EXPECT_DOUBLE_EQ(stock("01", "1101", "B2"), 4);

@@ -187,7 +187,9 @@ void changeStockTake(bool reverse, std::mt19937& rng) {
         g.setTextMatrix(1, pdcol::After, QString::number(std::max(0, int(Val(g.textMatrix(1, pdcol::After))) +
                                                                           int(rng() % 5) - 2)));
         m.CalcRow(1);
-        ok = m.SaveDoc(true);
+        // A batch another writer booked on since 修改 stops the save once with
+        // its new figures on show; 确定 again stores them.
+        for (int press = 0; press < 5 && !ok; ++press) ok = m.SaveDoc(true);
     }
     const bool gone = g_db->scalar("SELECT count(*) FROM 库存盘点 WHERE 单号 = ?", {number}).toInt() == 0;
     if (!ok && !gone) failed(reverse ? QStringLiteral("reversal") : QStringLiteral("stock-take edit"));
