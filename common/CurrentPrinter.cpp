@@ -1,11 +1,11 @@
 #include "common/CurrentPrinter.h"
 
+#include "platform/Prompter.h"
 #include "platform/RawPrinter.h"
 
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
-#include <stdexcept>
 
 namespace jxc {
 
@@ -39,7 +39,7 @@ bool printerUsable(const QPrinter& printer) {
 void endPrintJob(QPainter& painter, QPrinter& printer) {
     const QString name = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
     const auto failed = [&name](const QString& why) {
-        throw std::runtime_error(
+        throw PrintFailed(
             QStringLiteral("打印机“%1”没有打印：%2。请检查打印机后重新打印。").arg(name, why).toStdString());
     };
     // The preview draws pictures; only a run on the printer itself sends a job.
@@ -54,6 +54,10 @@ void endPrintJob(QPainter& painter, QPrinter& printer) {
     QString why;
     if (!submission.accepted(&why)) failed(why);
     if (!ended) failed(QStringLiteral("打印没有完成"));
+}
+
+void showPrintFailure(const std::exception& e) {
+    prompter().msgBox(QString::fromUtf8(e.what()), Buttons::OK, Icon::Critical);
 }
 
 }  // namespace jxc

@@ -1,5 +1,6 @@
 #include "common/PrintAdapters.h"
 
+#include "common/CurrentPrinter.h"
 #include "data/DocGrid.h"
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
@@ -43,6 +44,8 @@ template <typename Steps>
 void runReport(Steps&& steps) {
     try {
         steps(reportComponent());
+    } catch (const PrintFailed& e) {
+        showPrintFailure(e);  // as a document's print tells it
     } catch (const std::exception& e) {
         ShowErr(e, false);
     } catch (...) {

@@ -30,6 +30,8 @@ namespace jxc {
 namespace {
 
 [[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+// The printer could not take the report.
+[[noreturn]] void printFailed(const QString& message) { throw PrintFailed(message.toStdString()); }
 
 QPageLayout defaultPageLayout() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
@@ -175,7 +177,7 @@ int ReportPrinter::render(QPrinter* printer, const Progress& progress) const {
     const int pageCount = pages->knownPages();
     QPainter p;
     if (!p.begin(printer))
-        fail(QStringLiteral("无法开始打印，请检查打印机是否可用。"));
+        printFailed(QStringLiteral("无法开始打印，请检查打印机是否可用。"));
     // Laid out in millimetres, drawn in the printer's pixels.
     const double dpm = printer->resolution() / 25.4;
     for (int pg = 0; pg < pageCount; ++pg) {
@@ -258,7 +260,7 @@ void ReportPrinter::showPreview() {
 void ReportPrinter::printOut(int copies) {
     // On the printer the print setup chose: a print queue or a PDF file.
     if (!printerUsable(currentPrinter()))
-        fail(QStringLiteral("没有可用的打印机，请先在系统中添加打印机。"));
+        printFailed(QStringLiteral("没有可用的打印机，请先在系统中添加打印机。"));
     BorrowedPrinter borrowed(currentPrinter(), layout_, title_, std::max(1, copies));
     printWithProgress(borrowed.printer());
 }

@@ -13,6 +13,8 @@
 #include "platform/Value.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
 
 namespace jxc {
 
@@ -90,12 +92,23 @@ void openStandingRecordsets() {
     g_rsSystem = openTable("System");
 }
 
-void stampSystemRow() {
+// The stamp is the opening's one write. It waits for other copies' locks
+// only for what is left of one busy wait since the opening began, so that
+// the opening as a whole never waits longer than that.
+void stampSystemRow(const QElapsedTimer& opening) {
     const QDate day = today();
-    g_rsSystem->edit();  // 3021 when the table has no row
-    g_rsSystem->setValue("Month", day.toString(QStringLiteral("yyMM")));
-    g_rsSystem->setValue("Date", day);
-    g_rsSystem->update();
+    const int fullWait = g_db->busyWait();
+    g_db->setBusyWait(int(std::max<qint64>(0, fullWait - opening.elapsed())));
+    try {
+        g_rsSystem->edit();  // 3021 when the table has no row
+        g_rsSystem->setValue("Month", day.toString(QStringLiteral("yyMM")));
+        g_rsSystem->setValue("Date", day);
+        g_rsSystem->update();
+    } catch (...) {
+        g_db->setBusyWait(fullWait);
+        throw;
+    }
+    g_db->setBusyWait(fullWait);
 }
 
 }  // namespace
@@ -103,12 +116,14 @@ void stampSystemRow() {
 bool OpenDataBase() {
     try {
         if (!checkStartDate()) return false;
+        QElapsedTimer opening;
+        opening.start();
         g_ws = Workspace();
         std::shared_ptr<Database> db = openDataFile();
         g_ws.setDatabase(db);
         g_db = db;
         openStandingRecordsets();
-        stampSystemRow();
+        stampSystemRow(opening);
     } catch (const SecondOpenFailed& failed) {
         throw failed.error;
     } catch (const DbError& e) {

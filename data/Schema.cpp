@@ -389,13 +389,19 @@ void addMissingIndexes(Database& db) {
             if (present.isEmpty() || narrower) missing << indexSql(t, i);
         }
     if (missing.isEmpty()) return;
+    // Another copy's write lock is waited for only briefly: the opening must
+    // not spend its busy wait here and then wait again for its own stamp.
+    const int fullWait = db.busyWait();
+    db.setBusyWait(std::min(fullWait, kIndexLockWaitMs));
     try {
         db.execScript(QStringLiteral("BEGIN IMMEDIATE;\n") + missing.join(QString()) + QStringLiteral("COMMIT;\n"));
     } catch (const DbError&) {
         // A file opened read-only or held by another copy keeps its indexes
-        // as they are; only the speed of some look-ups depends on them.
+        // as they are until a later opening; only the speed of some look-ups
+        // depends on them.
         db.rollbackOpenTransaction();
     }
+    db.setBusyWait(fullWait);
 }
 
 void checkStandardFile(Database& db) {

@@ -72,8 +72,10 @@ void createDeliveredRows(Database& db, const QString& adminPasswordHash);
 void createDeliveredFile(const QString& path);
 
 // Adds the plain (not unique) indexes that a file made by an earlier version
-// lacks. A file that cannot be written now (read-only, locked by another
-// copy) is left as it is: the indexes only make look-ups faster.
+// lacks. A file that cannot be written now (read-only, or locked by another
+// copy for longer than kIndexLockWaitMs) is left as it is, to be mended at a
+// later opening: the indexes only make look-ups faster.
+inline constexpr int kIndexLockWaitMs = 250;
 void addMissingIndexes(Database& db);
 
 // Throws DbError 3078 naming the first missing table, or 3265 naming the

@@ -309,6 +309,8 @@ std::optional<QString> NumKeyFilter::pasteText(const QString& text, int from, in
 }
 
 bool NumKeyFilter::paste(QLineEdit& box, const QString& pasted, int from, int length) const {
+    // A read-only box takes nothing, as the line edit itself would not.
+    if (box.isReadOnly()) return false;
     if (from < 0) from = box.cursorPosition(), length = 0;  // no selection
     const std::optional<QString> t = pasteText(box.text(), from, length, pasted);
     if (!t) {

@@ -105,8 +105,9 @@ enum class PasteRule {
 // button) and a drop go through the same filter: the text, without blanks
 // around it and with "。" as ".", is taken whole when every character is one
 // the keys may type and the box's text then passes the rule; otherwise
-// nothing is taken and the program beeps (prompter().beep()). A line edit, or the line edit of
-// an editable combo box, is served.
+// nothing is taken and the program beeps (prompter().beep()). A read-only
+// box takes no paste or drop, silently. A line edit, or the line edit of an
+// editable combo box, is served.
 class NumKeyFilter : public QObject {
 public:
     explicit NumKeyFilter(QObject* parent = nullptr, QString sKeys = {}, PasteRule rule = PasteRule::Number);

@@ -463,14 +463,14 @@ bool Recordset::findFirstText(const QString& field, const QString& text, TextMat
     const int i = fieldIndex(field);
     if (i < 0) throw DbError(err::NoField, QStringLiteral("在此集合中找不到项目 '%1'。").arg(field));
     // The engine compares without case the ASCII letters only: a text with
-    // other letters that have a case is compared here.
+    // other letters that have a case is compared here. So is an empty text,
+    // which every row contains (and a Null field equals), where the engine's
+    // test would pass over the rows whose field is Null.
     const bool engineCompares =
-        keysetSql_.isEmpty() ? false
-                             : fields_[size_t(i)].type == FieldType::Text &&
-                                   (how == TextMatch::Exact || std::all_of(text.begin(), text.end(), [](QChar c) {
-                                        return c.unicode() < 0x80 || (c.toLower() == c && c.toUpper() == c &&
-                                                                      c.toCaseFolded() == c);
-                                    }));
+        !keysetSql_.isEmpty() && !text.isEmpty() && fields_[size_t(i)].type == FieldType::Text &&
+        (how == TextMatch::Exact || std::all_of(text.begin(), text.end(), [](QChar c) {
+             return c.unicode() < 0x80 || (c.toLower() == c && c.toUpper() == c && c.toCaseFolded() == c);
+         }));
     if (!engineCompares) {
         return findFirst([&](const Recordset& r) {
             const QString v = r.text(field);

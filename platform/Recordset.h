@@ -83,7 +83,9 @@ public:
     // first of those it holds, in its own order: a filter in force is kept
     // and no row is read. A read-only result, a field that is not text, or a
     // text with letters the engine cannot compare without case (it folds
-    // ASCII only) is searched row by row. Not found: the current row stays.
+    // ASCII only) is searched row by row, and so is an empty text: a Null
+    // field reads as empty, so every row contains it. Not found: the
+    // current row stays.
     enum class TextMatch { Exact, Equal, Contains };
     bool findFirstText(const QString& field, const QString& text, TextMatch how);
 

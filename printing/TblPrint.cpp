@@ -1,5 +1,6 @@
 #include "printing/TblPrint.h"
 
+#include "common/CurrentPrinter.h"
 #include "common/Draw3D.h"
 #include "platform/Prompter.h"
 #include "printing/Layouts.h"
@@ -83,7 +84,7 @@ void TblPrint::doPrint() {
             finishPrinterOutput();
         } catch (...) {
         }
-        prompter().msgBox(QString::fromUtf8(e.what()), Buttons::OK, Icon::Critical);
+        showPrintFailure(e);
     }
 }
 

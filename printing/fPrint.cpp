@@ -1,5 +1,6 @@
 #include "printing/fPrint.h"
 
+#include "common/CurrentPrinter.h"
 #include "common/Draw3D.h"
 #include "platform/Prompter.h"
 #include "platform/Twips.h"
@@ -302,7 +303,7 @@ void fPrint::printAll() {
             finishPrinterOutput();
         } catch (...) {
         }
-        prompter().msgBox(QString::fromUtf8(e.what()), Buttons::OK, Icon::Critical);
+        showPrintFailure(e);
     }
 }
 

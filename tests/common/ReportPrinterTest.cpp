@@ -124,6 +124,30 @@ TEST_F(PdfReports, NothingToPrintIsSaid) {
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+// A PDF file that cannot be written, or no printer at all: a list and a
+// report tell it as a document's print does, the text alone.
+TEST_F(PdfReports, AFailedPrintIsToldAloneOnEveryPath) {
+    QTreeWidget list;
+    list.setHeaderLabels({"编号", "名称"});
+    new QTreeWidgetItem(&list, QStringList{"A001", "阿莫西林"});
+    const struct {
+        QString file;  // the PDF file the setup chose; empty: no printer
+        QString told;
+    } cases[] = {
+        {dir.file("没有这个文件夹/report.pdf"), "无法开始打印，请检查打印机是否可用。"},
+        {QString(), "没有可用的打印机，请先在系统中添加打印机。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        printer.setOutputFileName(c.file);
+        prompter.clear();
+        PrintLvw(false, &list, "货品名录");
+        PrintTable(false, {"编号", "名称"}, reportCells({"A001", "阿莫西林"}), "货品库存表", 4);
+        EXPECT_EQ(prompter.messages(), QStringList({c.told, c.told}));
+        for (const auto& call : prompter.calls()) EXPECT_EQ(call.icon, Icon::Critical);
+    }
+}
+
 TEST(ReportLayout, TextsWrapOnlyBetweenWholeWords) {
     struct Case {
         const char* text;

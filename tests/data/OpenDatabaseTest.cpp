@@ -13,6 +13,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
@@ -178,6 +179,46 @@ TEST_F(OpenDataBaseTest, AnOlderFileGetsTheIndexesItLacks) {
         EXPECT_TRUE(errorReports().isEmpty());
         releaseConnection();
     }
+}
+
+// Another copy holds a write transaction. The opening waits once, for its
+// stamp, and no longer than one busy wait in all, whether or not the file
+// still lacks the two newer indexes; a file that lacks them gets them at the
+// next opening once it is free.
+TEST_F(OpenDataBaseTest, ALockedFileWaitsOneBusyWaitAndGetsItsIndexesLater) {
+    const int keptDefault = Database::defaultBusyWait();
+    saveSettingText("Options", "BusyWait", "1.5");
+    const auto hasNewerIndexes = [](Database& db) {
+        return !db.indexFields("FCKC", "进货日期").isEmpty() && !db.indexFields("货品名录", "产地").isEmpty();
+    };
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older file" : "current file");
+        releaseConnection();
+        useCopy([&](Database& db) {
+            if (older) db.execScript(R"(DROP INDEX "FCKC.进货日期"; DROP INDEX "货品名录.产地")");
+        });
+        auto other = Database::open(sDataPath, dbPassword1());
+        other->standForAnotherCopy();
+        other->beginTrans();
+        other->execute(R"(UPDATE "AutoNum" SET "入库资料" = 3)");
+
+        ScriptedPrompter p;
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(OpenDataBase());
+        const qint64 waited = timer.elapsed();
+        EXPECT_GE(waited, 1400);
+        EXPECT_LT(waited, 1900) << "two waits: the index step's and the stamp's";
+        EXPECT_EQ(p.messages(), QStringList{"错误号：3260\n数据文件正被其他电脑使用，请稍后再试。"});
+        EXPECT_EQ(hasNewerIndexes(*other), !older) << "nothing is built while the file is held";
+
+        other->rollback();
+        other->close();
+        ASSERT_TRUE(OpenDataBase());
+        EXPECT_TRUE(hasNewerIndexes(*g_db));
+        EXPECT_EQ(g_db->scalar(R"(SELECT "Date" FROM "System")").toString(), "2024-04-15 00:00:00");
+    }
+    Database::setDefaultBusyWait(keptDefault);
 }
 
 TEST_F(OpenDataBaseTest, OpensAFileUnderTheSecondPassword) {

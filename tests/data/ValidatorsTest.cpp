@@ -9,10 +9,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -246,6 +248,47 @@ TEST(NumKeyFilter, APasteIsTakenWholeOrNotAtAll) {
     QApplication::clipboard()->setText("0");
     QTest::keySequence(&number, QKeySequence::Paste);
     EXPECT_EQ(number.text(), "10.5");
+}
+
+// A read-only box (and the read-only line edit of a combo box) takes
+// nothing pasted, dropped or typed, and says nothing; writable again, it
+// takes a paste. (Input methods are off in a read-only box.)
+TEST(NumKeyFilter, AReadOnlyBoxTakesNothing) {
+    test::ScriptedPrompter prompts;
+    QLineEdit number;
+    installNumKeyFilter(&number);
+    QComboBox cbo;
+    cbo.setEditable(true);
+    installNumKeyFilter(&cbo, {}, PasteRule::Keys);
+    const auto drop = [](QLineEdit* e, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at(e->width() - 2, e->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &enter);
+        QDropEvent dropEvent(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &dropEvent);
+    };
+    for (auto [box, edit] : {std::pair<QWidget*, QLineEdit*>{&number, &number}, {&cbo, cbo.lineEdit()}}) {
+        SCOPED_TRACE(box->metaObject()->className());
+        edit->setText("5");
+        edit->setReadOnly(true);
+        QApplication::clipboard()->setText("7");
+        edit->selectAll();
+        QTest::keySequence(box, QKeySequence::Paste);
+        edit->setCursorPosition(1);
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        drop(edit, "8");
+        for (QChar c : QStringLiteral("1。"))
+            typeChar(box, c);
+        EXPECT_EQ(edit->text(), "5");
+
+        edit->setReadOnly(false);
+        edit->selectAll();
+        QTest::keySequence(box, QKeySequence::Paste);
+        EXPECT_EQ(edit->text(), "7");
+    }
+    EXPECT_EQ(prompts.beeps(), 0);
 }
 
 TEST(SmallTests, IsLetterAndFileExists) {

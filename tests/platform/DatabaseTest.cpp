@@ -181,6 +181,24 @@ TEST_F(DatabaseTest, FindFirstTextTakesTheFirstHeldRowInTheCursorsOrder) {
     EXPECT_EQ(snap->text("code"), "G7");
 }
 
+// An empty text is in every row's field and equals a Null one, as the walk
+// over the rows sees them: the search takes the cursor's first row, whose
+// field is Null, on a table cursor as on a read-only result.
+TEST_F(DatabaseTest, FindFirstTextOfAnEmptyTextTakesTheFirstRowNullOrNot) {
+    db->execute("INSERT INTO goods(code,name,price) VALUES('N0',NULL,20)");
+    db->execute("INSERT INTO goods(code,name,price) VALUES('E0','',15)");
+    const QString order = "SELECT * FROM goods ORDER BY price DESC";  // N0 E0 C3 A1 B2
+    using M = Recordset::TextMatch;
+    for (auto type : {Recordset::Type::Dynaset, Recordset::Type::Snapshot})
+        for (M how : {M::Contains, M::Equal, M::Exact}) {
+            SCOPED_TRACE(int(how));
+            auto rs = Recordset::open(db, order, type);
+            rs->moveLast();
+            EXPECT_TRUE(rs->findFirstText("name", "", how));
+            EXPECT_EQ(rs->text("code"), "N0");
+        }
+}
+
 TEST_F(DatabaseTest, AddNewUpdateAndDelete) {
     auto rs = Recordset::open(db, "SELECT * FROM goods WHERE price > ?", Recordset::Type::Dynaset, {0});
     rs->addNew();

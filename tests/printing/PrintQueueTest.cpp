@@ -1,10 +1,11 @@
 // Printing on a real print queue of the test's own: a document's jobs carry
 // its kind and number as title; a queue that refuses jobs, or one deleted
-// after the print setup chose it, is told with the printer's name for the
-// document layouts, the user-defined layout and the lists, and the program
-// goes on.
+// after the print setup chose it, is told with the printer's name, in the
+// same words and alone, for the document layouts, the user-defined layout,
+// the list window and the reports, and the program goes on.
 #include "common/CurrentPrinter.h"
 #include "common/PrintAdapters.h"
+#include "common/fPView.h"
 #include "data/DocGrid.h"
 #include "data/Globals.h"
 #include "data/SettingKeys.h"
@@ -16,6 +17,8 @@
 #include "tests/support/TempDir.h"
 
 #include <QPrinter>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace jxc;
@@ -49,6 +52,7 @@ protected:
         releaseReportComponent();
         colPrintNames.clear();
         colPrintValues.clear();
+        delete fPView::existing();
         cups.reset();
     }
     // The three ways a print reaches the printer.
@@ -59,7 +63,20 @@ protected:
             colPrintValues = QVariantMap{{"进价合计", "3.00"}};
         });
     }
-    void printList() { PrintTable(false, {"编号", "名称"}, reportCells({"A001", "阿莫西林"}), "货品库存表", 4); }
+    void printReport() { PrintTable(false, {"编号", "名称"}, reportCells({"A001", "阿莫西林"}), "货品库存表", 4); }
+    // The list window's 打印 button on a listed row.
+    void printListWindow() {
+        fPView& list = fPView::instance();
+        list.Lvw->clear();
+        list.Lvw->setHeaderLabels({"编号", "名称"});
+        new QTreeWidgetItem(list.Lvw, QStringList{"A001", "阿莫西林"});
+        list.cmdPrint->click();
+    }
+    // Every message told the failure alone, as a print failure is shown.
+    void expectToldAlone(const QString& told, int times) {
+        EXPECT_EQ(prompter.messages(), QStringList(QList<QString>(times, told)));
+        for (const auto& call : prompter.calls()) EXPECT_EQ(call.icon, Icon::Critical);
+    }
 
     test::TempDir dir;
     ScopedSettingsFolder settings{dir.path()};
@@ -77,7 +94,7 @@ protected:
 TEST_F(PrintQueueTest, JobsReachTheQueueUnderTheDocumentsKindAndNumber) {
     printDocumentIn("1");
     printDocumentIn("0");
-    printList();
+    printReport();
     EXPECT_EQ(prompter.count(), 0) << prompter.lastText().toStdString();
     EXPECT_EQ(PrivateCups::jobTitles("jxcdrawer"), QStringList({"货品入库单 RK20261217001", "货品入库单", "货品库存表"}));
     EXPECT_EQ(printer.docName(), "") << "the printer keeps no document's title";
@@ -89,17 +106,17 @@ TEST_F(PrintQueueTest, AQueueThatRefusesJobsIsToldByName) {
     struct Case {
         const char* path;
         std::function<void()> print;
-        QString message;
     } cases[] = {
-        {"document layout", [this] { printDocumentIn("1"); }, told},
-        {"user-defined layout", [this] { printDocumentIn("0"); }, "错误号：5\n" + told},
-        {"list", [this] { printList(); }, "错误号：5\n" + told},
+        {"document layout", [this] { printDocumentIn("1"); }},
+        {"user-defined layout", [this] { printDocumentIn("0"); }},
+        {"list window", [this] { printListWindow(); }},
+        {"report", [this] { printReport(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         prompter.clear();
         c.print();
-        EXPECT_EQ(prompter.messages(), QStringList{c.message});
+        expectToldAlone(told, 1);
     }
     EXPECT_TRUE(PrivateCups::jobTitles("jxcdrawer").isEmpty());
     // Taking jobs again, the queue prints as before: the program went on.
@@ -114,7 +131,8 @@ TEST_F(PrintQueueTest, AQueueDeletedAfterTheSetupChoseItIsToldByName) {
     ASSERT_TRUE(cups->remove("jxcdrawer"));
     const QString told = "打印机“jxcdrawer”没有打印：打印机不存在或已被删除。请检查打印机后重新打印。";
     printDocumentIn("1");
-    printList();
-    EXPECT_EQ(prompter.messages(), QStringList({told, "错误号：5\n" + told}));
+    printListWindow();
+    printReport();
+    expectToldAlone(told, 3);
 }
 #endif
