@@ -1,0 +1,47 @@
+#!/bin/sh
+# Builds the whole project in Debug with the address, undefined-behaviour and
+# leak sanitizers into its own folder and runs every test there. Each
+# sanitizer report goes to a file of its own and is printed at the end.
+# Not part of the tests (.ci/run): the build takes several minutes.
+#
+#   scripts/sanitize.sh [build folder]     (default build-sanitize/)
+#
+# JXC_SANITIZE_JOBS sets the parallel build and test jobs (default: all cores).
+# Ends non-zero when a test fails or any sanitizer report was written.
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${1:-$ROOT/build-sanitize}
+JOBS=${JXC_SANITIZE_JOBS:-$(nproc)}
+FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+# Test discovery runs the test programs at build time, so the build already
+# runs under the sanitizers; its reports go to the terminal.
+ASAN_OPTIONS=detect_leaks=1 cmake --build "$BUILD" -j "$JOBS"
+
+LOGS="$BUILD/sanitizer-logs"
+rm -rf "$LOGS"
+mkdir -p "$LOGS"
+# Every process (tests and the helper programs they start) writes its report
+# to LOGS/<sanitizer>.<pid>; a process without a fault writes nothing.
+# The leak suppressions cover only allocations made wholly inside system
+# libraries (see lsan.supp), never the project's own code.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:log_path=$LOGS/asan"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$LOGS/ubsan"
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
+export QT_QPA_PLATFORM=offscreen
+
+status=0
+ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure || status=$?
+
+reports=$(find "$LOGS" -type f | sort)
+for r in $reports; do
+    echo "==== sanitizer report $(basename "$r")"
+    cat "$r"
+done
+count=$(echo "$reports" | grep -c . || true)
+echo "sanitizer reports: $count (in $LOGS)"
+[ "$count" -eq 0 ] || status=1
+exit "$status"
