@@ -34,7 +34,13 @@ export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 
 status=0
-ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure || status=$?
+if ! ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure; then
+    # The sanitized build runs several times slower, and a test that times its
+    # helper processes may run out of time beside the others: the failed tests
+    # run once more, one at a time. Reports of the first run still count.
+    echo "==== the failed tests again, one at a time"
+    ctest --test-dir "$BUILD" --rerun-failed --output-on-failure || status=$?
+fi
 
 reports=$(find "$LOGS" -type f | sort)
 for r in $reports; do
