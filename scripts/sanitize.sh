@@ -24,22 +24,39 @@ ASAN_OPTIONS=detect_leaks=1 cmake --build "$BUILD" -j "$JOBS"
 LOGS="$BUILD/sanitizer-logs"
 rm -rf "$LOGS"
 mkdir -p "$LOGS"
-# Every process (tests and the helper programs they start) writes its report
-# to LOGS/<sanitizer>.<pid>; a process without a fault writes nothing.
+# Every process (tests and the helper programs they start) writes its address
+# or leak report to LOGS/asan.<pid>; a process without a fault writes nothing.
+# GCC's undefined-behaviour runtime ignores log_path beside the address one and
+# writes to standard error, which ctest keeps for every test: its reports are
+# taken from there (LOGS/ubsan.<n>). An undefined-behaviour report also ends
+# its process, so the test fails.
 # The leak suppressions cover only allocations made wholly inside system
 # libraries (see lsan.supp), never the project's own code.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:log_path=$LOGS/asan"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$LOGS/ubsan"
+export ASAN_OPTIONS="detect_leaks=1:log_path=$LOGS/asan"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 
+# Each "runtime error:" in a test log, with the stack that follows it, becomes
+# one report file.
+ubsan_reports() {
+    awk -v out="$LOGS/ubsan.$1" '
+        /runtime error:/ { n++; keep = 1 }
+        keep && /^[^ 0]/ && !/runtime error:/ && !/: note: / { keep = 0 }
+        keep { print > (out "." n) }' "$BUILD/Testing/Temporary/LastTest.log"
+}
+
 status=0
-if ! ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure; then
+if ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure; then
+    ubsan_reports first
+else
+    ubsan_reports first
     # The sanitized build runs several times slower, and a test that times its
     # helper processes may run out of time beside the others: the failed tests
     # run once more, one at a time. Reports of the first run still count.
     echo "==== the failed tests again, one at a time"
     ctest --test-dir "$BUILD" --rerun-failed --output-on-failure || status=$?
+    ubsan_reports rerun
 fi
 
 reports=$(find "$LOGS" -type f | sort)
