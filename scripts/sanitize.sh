@@ -30,11 +30,10 @@ mkdir -p "$LOGS"
 # writes to standard error, which ctest keeps for every test: its reports are
 # taken from there (LOGS/ubsan.<n>). An undefined-behaviour report also ends
 # its process, so the test fails.
-# The leak suppressions cover only allocations made wholly inside system
-# libraries (see lsan.supp), never the project's own code.
+# No leak is suppressed: the suite leaks nothing, Qt's and the system
+# libraries' own one-off allocations included.
 export ASAN_OPTIONS="detect_leaks=1:log_path=$LOGS/asan"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 
 # Each "runtime error:" in a test log, with the stack that follows it, becomes
