@@ -24,11 +24,15 @@ namespace {
 class BoxWatcher : public QObject {
 public:
     BoxWatcher(QComboBox* box, bool autoFind, Split split, bool chooseOnly)
-        : QObject(box), box_(box), autoFind_(autoFind), split_(split), chooseOnly_(chooseOnly) {}
+        : QObject(box), chooseOnly_(chooseOnly), autoFind_(autoFind), split_(split) {}
     bool chooseOnly_ = false;
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // A box being destroyed is no longer a combo box (it loses the focus
+        // from its QWidget destructor): nothing to do for it.
+        auto* box = qobject_cast<QComboBox*>(watched);
+        if (!box) return false;
         if (e->type() == QEvent::KeyPress && chooseOnly_) {
             const auto* k = static_cast<QKeyEvent*>(e);
             if (!k->text().isEmpty() && k->text().at(0).isPrint()) return true;  // discarded
@@ -37,14 +41,13 @@ protected:
             const int key = static_cast<QKeyEvent*>(e)->key();
             static const int skipped[] = {Qt::Key_Backspace, Qt::Key_Escape, Qt::Key_Space, Qt::Key_Left,
                                           Qt::Key_Up,        Qt::Key_Right,  Qt::Key_Down};
-            if (std::find(std::begin(skipped), std::end(skipped), key) == std::end(skipped)) CboAutoFind(box_);
+            if (std::find(std::begin(skipped), std::end(skipped), key) == std::end(skipped)) CboAutoFind(box);
         }
-        if (e->type() == QEvent::FocusOut && split_ != Split::None) CboSplit(box_, split_ == Split::Name);
+        if (e->type() == QEvent::FocusOut && split_ != Split::None) CboSplit(box, split_ == Split::Name);
         return false;
     }
 
 private:
-    QComboBox* box_;
     bool autoFind_;
     Split split_;
 };

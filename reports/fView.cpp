@@ -410,7 +410,6 @@ void fView::moveSplitterBar(int mouseX) {
 
 bool fView::eventFilter(QObject* watched, QEvent* e) {
     if (watched == imgSplitter) {
-        auto* m = static_cast<QMouseEvent*>(e);
         if (e->type() == QEvent::MouseButtonPress) {
             picSplitter->setGeometry(imgSplitter->x(), imgSplitter->y(), std::max(1, imgSplitter->width() - px(20)),
                                      std::max(1, imgSplitter->height() - px(20)));
@@ -418,7 +417,7 @@ bool fView::eventFilter(QObject* watched, QEvent* e) {
             picSplitter->raise();
             bMoving = true;
         } else if (e->type() == QEvent::MouseMove && bMoving) {
-            moveSplitterBar(int(m->position().x()));
+            moveSplitterBar(int(static_cast<QMouseEvent*>(e)->position().x()));
         } else if (e->type() == QEvent::MouseButtonRelease) {
             double x = tw(picSplitter->x());
             SizeControls(x);

@@ -244,6 +244,7 @@ void fMain::showNavigationView() {
         mdi_->setActiveSubWindow(navWindow_);
         return;
     }
+    forgetNavigationView();
     auto* view = new fDaohang(this);
     auto* sub = new QMdiSubWindow;
     sub->setWidget(view);
@@ -258,13 +259,20 @@ void fMain::showNavigationView() {
     navWindow_ = sub;
     QAction* tick = action(QStringLiteral("mnuDaoHang"));
     tick->setChecked(true);
-    // However the view goes, the tick goes with it (unless a new view took its place).
-    connect(sub, &QObject::destroyed, this, [this, tick, sub] {
-        if (navWindow_ && navWindow_.data() != sub)
-            return;
+    // However the view goes, the tick goes with it. A view that is given up
+    // first is disconnected (forgetNavigationView), so this runs only while
+    // navWindow_ still names the dying view; navWindow_ is not read here, as
+    // the view is already part-destroyed when destroyed() is emitted.
+    connect(sub, &QObject::destroyed, this, [this, tick] {
         navWindow_ = nullptr;
         tick->setChecked(false);
     });
+}
+
+void fMain::forgetNavigationView() {
+    if (navWindow_)
+        disconnect(navWindow_, &QObject::destroyed, this, nullptr);
+    navWindow_ = nullptr;
 }
 
 fDaohang* fMain::navigationView() const {
@@ -274,7 +282,7 @@ fDaohang* fMain::navigationView() const {
 void fMain::toggleNavigationView() {
     if (navigationView()) {
         QMdiSubWindow* sub = navWindow_;
-        navWindow_ = nullptr;
+        forgetNavigationView();
         sub->close();
         action(QStringLiteral("mnuDaoHang"))->setChecked(false);
     } else {
@@ -343,8 +351,8 @@ bool fMain::queryUnload() {
 
 bool fMain::closeOtherWindows() {
     // Document and list windows close before the database they work on;
-    // one that refuses to close keeps the program running.
-    navWindow_ = nullptr;
+    // one that refuses to close keeps the program running. The navigation
+    // view's tick goes when the view does.
     mdi_->closeAllSubWindows();
     for (QMdiSubWindow* sub : mdi_->subWindowList())
         if (sub->isVisible())

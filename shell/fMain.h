@@ -113,6 +113,7 @@ private:
     void offerExitBackup();
     void runHandler(const QString& command, bool ignoreErrors);
     void toggleNavigationView();
+    void forgetNavigationView();  // lets go of the view without waiting for it to close
     void toggleStatusArea();
     void toggleDataView();
     void searchGoods();

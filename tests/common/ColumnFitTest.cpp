@@ -70,7 +70,7 @@ TEST(ColumnFit, ListColumnsFitTheirLongestTextWithinReason) {
     EXPECT_GE(list.columnWidth(3), textWidth(list, "备注") + 6);
 
     // Short texts: 名称 takes the rest of the list's width.
-    list.takeTopLevelItem(1);
+    delete list.takeTopLevelItem(1);
     fitListColumns(&list);
     int sum = 0;
     for (int c = 0; c < 4; ++c) sum += list.columnWidth(c);

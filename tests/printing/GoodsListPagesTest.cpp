@@ -58,10 +58,11 @@ TEST_F(GoodsListPagesTest, LossPageMatchesItsPositionTable) {
         {"壹拾元伍角整", 39, 107, 9}, {"19.00", 144, 105, 9, Right}, {"29.50", 144, 108.5, 9, Right},
         {"10.50", 162, 107, 9, Right}, {"10.50", 183, 107, 9}, {"共:1页；第1页", 176, 115, 9},
     };
+    const std::vector<PrintItem> texts = out.texts();  // outlives the item found in it
     for (const Expect& e : table) {
         SCOPED_TRACE(e.text.toStdString());
         const PrintItem* i = nullptr;
-        for (const PrintItem& t : out.texts()) {
+        for (const PrintItem& t : texts) {
             const double x = e.align == Left ? t.x : e.align == Right ? rightEdge(t) : middle(t);
             if (t.text == e.text && std::abs(x - e.x) < 0.05 && std::abs(t.y - e.y) < 0.05) i = &t;
         }

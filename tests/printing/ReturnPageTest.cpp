@@ -63,7 +63,8 @@ TEST_F(ReturnPageTest, ReturnToSupplierMatchesItsPositionTable) {
     EXPECT_DOUBLE_EQ(title->y, 2);
     // Description lines fitted to 70 mm; maker and approval number cut to 12.
     const PrintItem* second = nullptr;
-    for (const PrintItem& t : out.texts())
+    const std::vector<PrintItem> texts = out.texts();  // outlives `second`
+    for (const PrintItem& t : texts)
         if (t.x == 17 && t.y == 29.2) second = &t;
     ASSERT_TRUE(second);
     EXPECT_TRUE(QString("岚溪制药厂有限责任公司第、国药准字H1234567").startsWith(second->text));

@@ -262,3 +262,27 @@ TEST_F(ReportWindows, SheetSettingsDialogSavesPerTab) {
 }
 
 }  // namespace
+
+// A frame of a window deleted while its condition box holds the focus (as a
+// dialog's frames go when the dialog is deleted): the box loses the focus
+// while it is being destroyed, when it is no longer a combo box, and the
+// leave-splitting must leave it alone (the sanitizer build reports the call
+// on the half-destroyed box otherwise).
+TEST(ConditionBox, AFrameDeletedWhileItsBoxHasTheFocusLeavesTheDyingBoxAlone) {
+    QWidget window;
+    auto* frame = new QGroupBox(&window);
+    QComboBox* box = reports::conditionBox(frame, "cbo", false, reports::Split::Name, nullptr);
+    box->addItems({"01—总库", "02—分库"});
+    box->setCurrentIndex(1);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    // Leaving the box while it lives still splits it.
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(box, &out);
+    EXPECT_EQ(box->currentText(), "分库");
+    delete frame;
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
