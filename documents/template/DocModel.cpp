@@ -307,6 +307,7 @@ void DocModel::DoClear() {
     grid_->setRows(1);
     grid_->setRows(std::max(rows, 2));
     for (int c = 0; c < cfg_.columns.size(); ++c) grid_->setTextMatrix(0, c, cfg_.columns[c].caption);
+    if (onGridCleared) onGridCleared();
     SetFistColNum();
 }
 

@@ -261,6 +261,7 @@ public:
     std::function<QDate()> todayFn;           // default: the program clock
     // After a look-up found goods: its whole and loose units (the unit combo).
     std::function<void(const QStringList& units)> onUnits;
+    std::function<void()> onGridCleared;      // the grid was cleared: restore its saved column widths
 
     // A test hook called at each named step of a save or reversal
     // ("header", "line", "stock", "party", "counter", "commit", "takeoff"):

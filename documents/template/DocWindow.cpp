@@ -309,6 +309,14 @@ void DocWindow::buildControls() {
         Img->hide();
     };
     model_->onGridCheckFailed = [this] { EnterCell(); };
+    // A cleared grid takes the widths the operator saved again, as the sales
+    // window's does; the texts of the next document widen their columns.
+    model_->onGridCleared = [this] {
+        try {
+            LoadColWidth(mfG);
+        } catch (...) {
+        }
+    };
     model_->onUnits = [this](const QStringList& units) {
         cboDanWei->clear();
         cboDanWei->addItems(units);

@@ -5,6 +5,7 @@
 // and a missing listed number told once.
 #include "common/ListRegistry.h"
 #include "data/Hooks.h"
+#include "data/SettingKeys.h"
 #include "documents/issue/FamilyDocMenus.h"
 #include "documents/issue/IssueWindows.h"
 #include "documents/purchasing/fCHcgjh.h"
@@ -13,6 +14,7 @@
 #include "masterdata/DataNavigator.h"
 #include "picking/PickDialogs.h"
 #include "picking/fAddToGrd.h"
+#include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "tests/documents/BatchDocFixture.h"
 
@@ -131,6 +133,31 @@ TEST_F(FamilyWindowsTest, EachWindowOpensRendersAndMatchesItsLayoutTable) {
         EXPECT_EQ(w->model().danHao(), w->Dta->recordset()->text("单号")) << "the stored document is shown";
         w->close();
     }
+}
+
+// 新增 clears the grid, which takes the saved widths again: 规格 saved at
+// 2400 design twips (160 px on the 800 × 600 screen) comes back from a drag,
+// scaled for this screen, and a column saved at 30 twips is hidden.
+TEST_F(FamilyWindowsTest, AClearedGridTakesBackTheSavedWidths) {
+    fCHypsh* w = openWindow<fCHypsh>();
+    ASSERT_TRUE(w);
+    w->show();
+    auto columnOf = [w](const QString& caption) {
+        for (int c = 1; c < w->grid()->cols(); ++c)
+            if (w->grid()->textMatrix(0, c).remove(' ') == caption) return c;
+        return 0;
+    };
+    const int spec = columnOf("规格"), sum = columnOf("售价合计");
+    ASSERT_GT(spec, 0);
+    ASSERT_GT(sum, 0);
+    SaveSetting(kAppName, "SunHao", QString("Col%1").arg(spec), "2400");
+    SaveSetting(kAppName, "SunHao", QString("Col%1").arg(sum), "30");
+    w->mfG->setColumnWidth(spec, 40);
+    w->cmdNew_Click();
+    ASSERT_EQ(w->model().mode(), DocMode::Adding);
+    const double fx = w->screen()->geometry().width() / 800.0;
+    EXPECT_NEAR(w->mfG->columnWidth(spec), 160 * fx, 1.5);
+    EXPECT_TRUE(w->mfG->isColumnHidden(sum) || w->mfG->columnWidth(sum) == 0);
 }
 
 TEST_F(FamilyWindowsTest, ReturnTypeChoosesTheParty) {
