@@ -503,26 +503,21 @@ void DocModel::chooseUnit(int r, const QString& unit) {
     const QString was = grid_->textMatrix(r, cfg_.colUnit);
     if (unit.isEmpty() || unit == was) return;
     grid_->setTextMatrix(r, cfg_.colUnit, unit);
-    // The factor from the unit the prices were for to the chosen one; none
-    // when either is not one of the goods' units or 整散比 is unusable (the
-    // line check and the save name those).
+    // The prices were for the unit the line had: they follow the chosen one
+    // by the ratio the stock counts each unit with, so stored prices and
+    // stock-row prices agree with the quantities. None when the goods or its
+    // 整散比 is unusable (the line check and the save name those).
     double factor = 0;
-    try {
-        Statement st = g_db->prepare(QStringLiteral(
-            "SELECT \"整量单位\", \"散量单位\", \"整散比\" FROM \"货品名录\" WHERE \"编号\" = ?"));
-        st.bind(1, grid_->textMatrix(r, 1));
-        if (st.next()) {
-            const QString whole = st.value(0).toString(), loose = st.value(1).toString();
-            const double ratio = st.value(2).toDouble();
-            if (ratio > 0 && std::isfinite(ratio) && whole != loose) {
-                if (was == loose && unit == whole) factor = ratio;
-                else if (was == whole && unit == loose) factor = 1 / ratio;
-            }
+    if (!was.isEmpty()) {
+        try {
+            const QString code = grid_->textMatrix(r, 1);
+            factor = UnitRatio(code, unit) / UnitRatio(code, was);
+        } catch (const StockError&) {
+        } catch (const std::exception& e) {
+            ShowErr(e, false);
         }
-    } catch (const std::exception& e) {
-        ShowErr(e, false);
     }
-    if (factor > 0) {
+    if (factor > 0 && factor != 1 && std::isfinite(factor)) {
         for (int c : cfg_.unitPriceColumns()) {
             if (c >= grid_->cols() || grid_->textMatrix(r, c).isEmpty()) continue;
             grid_->setTextMatrix(r, c, Format(cellNumber(r, c) * factor, QStringLiteral("0.000")));
