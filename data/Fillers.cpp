@@ -412,6 +412,10 @@ void ShowQuery(const QString& sql, const QString& title, const QVariantList& par
     QGuiApplication::restoreOverrideCursor();
 }
 
+QString missingDocText(const QString& sDanHao) {
+    return QStringLiteral("没有找到单据 '") + sDanHao + QStringLiteral("' ！");
+}
+
 bool FindDanHao(const DocWindowRef& win, const QString& sDanHao, bool warnMissing) {
     QString number = sDanHao;
     if (number.isEmpty()) {
@@ -432,8 +436,7 @@ bool FindDanHao(const DocWindowRef& win, const QString& sDanHao, bool warnMissin
         if (!found) {
             rs->setBookmark(before);
             if (warnMissing)
-                prompter().msgBox(QStringLiteral("没有找到单据 '") + number + QStringLiteral("' ！"), Buttons::OK,
-                                  Icon::Exclamation);
+                prompter().msgBox(missingDocText(number), Buttons::OK, Icon::Exclamation);
         } else {
             win.dta.setCaption(QStringLiteral("已找到'") + number + QLatin1Char('\''));
         }

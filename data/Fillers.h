@@ -91,5 +91,7 @@ struct DocWindowRef {
 // warnMissing, a warning (the list window gives its own). Returns true when
 // found.
 bool FindDanHao(const DocWindowRef& win, const QString& sDanHao, bool warnMissing = true);
+// The warning of a document that is not there: "没有找到单据 'n' ！".
+QString missingDocText(const QString& sDanHao);
 
 }  // namespace jxc

@@ -152,7 +152,7 @@ NumberFault quantityFault(const QString& text, double factor) {
     const NumberFault fault = numberFault(text, factor);
     if (fault != NumberFault::None) return fault;
     // A plain number within the bound: Val reads it in full.
-    return KeptExactly(Val(text) * factor) ? NumberFault::None : NumberFault::TooFine;
+    return KeptExactly(Val(text), factor) ? NumberFault::None : NumberFault::TooFine;
 }
 
 QString tooFineText(int row, const QString& what) {

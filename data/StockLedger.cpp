@@ -413,10 +413,35 @@ void ShowHuoHaoCounts(const HuoHaoCounts& counts) {
                       QStringLiteral("被更改的货品货号记录条数"));
 }
 
-bool KeptExactly(double looseQty) {
-    // The noise allowed is far below a millionth and far above what a
-    // quantity shown to 15 digits and converted by 整散比 carries.
-    return std::fabs(RoundQuantity(looseQty) - looseQty) <= 1e-13 * std::max(1.0, std::fabs(looseQty));
+namespace {
+
+// The step between neighbouring quantities the stock keeps near q: a
+// millionth, or the 15th significant digit where that is coarser (RoundTo
+// first takes a value to 15 significant digits).
+double keptStep(double q) {
+    const double a = std::fabs(q);
+    return a == 0 ? 1e-6 : std::max(1e-6, std::pow(10.0, std::floor(std::log10(a)) - 14));
+}
+
+}  // namespace
+
+bool KeptExactly(double qty, double factor) {
+    const double loose = qty * factor;
+    const double kept = RoundQuantity(loose);
+    if (loose == kept) return true;
+    if (factor == 1 || qty == 0) return false;  // then the product is exact
+    // Both factors are decimals rounded to doubles, and so is their product:
+    // a few units in its last place, and never near the stock's own step.
+    const double off = std::fabs(loose - kept);
+    const double ulp = std::nextafter(std::fabs(loose), HUGE_VAL) - std::fabs(loose);
+    const double noise = std::min(4 * ulp, keptStep(kept) / 4);
+    if (off <= noise) return true;
+    // A quantity in the whole unit as the program shows it, to 15 significant
+    // digits, is off its kept loose figure by up to half that 15th digit
+    // times factor. Taken only where that digit, times factor, is finer than
+    // the stock's own step: then the text stands for one kept figure alone.
+    const double shownStep = std::pow(10.0, std::floor(std::log10(std::fabs(qty))) - 14) * factor;
+    return shownStep < keptStep(kept) && off <= shownStep / 2 + noise;
 }
 
 }  // namespace jxc

@@ -48,10 +48,14 @@ inline constexpr int Set = 3;  // any other value sets as well
 // stays in the books or reaches a cell.
 inline constexpr int kQuantityDecimals = 6;
 inline double RoundQuantity(double q) { return RoundTo(q, kQuantityDecimals); }
-// True when the stock keeps a loose quantity as it is: RoundQuantity moves it
-// by no more than the noise of a double (1/24 盒 shown and read back, times
-// 24, keeps 1 粒; 0.0000004 and 99999.9999999 are not kept).
-bool KeptExactly(double looseQty);
+// True when the stock keeps `qty` (in a unit of `factor` loose units) as it
+// is: qty × factor, as a decimal figure, is the figure RoundQuantity keeps,
+// at every size (0.0000004, 99999.9999999 and 10000000.0000004 are not
+// kept; 10000000.000001 is). Allowed besides: the noise of the double
+// product, and in a whole unit the rounding of the program's own 15-digit
+// form of a kept quantity (1 粒 shown as 0.0416666666666667 盒) where that
+// form can stand for no other kept quantity.
+bool KeptExactly(double qty, double factor = 1);
 
 // The grid layout a new stock row is read from (UpdateKc's iKind).
 inline constexpr int kTransferLayout = 3;  // any other value: the receipt layout

@@ -5,6 +5,7 @@
 #include "data/Globals.h"
 #include "data/PinYin.h"
 #include "data/Schema.h"
+#include "data/StockLedger.h"
 #include "data/Validators.h"
 #include "masterdata/MasterWindows.h"
 #include "masterdata/fZLFenLei.h"
@@ -346,6 +347,11 @@ bool fZLMingLu::checkZhengSanBi() {
         // Below 1 (0, a fraction) a whole unit would hold less than one loose unit.
         message = QStringLiteral("整散比最少为1,即整量单位及散量单位相同！");
         icon = Icon::None;
+    } else if (!KeptExactly(ratio) && !isStoredRatio(ratio)) {
+        // The stock keeps six decimals of the loose unit: with a finer ratio
+        // not even one whole unit could be booked. A data file that holds
+        // one already keeps it.
+        message = QStringLiteral("整散比最多六位小数！");
     }
     if (!message.isEmpty()) {
         prompter().msgBox(message, Buttons::OK, icon);
@@ -359,6 +365,13 @@ bool fZLMingLu::checkZhengSanBi() {
     rs->setValue(QStringLiteral("售价2"), Val(txtChuKuJia2->text()));
     rs->setValue(QStringLiteral("零售价"), Val(txtLingShu->text()));
     return true;
+}
+
+bool fZLMingLu::isStoredRatio(double ratio) {
+    if (mode() != MasterForm::Editing || !g_db) return false;
+    const QVariant stored = g_db->scalar(QStringLiteral("SELECT \"整散比\" FROM \"货品名录\" WHERE \"编号\" = ?"),
+                                         {recordset()->text(QStringLiteral("编号"))});
+    return !stored.isNull() && stored.toDouble() == ratio;
 }
 
 bool fZLMingLu::refuseUsedUnitChange() {

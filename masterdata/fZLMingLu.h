@@ -17,7 +17,8 @@ public:
 
     // The unit-ratio check of every save; on success writes the four prices
     // into the pending record. False (with a message, the focus on the ratio)
-    // when the ratio contradicts the units or is below 1.
+    // when the ratio contradicts the units, is below 1 or has more than six
+    // decimals (a goods edited with such a ratio already stored keeps it).
     bool checkZhengSanBi();
     // Opens the category window as a modal code picker and takes its code.
     void cmdCheckBanHao_Click();
@@ -78,6 +79,8 @@ private:
     // While editing: true (with a message) when the ratio or a unit changed
     // and stock rows or document lines name the goods.
     bool refuseUsedUnitChange();
+    // True while editing a goods item whose stored 整散比 is `ratio`.
+    bool isStoredRatio(double ratio);
 
     qint64 lLastBanHao = 0;
 };

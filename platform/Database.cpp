@@ -622,6 +622,21 @@ void Database::rollbackOpenTransaction() noexcept {
     if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+ReadTransaction::ReadTransaction(Database& db) : db_(db) {
+    own_ = sqlite3_get_autocommit(db_.handle()) != 0;
+    try {
+        // A deferred transaction takes its read lock with its first read.
+        db_.execScript(QStringLiteral("%1SELECT count(*) FROM sqlite_master;").arg(own_ ? "BEGIN; " : ""));
+    } catch (...) {
+        if (own_) db_.rollbackOpenTransaction();
+        throw;
+    }
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (own_) db_.rollbackOpenTransaction();
+}
+
 QStringList Database::tableNames() const {
     QStringList names;
     Statement st(std::const_pointer_cast<Database>(shared_from_this()),

@@ -198,6 +198,23 @@ private:
 QVariant toStored(const QVariant& v, FieldType type);    // throws 3421 when it does not convert
 QVariant fromStored(const QVariant& v, FieldType type);  // Boolean -> bool, Date -> QDateTime
 
+// A read transaction: everything read while it lives comes from one state of
+// the file, since no other copy can write while its read lock is held. The
+// lock is taken at once and let go when it ends, also on the way out of a
+// failure. On a connection already inside a transaction it only makes sure
+// that one holds the lock, and leaves it open.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Database& db_;
+    bool own_ = false;
+};
+
 // The text of a LIKE pattern that matches `text` literally (ESCAPE '\').
 QString likeLiteral(const QString& text);
 

@@ -122,18 +122,6 @@ StepEnd runBackup(Database& destination, Database& source, CopyProgress& progres
 
 CopyStatus statusOf(StepEnd end) { return end == StepEnd::Done ? CopyStatus::Copied : CopyStatus::Cancelled; }
 
-// Ends the read transaction of a snapshot, also on the way out of a failure.
-class ReadTransaction {
-public:
-    explicit ReadTransaction(Database& db) : db_(db) {
-        db_.execScript(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master;"));
-    }
-    ~ReadTransaction() { db_.rollbackOpenTransaction(); }
-
-private:
-    Database& db_;
-};
-
 // Writes the chunks to `out` and lets them go.
 void writeChunks(QFile& out, std::vector<QByteArray>& chunks) {
     for (const QByteArray& chunk : chunks)

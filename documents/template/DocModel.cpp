@@ -1,6 +1,7 @@
 #include "documents/template/DocModel.h"
 
 #include "data/ErrorReporter.h"
+#include "data/Fillers.h"
 #include "data/Globals.h"
 #include "data/GridCheck.h"
 #include "data/Numbering.h"
@@ -346,6 +347,9 @@ void DocModel::StartNew() {
 // ---- Display -----------------------------------------------------------------
 
 StoredDoc DocModel::readStored(Database& db, const QString& sDanHao, const QStringList& lineFields) const {
+    // Header and lines from one state of the file: another copy that voids
+    // or edits the document meanwhile leaves it whole or gone, never halved.
+    const ReadTransaction whole(db);
     StoredDoc doc;
     auto readRows = [&](const QString& sql, auto&& each) {
         Statement st = db.prepare(sql);
@@ -370,6 +374,7 @@ StoredDoc DocModel::readStored(Database& db, const QString& sDanHao, const QStri
     };
     readRows(QStringLiteral("SELECT * FROM %1 WHERE \"单号\" = ?").arg(Database::quoteId(cfg_.headerTable)),
              [&](QVariantMap r) { doc.header = std::move(r); });
+    fault("read");
     if (doc.exists()) {
         QStringList names;
         for (const QString& f : lineFields) names << Database::quoteId(f);
@@ -389,7 +394,11 @@ bool DocModel::ShowStored(const QString& sDanHao) {
         ShowErr(e, false);
         return false;
     }
-    if (!doc.exists()) return false;
+    if (!doc.exists()) {
+        // Voided or deleted by another copy since the window listed it.
+        prompter().msgBox(missingDocText(sDanHao), Buttons::OK, Icon::Exclamation);
+        return false;
+    }
     if (doc.lines.empty()) {
         prompter().msgBox(QStringLiteral("找不到该单货品名录!"), Buttons::OK, Icon::Critical);
         return false;

@@ -264,7 +264,8 @@ public:
     std::function<void()> onGridCleared;      // the grid was cleared: restore its saved column widths
 
     // A test hook called at each named step of a save or reversal
-    // ("header", "line", "stock", "party", "counter", "commit", "takeoff"):
+    // ("header", "line", "stock", "party", "counter", "commit", "takeoff"),
+    // and between the header and the lines of a stored document's read ("read"):
     // an exception thrown from it fails that step.
     static std::function<void(const char* step)>& faultHook();
     void fault(const char* step) const;

@@ -339,6 +339,15 @@ TEST(NumberCell, AQuantityPassesWhenTheStockKeepsItAsTyped) {
         {Format(1.0 / 24, QString()), 24, NumberFault::None},
         {"0.1", 3, NumberFault::None},               {"999999999999", 2, NumberFault::TooLarge},
         {"1e-7", 1, NumberFault::NotNumber},
+        // at every size the stock holds: the seventh decimal is refused
+        {"10000000.0000004", 1, NumberFault::TooFine}, {"4500000.0000004", 1, NumberFault::TooFine},
+        {"10000000.000001", 1, NumberFault::None},     {"-10000000.000001", 1, NumberFault::None},
+        {"999999999.999999", 1, NumberFault::None},    {"999999999999.0001", 1, NumberFault::TooFine},
+        {"99999999999.0001", 1, NumberFault::None},    {"10000000.0000004", 24, NumberFault::TooFine},
+        {"416666.666667", 24, NumberFault::None},      {"416666.6666667", 24, NumberFault::TooFine},
+        // book stock of 10000001 粒 in 盒, as the program shows it
+        {Format(10000001.0 / 24, QString()), 24, NumberFault::None},
+        {"1", 3.3333333, NumberFault::TooFine},        {"3", 3.333333, NumberFault::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(quantityFault(c.text, c.factor), c.fault) << c.text.toStdString() << " x" << c.factor;

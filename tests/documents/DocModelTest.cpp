@@ -187,6 +187,13 @@ TEST_F(DocModelTest, ShowStoredDocument) {
     EXPECT_EQ(prompts.messages(), QStringList({"找不到该单货品名录!"}));
     EXPECT_EQ(shown.danHao(), "");
     EXPECT_EQ(shown.grid().rows(), 11);
+
+    // A document gone since it was listed: told as a missing document.
+    g_db->execute("DELETE FROM 入库资料 WHERE 单号 = ?", {number});
+    prompts.clear();
+    EXPECT_FALSE(shown.ShowStored(number));
+    EXPECT_EQ(prompts.messages(), QStringList({"没有找到单据 '" + number + "' ！"}));
+    EXPECT_EQ(shown.danHao(), "");
 }
 
 TEST_F(DocModelTest, CheckChainStopsAtTheFirstFault) {

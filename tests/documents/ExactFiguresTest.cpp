@@ -84,6 +84,38 @@ TEST_F(ExactFiguresTest, AQuantityTheStockCannotKeepIsRefusedByEveryLineCheck) {
         }
 }
 
+// The six-decimal rule at every size the stock holds: three receipts of
+// 10000000.0000004 粒 once moved the batch by exactly 10000000 each. A
+// seventh decimal is refused in every kind, six are saved, and the batch then
+// equals its documents to the last decimal.
+TEST_F(ExactFiguresTest, ASeventhDecimalIsRefusedAtEverySize) {
+    for (const DocKind& k : kinds())
+        for (const char* qty : {"10000000.0000004", "4500000.0000004", "5000000.0000004", "0.0000004"}) {
+            SCOPED_TRACE(std::string(k.name) + " " + qty);
+            auto m = oneLine(k.name, "粒", qty);
+            const QByteArray before = fileBytes();
+            prompts.clear();
+            EXPECT_FALSE(confirm(*m, k.name));
+            ASSERT_FALSE(prompts.messages().isEmpty());
+            EXPECT_EQ(prompts.messages().first(), QString(k.name) == "stocktake"
+                                                      ? "第 1 行的盘点后数量小数位数过多（折成散量单位后最多六位小数）!"
+                                                      : "第 1 行的数量小数位数过多（折成散量单位后最多六位小数）!");
+            EXPECT_EQ(fileBytes(), before);
+        }
+    for (int i = 0; i < 3; ++i) {
+        auto m = oneLine("receipt", "粒", "10000000.000001");
+        EXPECT_TRUE(confirm(*m, "receipt")) << prompts.messages().join('\n').toStdString();
+    }
+    auto m = oneLine("loss", "粒", "0.000001");
+    EXPECT_TRUE(confirm(*m, "loss")) << prompts.messages().join('\n').toStdString();
+    // 1000 + 3 × 10000000.000001 − 0.000001, figured by hand.
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 30001000.000002);
+    EXPECT_EQ(Format(stock("01", "1101", "B1"), QString()), "30001000.000002");
+    const double documents = 1000 + scalar("SELECT sum(数量) FROM 入库货品 WHERE 货号 = 'B1'").toDouble() -
+                             scalar("SELECT sum(损耗数量) FROM 损耗货品 WHERE 货号 = 'B1'").toDouble();
+    EXPECT_DOUBLE_EQ(documents, 30001000.000002);
+}
+
 // Receipts, sales, a loss, a requisition, a return, a transfer and a
 // stock-take in both units, then an edit and a void: after each the batch
 // holds exactly what its documents say, figured by hand in 粒 (盒 = 24 粒).

@@ -2,14 +2,15 @@
 // file, of a writer killed in the middle of its saves and of a document saved
 // by another copy of the program between two steps of a test:
 //
-//   doc_writer <data file> <documents> <seed> [mixed]
+//   doc_writer <data file> <documents> <seed> [mixed|voids]
 //   doc_writer <data file> loss|stocktake <warehouse> <code> <batch> <loose quantity>
 //
 // The first form saves goods receipts: five lines of goods from the catalogue
 // in their loose unit at the catalogue's prices, into warehouse "01" from
 // "供应商甲". With "mixed" it also counts batches of "01" (stock-takes of one
 // to three lines, some in the whole unit), edits and reverses stored
-// stock-takes and books losses, at random. The second form saves one loss of
+// stock-takes and books losses, at random. With "voids" it reverses
+// (冲销) each receipt right after saving it. The second form saves one loss of
 // the batch, or one stock-take counting it at the quantity. The number of every new document is written to standard output;
 // a failed save ends the program with exit code 2 and its messages on
 // standard error. An edit or a reversal of a stock-take that another writer
@@ -76,7 +77,7 @@ void signAll(DocModel& m) {
         if (b.role == HeaderRole::Signature) m.setText(b.control, sCzyName);
 }
 
-void saveReceipt(const std::vector<Goods>& goods, int seed, std::mt19937& rng) {
+QString saveReceipt(const std::vector<Goods>& goods, int seed, std::mt19937& rng) {
     fCHyprkModel m;
     m.StartNew();
     m.setRoleText(HeaderRole::Party, QStringLiteral("供应商甲"));
@@ -95,6 +96,12 @@ void saveReceipt(const std::vector<Goods>& goods, int seed, std::mt19937& rng) {
     }
     if (!m.SaveDoc(false)) failed(QStringLiteral("receipt"));
     printNumber(m.danHao());
+    return m.danHao();
+}
+
+void reverseReceipt(const QString& number) {
+    fCHyprkModel m;
+    if (!m.ShowStored(number) || !m.Reverse()) failed(QStringLiteral("receipt reversal"));
 }
 
 void saveLoss(const QString& kf, const QString& code, const QString& batch, double qty) {
@@ -219,7 +226,7 @@ int main(int argc, char** argv) {
     const bool one = args.size() == 7 && (args[2] == QLatin1String("loss") || args[2] == QLatin1String("stocktake"));
     if (args.size() < 4 || (args.size() > 5 && !one)) {
         std::fprintf(stderr,
-                     "usage: doc_writer <data file> <documents> <seed> [mixed]\n"
+                     "usage: doc_writer <data file> <documents> <seed> [mixed|voids]\n"
                      "       doc_writer <data file> loss|stocktake <warehouse> <code> <batch> <loose quantity>\n");
         return 1;
     }
@@ -263,9 +270,11 @@ int main(int argc, char** argv) {
         const int count = args[2].toInt();
         const int seed = args[3].toInt();
         const bool mixed = args.size() == 5 && args[4] == QLatin1String("mixed");
+        const bool voids = args.size() == 5 && args[4] == QLatin1String("voids");
         std::mt19937 rng{static_cast<unsigned>(seed)};
         for (int i = 0; i < count; ++i) {
             if (mixed) saveMixed(goods, seed, rng);
+            else if (voids) reverseReceipt(saveReceipt(goods, seed, rng));
             else saveReceipt(goods, seed, rng);
         }
         releaseConnection();

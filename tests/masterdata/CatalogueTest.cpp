@@ -123,9 +123,15 @@ TEST_F(CatalogueTest, DuplicateNameIsRefusedAndTheNewItemStaysPending) {
     EXPECT_EQ(count("货品名录"), 2);
 }
 
+// The ratio must also be one the stock can count with: six decimals at most,
+// or one whole unit could never be booked.
 TEST_F(CatalogueTest, UnitRatioMustAgreeWithTheUnitsAndBeAtLeastOne) {
     addGoods("0101001", QStringLiteral("甲片"));
+    addGoods("0101002", QStringLiteral("乙片"), 3.3333333);  // from an older data file
     fZLMingLu w;
+    activate(w);
+    ASSERT_TRUE(w.FindBanHao("0101001"));
+    const QString sixDecimals = QStringLiteral("整散比最多六位小数！");
     const QString one = QStringLiteral("整散比为1时，其整量单位及散量单位应相同！");
     const QString notOne = QStringLiteral("整散比不是1时，其整量单位及散量单位应不同！");
     const QString atLeastOne = QStringLiteral("整散比最少为1,即整量单位及散量单位相同！");
@@ -145,6 +151,11 @@ TEST_F(CatalogueTest, UnitRatioMustAgreeWithTheUnitsAndBeAtLeastOne) {
         {"", "盒", "粒", atLeastOne, Icon::None},  // empty while editing counts as 0
         {"1", "瓶", "瓶", {}, 0},
         {"12", "盒", "片", {}, 0},
+        {"3.3333333", "盒", "粒", sixDecimals, Icon::Exclamation},
+        {"1.0000001", "盒", "粒", sixDecimals, Icon::Exclamation},
+        {"2.5", "盒", "粒", {}, 0},
+        {"3.333333", "盒", "粒", {}, 0},
+        {"3.3333330", "盒", "粒", {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ratio) + " " + c.whole + "/" + c.loose);
@@ -167,6 +178,7 @@ TEST_F(CatalogueTest, UnitRatioMustAgreeWithTheUnitsAndBeAtLeastOne) {
         EXPECT_EQ(p.lastText(), c.message);
         EXPECT_EQ(p.last().icon, c.icon);
         EXPECT_EQ(w.mode(), MasterForm::Editing);
+        EXPECT_EQ(QApplication::focusWidget(), w.txtZhengSanBi);
         // Ends the edit with a ratio that agrees with the units.
         w.txtZhengSanBi->setText(QStringLiteral("10"));
         w.cboZhengLiang->setEditText(QStringLiteral("盒"));
@@ -174,6 +186,18 @@ TEST_F(CatalogueTest, UnitRatioMustAgreeWithTheUnitsAndBeAtLeastOne) {
         w.cmdEdit->click();
         ASSERT_EQ(w.mode(), MasterForm::Browse);
     }
+
+    // A finer ratio already in the data file stays as it is, and the goods
+    // can still be edited.
+    ASSERT_TRUE(w.FindBanHao("0101002"));
+    p.clear();
+    w.cmdEdit->click();
+    w.txtMingCheng->setText(QStringLiteral("乙片二"));
+    w.cmdEdit->click();
+    EXPECT_EQ(p.count(), 0) << p.lastText().toStdString();
+    EXPECT_EQ(w.mode(), MasterForm::Browse);
+    EXPECT_EQ(goodsField("0101002", "名称").toString(), QStringLiteral("乙片二"));
+    EXPECT_EQ(goodsField("0101002", "整散比").toDouble(), 3.3333333);
 }
 
 // Goods named by stock rows or document lines: deleting them is refused, and

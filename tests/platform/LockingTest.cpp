@@ -193,3 +193,36 @@ TEST_F(LockingTest, SeveralProcessesSaveWithoutLosingAnything) {
 }
 
 }  // namespace
+
+// A read transaction keeps other copies' writes out while it lives, ends
+// with its scope (also when its lock could not be had), and inside a write
+// transaction leaves that one to its owner.
+TEST_F(LockingTest, AReadTransactionHoldsWritersOffUntilItEnds) {
+    auto other = otherCopy(100);
+    {
+        const ReadTransaction reading(*db);
+        other->beginTrans();
+        other->execute("UPDATE counter SET n = 1");
+        EXPECT_EQ(errorOf([&] { other->commitTrans(); }), 3260);
+        other->rollback();
+        EXPECT_EQ(db->scalar("SELECT n FROM counter").toInt(), 0);
+    }
+    EXPECT_EQ(Database::heldLocks(), "");
+    other->beginTrans();
+    other->execute("UPDATE counter SET n = 2");
+    other->commitTrans();
+
+    // Another copy about to commit: the lock is not had; nothing stays open.
+    other->execScript("BEGIN EXCLUSIVE");
+    db->setBusyWait(100);
+    EXPECT_EQ(errorOf([&] { const ReadTransaction reading(*db); }), 3260);
+    EXPECT_EQ(Database::heldLocks(), "");
+    other->rollbackOpenTransaction();
+
+    db->beginTrans();
+    db->execute("UPDATE counter SET n = 3");
+    { const ReadTransaction reading(*db); }
+    EXPECT_EQ(db->transactionDepth(), 1);
+    db->commitTrans();
+    EXPECT_EQ(db->scalar("SELECT n FROM counter").toInt(), 3);
+}
