@@ -429,7 +429,7 @@ bool KeptExactly(double qty, double factor) {
     const double loose = qty * factor;
     const double kept = RoundQuantity(loose);
     if (loose == kept) return true;
-    if (factor == 1 || qty == 0) return false;  // then the product is exact
+    if (factor == 1 || qty == 0) return false;  // qty is the loose figure itself
     // Both factors are decimals rounded to doubles, and so is their product:
     // a few units in its last place, and never near the stock's own step.
     const double off = std::fabs(loose - kept);

@@ -6,6 +6,7 @@
 #include "tests/documents/DocFixture.h"
 
 #include <QProcess>
+#include <cstdio>
 
 using namespace jxc;
 using jxc::test::DocFixture;
