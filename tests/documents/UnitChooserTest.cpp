@@ -189,9 +189,10 @@ TEST_F(UnitChooserTest, PricesFollowTheChosenUnitIntoTheStoredDocument) {
 // not typed yet follows); a count of 1 盒 loses 12.00, and the batch keeps 24 粒.
 TEST_F(UnitChooserTest, StockTakeLineCountedInTheWholeUnit) {
     fCHkcpd* w = newCountOf("P", 48);
-    walkTo(*w, pdcol::Unit);  // leaving the batch cell reads its book stock
+    QTest::keyClick(w->txtGuiGe, Qt::Key_Return);  // leaving the batch cell reads its book stock
     EXPECT_EQ(rowCells(*w, {pdcol::Unit, pdcol::Before, pdcol::After, pdcol::InPrice}), "粒/48/48/0.500");
     EXPECT_EQ(totalLabels(*w), "24.00/24.00/0.00") << "the totals follow the book stock read";
+    w->grid()->setCol(pdcol::Unit);  // a click on the unit
     QTest::keyClick(w->cboDanWei, Qt::Key_Up);
     EXPECT_EQ(rowCells(*w, {pdcol::Unit, pdcol::Before, pdcol::After, pdcol::Diff, pdcol::InPrice, pdcol::Amount}),
               "盒/2/2/0/12.000/0.00");
@@ -247,7 +248,7 @@ TEST_F(UnitChooserTest, StockTakeEditWithAnAddedLineTotalsItsBookStock) {
     lookUpCode(*w, "1101", 2);
     walkTo(*w, pdcol::Batch);
     typeInCell(*w, "Q");
-    walkTo(*w, pdcol::After);  // leaving the batch cell reads its book stock
+    QTest::keyClick(w->txtGuiGe, Qt::Key_Return);  // leaving the batch cell reads its book stock
     EXPECT_EQ(w->grid()->textMatrix(2, pdcol::Before) + "/" + w->grid()->textMatrix(2, pdcol::After), "48/48");
     EXPECT_EQ(totalLabels(*w), "33.50/104.00/70.50");  // 9.50 + 24, 80 + 24
     confirm(*w, DocCommand::Edit);
