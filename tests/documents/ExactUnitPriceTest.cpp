@@ -262,3 +262,28 @@ TEST_F(ExactUnitPriceTest, ATypedPriceComesBackThroughTheOtherUnit) {
         w->model().setMode(DocMode::Browse);
     }
 }
+
+// A pick dialog writes a line's prices rounded, then looks the code up: a
+// price still showing the catalogue's figure in the line's unit converts
+// from the catalogue's exact figure; one the operator changed in the dialog
+// converts from what it shows.
+TEST_F(ExactUnitPriceTest, APickedLineConvertsFromTheCataloguePriceItShows) {
+    BatchDocModel m(lossConfig());
+    m.StartNew();
+    DocGrid& g = m.grid();
+    g.setRow(1);
+    g.setTextMatrix(1, 4, "片");
+    g.setTextMatrix(1, 6, "0.012");  // 0.0123 as the dialog shows it
+    g.setTextMatrix(1, 7, "0.015");  // the operator's figure in the dialog
+    ASSERT_TRUE(m.FindYaoPingZiLiao("编号", "1103"));
+    m.chooseUnit(1, "瓶");
+    EXPECT_EQ(g.textMatrix(1, 6) + "/" + g.textMatrix(1, 7), "1.230/1.500");
+    m.chooseUnit(1, "片");
+    EXPECT_EQ(g.textMatrix(1, 6) + "/" + g.textMatrix(1, 7), "0.012/0.015");
+
+    // A row inserted above (the row menu) takes the line's exact figures along.
+    g.addItem(QString(), 1);
+    m.SetFistColNum();
+    m.chooseUnit(2, "瓶");
+    EXPECT_EQ(g.textMatrix(2, 6) + "/" + g.textMatrix(2, 7), "1.230/1.500");
+}
