@@ -30,8 +30,8 @@ void BatchDocModel::fillFromGoods(int r) {
     // Catalogue prices are per loose unit and are taken as they stand, with
     // three decimals like every unit price of the grid.
     setIfEmpty(cfg_.colUnit, g_rsYP->text(QStringLiteral("散量单位")));
-    lookUpPrice(r, cfg_.colInPrice, g_rsYP->number(QStringLiteral("进价")));
-    lookUpPrice(r, cfg_.colOutPrice, g_rsYP->number(QStringLiteral("售价")));
+    lookUpPrice(r, cfg_.colInPrice, g_rsYP->number(QStringLiteral("进价")), false);
+    lookUpPrice(r, cfg_.colOutPrice, g_rsYP->number(QStringLiteral("售价")), false);
     lineAmounts(r);
 }
 

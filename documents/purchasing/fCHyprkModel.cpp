@@ -110,11 +110,11 @@ void fCHyprkModel::fillFromGoods(int r) {
     };
     setIfValue(rk::Origin, "产地");
     setIfEmpty(rk::Unit, yp.text(QStringLiteral("整量单位")));
-    lookUpPrice(r, rk::InPrice, yp.number(QStringLiteral("进价")));
+    lookUpPrice(r, rk::InPrice, yp.number(QStringLiteral("进价")), true);
     g.setTextMatrix(r, rk::Amount, Format(cellNumber(r, rk::InPrice) * cellNumber(r, rk::Qty), QString()));
-    lookUpPrice(r, rk::OutPrice, yp.number(QStringLiteral("售价")));
-    lookUpPrice(r, rk::OutPrice2, yp.number(QStringLiteral("售价2")));
-    lookUpPrice(r, rk::Retail, yp.number(QStringLiteral("零售价")));
+    lookUpPrice(r, rk::OutPrice, yp.number(QStringLiteral("售价")), true);
+    lookUpPrice(r, rk::OutPrice2, yp.number(QStringLiteral("售价2")), true);
+    lookUpPrice(r, rk::Retail, yp.number(QStringLiteral("零售价")), true);
     setIfValue(rk::Approval, "批文");
     setIfValue(rk::Maker, "生产企业");
     const QString code = yp.text(QStringLiteral("编号"));

@@ -485,18 +485,19 @@ void DocModel::fillFromGoods(int r) {
         if (c >= 0 && grid_->textMatrix(r, c).isEmpty()) grid_->setTextMatrix(r, c, t);
     };
     setIfEmpty(cfg_.colUnit, g_rsYP->text(QStringLiteral("整量单位")));
-    lookUpPrice(r, cfg_.colInPrice, g_rsYP->number(QStringLiteral("进价")));
-    lookUpPrice(r, cfg_.colOutPrice, g_rsYP->number(QStringLiteral("售价")));
+    lookUpPrice(r, cfg_.colInPrice, g_rsYP->number(QStringLiteral("进价")), true);
+    lookUpPrice(r, cfg_.colOutPrice, g_rsYP->number(QStringLiteral("售价")), true);
     lineAmounts(r);
 }
 
-void DocModel::lookUpPrice(int r, int c, double loosePrice) {
+void DocModel::lookUpPrice(int r, int c, double loosePrice, bool fillWhole) {
     if (c <= 0 || c >= grid_->cols()) return;
+    const double ratio = g_rsYP->number(QStringLiteral("整散比"));
+    const QString p3 = QStringLiteral("0.000");
+    if (grid_->textMatrix(r, c).isEmpty()) grid_->setTextMatrix(r, c, Format(fillWhole ? loosePrice * ratio : loosePrice, p3));
     const QString unit = grid_->textMatrix(r, cfg_.colUnit);
-    const double exact =
-        unit == g_rsYP->text(QStringLiteral("整量单位")) ? loosePrice * g_rsYP->number(QStringLiteral("整散比")) : loosePrice;
-    const QString shown = Format(exact, QStringLiteral("0.000"));
-    if (grid_->textMatrix(r, c).isEmpty()) grid_->setTextMatrix(r, c, shown);
+    const double exact = unit == g_rsYP->text(QStringLiteral("整量单位")) ? loosePrice * ratio : loosePrice;
+    const QString shown = Format(exact, p3);
     if (grid_->textMatrix(r, c) == shown) exact_[{r, c}] = Shown{grid_->textMatrix(r, 1), shown, exact, unit};
 }
 

@@ -301,11 +301,11 @@ protected:
     // Fields of line row `row` beyond the column table (computed amounts).
     virtual void completeLine(int row, LineRow& line) const {}
     // A look-up's price for cell (r, c) from the catalogue's price per loose
-    // unit of the goods g_rsYP stands on, in the line's unit (times 整散比
-    // for the whole unit): an empty cell shows it "0.000"; a cell that shows
-    // that figure (a pick dialog wrote it) keeps it. Either way the unit
-    // chooser converts from the unrounded figure.
-    void lookUpPrice(int r, int c, double loosePrice);
+    // unit of the goods g_rsYP stands on: an empty cell shows it "0.000",
+    // per the whole unit (times 整散比) when fillWhole. While the cell shows
+    // the catalogue's figure in the line's unit (the look-up's, or a pick
+    // dialog's), the unit chooser converts from that figure unrounded.
+    void lookUpPrice(int r, int c, double loosePrice, bool fillWhole);
     // After a save failed and its messages were shown (nothing was stored).
     virtual void afterFailure() {}
     // Fills row r from the goods g_rsYP stands on, after 编号, 名称 and 规格

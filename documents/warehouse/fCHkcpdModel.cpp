@@ -157,7 +157,7 @@ void fCHkcpdModel::fillFromGoods(int r) {
     DocGrid& g = grid();
     if (g.textMatrix(r, pdcol::Unit).isEmpty()) g.setTextMatrix(r, pdcol::Unit, g_rsYP->text(QStringLiteral("散量单位")));
     if (Val(g.textMatrix(r, pdcol::InPrice)) == 0) g.setTextMatrix(r, pdcol::InPrice, {});
-    lookUpPrice(r, pdcol::InPrice, g_rsYP->number(QStringLiteral("进价")));
+    lookUpPrice(r, pdcol::InPrice, g_rsYP->number(QStringLiteral("进价")), false);
     // The book stock is that of the line's batch; without a batch it waits
     // for the batch number (BookStockChanged).
     if (g.textMatrix(r, pdcol::Before).isEmpty()) BookStockChanged(r);
