@@ -494,7 +494,8 @@ void DocModel::lookUpPrice(int r, int c, double loosePrice, bool fillWhole) {
     if (c <= 0 || c >= grid_->cols()) return;
     const double ratio = g_rsYP->number(QStringLiteral("整散比"));
     const QString p3 = QStringLiteral("0.000");
-    if (grid_->textMatrix(r, c).isEmpty()) grid_->setTextMatrix(r, c, Format(fillWhole ? loosePrice * ratio : loosePrice, p3));
+    if (grid_->textMatrix(r, c).isEmpty())
+        grid_->setTextMatrix(r, c, Format(fillWhole ? loosePrice * ratio : loosePrice, p3));
     const QString unit = grid_->textMatrix(r, cfg_.colUnit);
     const double exact = unit == g_rsYP->text(QStringLiteral("整量单位")) ? loosePrice * ratio : loosePrice;
     const QString shown = Format(exact, p3);
@@ -530,8 +531,8 @@ void DocModel::chooseUnit(int r, const QString& unit) {
             ShowErr(e, false);
         }
     }
-    const double factor = toRatio / wasRatio;
-    if (wasRatio > 0 && factor > 0 && factor != 1 && std::isfinite(factor)) {
+    const double factor = wasRatio > 0 ? toRatio / wasRatio : 0;
+    if (factor > 0 && factor != 1 && std::isfinite(factor)) {
         for (int c : cfg_.unitPriceColumns()) {
             const QString t = c < grid_->cols() ? grid_->textMatrix(r, c) : QString();
             if (t.isEmpty()) continue;

@@ -149,7 +149,8 @@ TEST_F(ExactUnitPriceTest, UnitChangesComeBackToTheLookedUpPricesAndSaveTheShown
             ASSERT_TRUE(w);
             w->activateWindow();
             w->cmdNew_Click();
-            for (auto it = win.boxes.begin(); it != win.boxes.end(); ++it) w->model().setText(it.key(), it.value().toString());
+            for (auto it = win.boxes.begin(); it != win.boxes.end(); ++it)
+                w->model().setText(it.key(), it.value().toString());
             if (!win.party.isEmpty()) w->partyBox->setEditText(win.party);
             const DocConfig& cfg = w->config();
             const auto shown = [&] { return rowCells(*w, {cfg.colUnit, cfg.colInPrice, cfg.colOutPrice}); };
@@ -188,7 +189,9 @@ TEST_F(ExactUnitPriceTest, UnitChangesComeBackToTheLookedUpPricesAndSaveTheShown
                                   {w->model().danHao()})),
                       header.toStdString());
             // A stock row the line makes keeps its prices per loose unit.
-            const QStringList made = receipt ? QStringList{"01", "R1"} : name == "transfer" ? QStringList{"02", "B1"} : QStringList{};
+            const QStringList made = receipt              ? QStringList{"01", "R1"}
+                                     : name == "transfer" ? QStringList{"02", "B1"}
+                                                          : QStringList{};
             if (!made.isEmpty()) {
                 EXPECT_EQ(stockField(made[0], g.code, made[1]).toDouble(), g.looseQty);
                 EXPECT_NEAR(stockField(made[0], g.code, made[1], "进价").toDouble(), g.stockIn, 1e-15);
