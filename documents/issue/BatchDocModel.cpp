@@ -29,10 +29,9 @@ void BatchDocModel::fillFromGoods(int r) {
     };
     // Catalogue prices are per loose unit and are taken as they stand, with
     // three decimals like every unit price of the grid.
-    const QString p3 = QStringLiteral("0.000");
     setIfEmpty(cfg_.colUnit, g_rsYP->text(QStringLiteral("散量单位")));
-    setIfEmpty(cfg_.colInPrice, Format(g_rsYP->number(QStringLiteral("进价")), p3));
-    setIfEmpty(cfg_.colOutPrice, Format(g_rsYP->number(QStringLiteral("售价")), p3));
+    lookUpPrice(r, cfg_.colInPrice, g_rsYP->number(QStringLiteral("进价")), false);
+    lookUpPrice(r, cfg_.colOutPrice, g_rsYP->number(QStringLiteral("售价")), false);
     lineAmounts(r);
 }
 

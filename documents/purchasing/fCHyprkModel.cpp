@@ -101,7 +101,6 @@ bool fCHyprkModel::checkChain() {
 void fCHyprkModel::fillFromGoods(int r) {
     DocGrid& g = grid();
     const Recordset& yp = *g_rsYP;
-    const double ratio = yp.number(QStringLiteral("整散比"));
     auto setIfEmpty = [&](int c, const QString& t) {
         if (g.textMatrix(r, c).isEmpty()) g.setTextMatrix(r, c, t);
     };
@@ -109,14 +108,13 @@ void fCHyprkModel::fillFromGoods(int r) {
         const QVariant v = yp.value(QString::fromUtf8(name));
         if (!v.isNull()) g.setTextMatrix(r, c, v.toString());
     };
-    const QString p3 = QStringLiteral("0.000");
     setIfValue(rk::Origin, "产地");
     setIfEmpty(rk::Unit, yp.text(QStringLiteral("整量单位")));
-    setIfEmpty(rk::InPrice, Format(yp.number(QStringLiteral("进价")) * ratio, p3));
+    lookUpPrice(r, rk::InPrice, yp.number(QStringLiteral("进价")), true);
     g.setTextMatrix(r, rk::Amount, Format(cellNumber(r, rk::InPrice) * cellNumber(r, rk::Qty), QString()));
-    setIfEmpty(rk::OutPrice, Format(yp.number(QStringLiteral("售价")) * ratio, p3));
-    setIfEmpty(rk::OutPrice2, Format(yp.number(QStringLiteral("售价2")) * ratio, p3));
-    setIfEmpty(rk::Retail, Format(yp.number(QStringLiteral("零售价")) * ratio, p3));
+    lookUpPrice(r, rk::OutPrice, yp.number(QStringLiteral("售价")), true);
+    lookUpPrice(r, rk::OutPrice2, yp.number(QStringLiteral("售价2")), true);
+    lookUpPrice(r, rk::Retail, yp.number(QStringLiteral("零售价")), true);
     setIfValue(rk::Approval, "批文");
     setIfValue(rk::Maker, "生产企业");
     const QString code = yp.text(QStringLiteral("编号"));

@@ -304,6 +304,7 @@ void DocModel::ClearForm() {
 
 void DocModel::DoClear() {
     shown_.clear();
+    exact_.clear();
     const int rows = grid_->rows();
     grid_->setRows(1);
     grid_->setRows(std::max(rows, 2));
@@ -313,19 +314,21 @@ void DocModel::DoClear() {
 }
 
 void DocModel::followMovedLines() {
-    if (shown_.empty()) return;
     // Column 0 still holds the number a line had before a row was inserted
     // or removed above it: its kept values go with it. A new row has no
     // number and keeps nothing; a removed line's values are dropped.
-    std::map<std::pair<int, int>, Shown> moved;
-    for (int r = 1; r < grid_->rows(); ++r) {
-        bool ok = false;
-        const int was = grid_->textMatrix(r, 0).toInt(&ok);
-        if (!ok) continue;
-        for (auto it = shown_.lower_bound({was, 0}); it != shown_.end() && it->first.first == was; ++it)
-            moved.emplace(std::pair{r, it->first.second}, it->second);
+    for (auto* kept : {&shown_, &exact_}) {
+        if (kept->empty()) continue;
+        std::map<std::pair<int, int>, Shown> moved;
+        for (int r = 1; r < grid_->rows(); ++r) {
+            bool ok = false;
+            const int was = grid_->textMatrix(r, 0).toInt(&ok);
+            if (!ok) continue;
+            for (auto it = kept->lower_bound({was, 0}); it != kept->end() && it->first.first == was; ++it)
+                moved.emplace(std::pair{r, it->first.second}, it->second);
+        }
+        *kept = std::move(moved);
     }
-    shown_ = std::move(moved);
 }
 
 void DocModel::SetFistColNum() {
@@ -487,15 +490,25 @@ bool DocModel::FindYaoPingZiLiao(const QString& sField, const QString& sTxt) {
 }
 
 void DocModel::fillFromGoods(int r) {
-    const double ratio = g_rsYP->number(QStringLiteral("整散比"));
     auto setIfEmpty = [&](int c, const QString& t) {
         if (c >= 0 && grid_->textMatrix(r, c).isEmpty()) grid_->setTextMatrix(r, c, t);
     };
-    const QString p3 = QStringLiteral("0.000");
     setIfEmpty(cfg_.colUnit, g_rsYP->text(QStringLiteral("整量单位")));
-    setIfEmpty(cfg_.colInPrice, Format(ratio * g_rsYP->number(QStringLiteral("进价")), p3));
-    setIfEmpty(cfg_.colOutPrice, Format(ratio * g_rsYP->number(QStringLiteral("售价")), p3));
+    lookUpPrice(r, cfg_.colInPrice, g_rsYP->number(QStringLiteral("进价")), true);
+    lookUpPrice(r, cfg_.colOutPrice, g_rsYP->number(QStringLiteral("售价")), true);
     lineAmounts(r);
+}
+
+void DocModel::lookUpPrice(int r, int c, double loosePrice, bool fillWhole) {
+    if (c <= 0 || c >= grid_->cols()) return;
+    const double ratio = g_rsYP->number(QStringLiteral("整散比"));
+    const QString p3 = QStringLiteral("0.000");
+    if (grid_->textMatrix(r, c).isEmpty())
+        grid_->setTextMatrix(r, c, Format(fillWhole ? loosePrice * ratio : loosePrice, p3));
+    const QString unit = grid_->textMatrix(r, cfg_.colUnit);
+    const double exact = unit == g_rsYP->text(QStringLiteral("整量单位")) ? loosePrice * ratio : loosePrice;
+    const QString shown = Format(exact, p3);
+    if (grid_->textMatrix(r, c) == shown) exact_[{r, c}] = Shown{grid_->textMatrix(r, 1), shown, exact, unit};
 }
 
 void DocModel::lineAmounts(int r) {
@@ -516,20 +529,35 @@ void DocModel::chooseUnit(int r, const QString& unit) {
     // by the ratio the stock counts each unit with, so stored prices and
     // stock-row prices agree with the quantities. None when the goods or its
     // 整散比 is unusable (the line check and the save name those).
-    double factor = 0;
+    const QString code = grid_->textMatrix(r, 1);
+    double toRatio = 0, wasRatio = 0;
     if (!was.isEmpty()) {
         try {
-            const QString code = grid_->textMatrix(r, 1);
-            factor = UnitRatio(code, unit) / UnitRatio(code, was);
+            toRatio = UnitRatio(code, unit);
+            wasRatio = UnitRatio(code, was);
         } catch (const StockError&) {
         } catch (const std::exception& e) {
             ShowErr(e, false);
         }
     }
+    const double factor = wasRatio > 0 ? toRatio / wasRatio : 0;
     if (factor > 0 && factor != 1 && std::isfinite(factor)) {
         for (int c : cfg_.unitPriceColumns()) {
-            if (c >= grid_->cols() || grid_->textMatrix(r, c).isEmpty()) continue;
-            grid_->setTextMatrix(r, c, Format(cellNumber(r, c) * factor, QStringLiteral("0.000")));
+            const QString t = c < grid_->cols() ? grid_->textMatrix(r, c) : QString();
+            if (t.isEmpty()) continue;
+            // The figure to convert and its unit: the exact price kept while
+            // the cell still shows it, else the cell's own number in the unit
+            // the line had. A figure in the chosen unit is shown as it is, so
+            // that each figure shown is at most one conversion from its source.
+            Shown exact{code, t, cellNumber(r, c), was};
+            auto kept = exact_.find({r, c});
+            if (kept != exact_.end() && kept->second.code == code && kept->second.text == t &&
+                (kept->second.unit == was || kept->second.unit == unit))
+                exact = kept->second;
+            const double value = exact.unit == unit ? exact.value : exact.value * toRatio / wasRatio;
+            exact.text = Format(value, QStringLiteral("0.000"));
+            grid_->setTextMatrix(r, c, exact.text);
+            exact_[{r, c}] = exact;
         }
     }
     unitChanged(r);

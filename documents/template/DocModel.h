@@ -194,9 +194,12 @@ public:
 
     // The operator chose `unit` in row r's unit cell. A change between the
     // goods' two units converts the line's unit prices by 整散比 (times to
-    // the whole unit, divided to the loose unit, rounded to "0.000" as the
-    // look-up writes prices), so that a line keeps its value per piece; the
-    // quantity stays as typed; the line amounts and the totals follow.
+    // the whole unit, divided to the loose unit, shown "0.000" as the look-up
+    // writes prices), so that a line keeps its value per piece; the quantity
+    // stays as typed; the line amounts and the totals follow. The conversion
+    // starts from the price's exact figure (what the look-up or the operator
+    // gave, before "0.000" rounded it), so a unit shows what a look-up in it
+    // shows and any sequence of changes comes back to the prices it began with.
     void chooseUnit(int r, const QString& unit);
     // Recomputes row r's amount columns from its quantity and prices
     // (default: 进价合计, 售价合计 and 进销差价 in columns 8 to 10, "0.00").
@@ -298,6 +301,14 @@ protected:
     virtual QVariantMap headerRow(const SaveContext& ctx) const;
     // Fields of line row `row` beyond the column table (computed amounts).
     virtual void completeLine(int row, LineRow& line) const {}
+    // A look-up's price for cell (r, c) from the catalogue's price per loose
+    // unit of the goods g_rsYP stands on: an empty cell shows it "0.000",
+    // per the whole unit (times 整散比) when fillWhole. While the cell shows
+    // the catalogue's figure in the line's unit (the look-up's, or a pick
+    // dialog's), the unit chooser converts from that figure unrounded.
+    void lookUpPrice(int r, int c, double loosePrice, bool fillWhole);
+    // After a save failed and its messages were shown (nothing was stored).
+    virtual void afterFailure() {}
     // Fills row r from the goods g_rsYP stands on, after 编号, 名称 and 规格
     // (default: the plan's layout: whole unit, prices per whole unit, the
     // three amounts of columns 8 to 10).
@@ -328,10 +339,12 @@ protected:
     DocConfig cfg_;
 
 private:
+    // A number kept for a cell while the cell shows `text` on the line of goods `code`.
     struct Shown {
         QString code;
         QString text;
         double value;
+        QString unit;  // exact prices: the unit `value` is in
     };
     void insertHeader(SaveContext& ctx);
     // Moves the kept values of shown lines to the rows the lines now stand in.
@@ -347,6 +360,7 @@ private:
     DocMode mode_ = DocMode::Browse;
     QString storedDanHao_;
     std::map<std::pair<int, int>, Shown> shown_;
+    std::map<std::pair<int, int>, Shown> exact_;  // unit prices before "0.000" rounded them
 };
 
 // Call inside the catch of a stock failure while a stored document is taken

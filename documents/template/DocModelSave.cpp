@@ -301,6 +301,7 @@ bool DocModel::SaveDoc(bool bReplace) {
         });
     } catch (const std::exception& e) {
         reportFailure(e);
+        afterFailure();
         return false;
     }
     setRoleText(HeaderRole::Number, ctx.danHao);

@@ -10,10 +10,15 @@
 #include "platform/Prompter.h"
 #include "platform/Recordset.h"
 
+#include <utility>
+
 namespace jxc {
 
 const QString fCHkcpdModel::kDuplicateBatch =
     QStringLiteral("第%1行与第%2行是同一货号的货品，同一货号在一张盘点单中只能盘点一次！");
+const QString fCHkcpdModel::kBookStockMoved =
+    QStringLiteral("第%1行货品的库存在修改之后已有变动，盘点前库存、损益和货值已按现在的库存重新显示。"
+                   "请核对，再按“确定”即保存所显示的数字。");
 
 namespace {
 
@@ -132,6 +137,9 @@ void fCHkcpdModel::BookStockChanged(int r) {
     } catch (const std::exception&) {
         // The line check names what cannot be read.
     }
+    // The values before and after the count follow the book stock at once,
+    // so that the totals shown at 确定 are the ones stored.
+    CeckMoney();
 }
 
 void fCHkcpdModel::editStarted() {
@@ -148,11 +156,11 @@ void fCHkcpdModel::editStarted() {
 void fCHkcpdModel::fillFromGoods(int r) {
     DocGrid& g = grid();
     if (g.textMatrix(r, pdcol::Unit).isEmpty()) g.setTextMatrix(r, pdcol::Unit, g_rsYP->text(QStringLiteral("散量单位")));
+    if (Val(g.textMatrix(r, pdcol::InPrice)) == 0) g.setTextMatrix(r, pdcol::InPrice, {});
+    lookUpPrice(r, pdcol::InPrice, g_rsYP->number(QStringLiteral("进价")), false);
     // The book stock is that of the line's batch; without a batch it waits
     // for the batch number (BookStockChanged).
     if (g.textMatrix(r, pdcol::Before).isEmpty()) BookStockChanged(r);
-    if (Val(g.textMatrix(r, pdcol::InPrice)) == 0)
-        g.setTextMatrix(r, pdcol::InPrice, Format(g_rsYP->number(QStringLiteral("进价")), QStringLiteral("0.000")));
     // A difference of quantities is a quantity: 524.5 − 524.7 is −0.2, not
     // −0.200000000000045.
     const double diff = RoundQuantity(Val(g.textMatrix(r, pdcol::After)) - Val(g.textMatrix(r, pdcol::Before)));
@@ -179,9 +187,9 @@ void fCHkcpdModel::postLines(SaveContext& ctx) {
     // grid takes it once the save has committed (afterCommit) and keeps the
     // preview if anything fails.
     const BookFigures preview = bookFigures(books);
-    bool moved = false;
+    QStringList movedRows;
     for (const auto& [r, book] : books) {
-        moved = moved || plainNumber(cellNumber(r, pdcol::Before)) != plainNumber(book);
+        if (plainNumber(cellNumber(r, pdcol::Before)) != plainNumber(book)) movedRows << QString::number(r);
         storedBook_[r] = book;
         grid().setTextMatrix(r, pdcol::Before, plainNumber(book));
         CalcRow(r);
@@ -191,7 +199,10 @@ void fCHkcpdModel::postLines(SaveContext& ctx) {
         // An edit stores only what the operator confirmed: a batch booked on
         // by another copy since 修改 shows its new figures, and the next 确定
         // stores them.
-        if (moved && !ctx.adding) throw DocStepError({});
+        if (!movedRows.isEmpty() && !ctx.adding) {
+            stoppedAt_ = movedRows.first().toInt();
+            throw DocStepError({{kBookStockMoved.arg(movedRows.join(QStringLiteral("、"))), Icon::Exclamation}});
+        }
         saved_ = bookFigures(books);
         writeLineRows(ctx);
         const QVariantMap header = headerRow(ctx);
@@ -207,7 +218,7 @@ void fCHkcpdModel::postLines(SaveContext& ctx) {
                        values);
     } catch (...) {
         storedBook_.clear();
-        if (!moved || ctx.adding) showBookFigures(preview);  // else the new figures stay on show
+        if (movedRows.isEmpty() || ctx.adding) showBookFigures(preview);  // else the new figures stay on show
         throw;
     }
     storedBook_.clear();
@@ -239,6 +250,16 @@ void fCHkcpdModel::showBookFigures(const BookFigures& s) {
     }
     setSums(s.in, s.out);
     setTotalTexts(s.totals[0], s.totals[1], s.totals[2]);
+}
+
+void fCHkcpdModel::afterFailure() {
+    // After the stop-once message the operator goes on at the count of the
+    // first line whose book stock moved.
+    const int r = std::exchange(stoppedAt_, 0);
+    if (r <= 0 || r >= grid().rows()) return;
+    grid().setRow(r);
+    grid().setCol(pdcol::After);
+    if (onGridCheckFailed) onGridCheckFailed();
 }
 
 void fCHkcpdModel::afterCommit() {

@@ -8,10 +8,10 @@
 // the book stock the save will read: the batch's stock, and while a stored
 // document is edited, with that document's own gains taken back (which the
 // edit's save takes off first). An edit whose batches moved meanwhile shows
-// the new figures and stops once, so that 确定 stores what was shown. An
-// edit or a reversal gives back the stored difference (count − stored book
-// stock), so movements booked after the count stay. One batch may be
-// counted once.
+// the new figures and stops once with a message naming the lines, so that
+// 确定 stores what was shown. An edit or a reversal gives back the stored
+// difference (count − stored book stock), so movements booked after the
+// count stay. One batch may be counted once.
 #include "documents/template/DocModel.h"
 #include "documents/warehouse/WarehouseStock.h"
 
@@ -33,12 +33,15 @@ public:
     void CalcRow(int r);
     // The unit or the batch of row r changed: 盘点前 becomes the book stock
     // the save reads for that batch in that unit; a count not typed yet
-    // follows it.
+    // follows it; the totals follow.
     void BookStockChanged(int r);
     // 损益 and 损益金额 of row r.
     void lineAmounts(int r) override { CalcRow(r); }
 
     static const QString kDuplicateBatch;  // %1, %2: the two rows
+    // The stop-once of an edit whose batches another copy booked on since
+    // 修改; %1: the rows ("1、3").
+    static const QString kBookStockMoved;
 
 protected:
     bool checkChain() override;
@@ -49,6 +52,7 @@ protected:
     void takeOffStored(SaveContext& ctx, const StoredDoc& stored) override;
     void completeLine(int row, LineRow& line) const override;
     void afterCommit() override;
+    void afterFailure() override;
     void unitChanged(int r) override { BookStockChanged(r); }
     // 修改: every line shows the book stock its save will read.
     void editStarted() override;
@@ -76,6 +80,7 @@ private:
 
     std::map<int, double> storedBook_;  // row → the book stock the save in progress read
     BookFigures saved_;                 // what the committed save stored
+    int stoppedAt_ = 0;                 // the first row whose book stock moved (the stop-once)
 };
 
 }  // namespace jxc

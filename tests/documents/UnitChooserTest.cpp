@@ -12,7 +12,9 @@
 #include "documents/warehouse/WarehouseWindows.h"
 #include "tests/documents/AllDocsFixture.h"
 #include "tests/documents/DocWindowArea.h"
+#include "tests/documents/GridKeys.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include <QtTest/QTest>
 
 using namespace jxc;
+using namespace jxc::test;
 
 namespace {
 
@@ -39,51 +42,6 @@ protected:
         AllDocsFixture::TearDown();
     }
 
-    static QWidget* editor(DocWindow& w) {
-        for (QWidget* e : {static_cast<QWidget*>(w.txtBianMa), static_cast<QWidget*>(w.txtMingCheng),
-                           static_cast<QWidget*>(w.txtGuiGe), static_cast<QWidget*>(w.txtMoney),
-                           static_cast<QWidget*>(w.cboDanWei)})
-            if (e->isVisible()) return e;
-        return nullptr;
-    }
-    // Arrow keys (after End or Home in a text editor) until column col is current.
-    static void walkTo(DocWindow& w, int col) {
-        for (int i = 0; i < 20 && w.grid()->col() != col; ++i) {
-            QWidget* e = editor(w);
-            ASSERT_TRUE(e) << "an editor on column " << w.grid()->col();
-            const bool right = w.grid()->col() < col;
-            if (auto* box = qobject_cast<QLineEdit*>(e)) QTest::keyClick(box, right ? Qt::Key_End : Qt::Key_Home);
-            // The release reaches the editor the press moved the focus to.
-            const Qt::Key key = right ? Qt::Key_Right : Qt::Key_Left;
-            QTest::keyPress(e, key);
-            QWidget* next = editor(w);
-            QTest::keyRelease(next ? next : e, key);
-        }
-        ASSERT_EQ(w.grid()->col(), col);
-    }
-    // Replaces the text of the current cell's editor by typing.
-    static void type(DocWindow& w, const QString& text) {
-        auto* box = qobject_cast<QLineEdit*>(editor(w));
-        ASSERT_TRUE(box);
-        box->selectAll();
-        QTest::keyClicks(box, text);
-    }
-    // Code 1101 typed into row 1's code cell (looked up at the fourth key).
-    static void lookUp(DocWindow& w) {
-        w.grid()->setRow(1);
-        w.grid()->setCol(1);
-        ASSERT_TRUE(w.txtBianMa->isVisible());
-        QTest::keyClicks(w.txtBianMa, "1101");
-    }
-    // Row 1's cells and the three totals, as "a/b/c" (std::string for readable failures).
-    static std::string cells(DocWindow& w, std::initializer_list<int> cols) {
-        QStringList t;
-        for (int c : cols) t << w.grid()->textMatrix(1, c);
-        return t.join('/').toStdString();
-    }
-    static std::string totals(DocWindow& w) {
-        return (w.lblRuKuSum->text() + "/" + w.lblChuKuSum->text() + "/" + w.lblMoney->text()).toStdString();
-    }
     static std::string text(const QVariant& v) { return v.toString().toStdString(); }
     // 确定 (of 新增 or 修改) pressed until the document is stored; no message.
     void confirm(DocWindow& w, DocCommand c) {
@@ -107,9 +65,9 @@ protected:
         fCHkcpd* w = fCHkcpd::open(&area);
         w->activateWindow();
         w->cmdNew_Click();
-        lookUp(*w);
+        lookUpCode(*w, "1101");
         walkTo(*w, pdcol::Batch);
-        type(*w, batch);
+        typeInCell(*w, batch);
         return w;
     }
     // Stock-take PD… of batch A (163 粒): counted 160 (−3) and saved; then
@@ -117,8 +75,8 @@ protected:
     fCHkcpd* storedCountOf160() {
         fCHkcpd* w = newCountOf("A", 163);
         walkTo(*w, pdcol::After);  // leaving the batch cell reads its book stock
-        type(*w, "160");
-        EXPECT_EQ(cells(*w, {pdcol::Unit, pdcol::Before, pdcol::After, pdcol::Diff, pdcol::InPrice, pdcol::Amount}),
+        typeInCell(*w, "160");
+        EXPECT_EQ(rowCells(*w, {pdcol::Unit, pdcol::Before, pdcol::After, pdcol::Diff, pdcol::InPrice, pdcol::Amount}),
                   "粒/163/160/-3/0.500/-1.50");
         confirm(*w, DocCommand::New);
         EXPECT_EQ(stock("01", "1101", "A"), 160);
@@ -185,23 +143,23 @@ TEST_F(UnitChooserTest, PricesFollowTheChosenUnitIntoTheStoredDocument) {
         const DocConfig& cfg = w->config();
         const bool receipt = cfg.colUnit == rk::Unit;
 
-        lookUp(*w);
-        EXPECT_EQ(cells(*w, {cfg.colUnit, cfg.colInPrice, cfg.colOutPrice}), c.lookedUp.toStdString());
+        lookUpCode(*w, "1101");
+        EXPECT_EQ(rowCells(*w, {cfg.colUnit, cfg.colInPrice, cfg.colOutPrice}), c.lookedUp.toStdString());
         walkTo(*w, cfg.colUnit);
         ASSERT_TRUE(w->cboDanWei->isVisible());
         QTest::keyClick(w->cboDanWei, c.unitKey);
-        EXPECT_EQ(cells(*w, {cfg.colUnit, cfg.colInPrice, cfg.colOutPrice}), c.chosen.toStdString());
+        EXPECT_EQ(rowCells(*w, {cfg.colUnit, cfg.colInPrice, cfg.colOutPrice}), c.chosen.toStdString());
         if (receipt) {
-            EXPECT_EQ(cells(*w, {rk::OutPrice2, rk::Retail}), "0.800/0.800");  // 19.2 per 盒 before
+            EXPECT_EQ(rowCells(*w, {rk::OutPrice2, rk::Retail}), "0.800/0.800");  // 19.2 per 盒 before
         }
         walkTo(*w, cfg.colQty);
-        type(*w, c.qty);
+        typeInCell(*w, c.qty);
         for (const auto& [col, text] : c.more) {
             walkTo(*w, col);
-            type(*w, text);
+            typeInCell(*w, text);
         }
-        EXPECT_EQ(receipt ? cells(*w, {rk::Amount}) : cells(*w, {8, 9, 10}), c.amounts.toStdString());
-        EXPECT_EQ(totals(*w), "24.00/38.40/14.40");
+        EXPECT_EQ(receipt ? rowCells(*w, {rk::Amount}) : rowCells(*w, {8, 9, 10}), c.amounts.toStdString());
+        EXPECT_EQ(totalLabels(*w), "24.00/38.40/14.40");
 
         confirm(*w, DocCommand::New);
         const QString qtyField = cfg.columns[cfg.colQty].field;
@@ -231,16 +189,18 @@ TEST_F(UnitChooserTest, PricesFollowTheChosenUnitIntoTheStoredDocument) {
 // not typed yet follows); a count of 1 盒 loses 12.00, and the batch keeps 24 粒.
 TEST_F(UnitChooserTest, StockTakeLineCountedInTheWholeUnit) {
     fCHkcpd* w = newCountOf("P", 48);
-    walkTo(*w, pdcol::Unit);  // leaving the batch cell reads its book stock
-    EXPECT_EQ(cells(*w, {pdcol::Unit, pdcol::Before, pdcol::After, pdcol::InPrice}), "粒/48/48/0.500");
+    QTest::keyClick(w->txtGuiGe, Qt::Key_Return);  // leaving the batch cell reads its book stock
+    EXPECT_EQ(rowCells(*w, {pdcol::Unit, pdcol::Before, pdcol::After, pdcol::InPrice}), "粒/48/48/0.500");
+    EXPECT_EQ(totalLabels(*w), "24.00/24.00/0.00") << "the totals follow the book stock read";
+    w->grid()->setCol(pdcol::Unit);  // a click on the unit
     QTest::keyClick(w->cboDanWei, Qt::Key_Up);
-    EXPECT_EQ(cells(*w, {pdcol::Unit, pdcol::Before, pdcol::After, pdcol::Diff, pdcol::InPrice, pdcol::Amount}),
+    EXPECT_EQ(rowCells(*w, {pdcol::Unit, pdcol::Before, pdcol::After, pdcol::Diff, pdcol::InPrice, pdcol::Amount}),
               "盒/2/2/0/12.000/0.00");
-    EXPECT_EQ(totals(*w), "24.00/24.00/0.00");
+    EXPECT_EQ(totalLabels(*w), "24.00/24.00/0.00");
     walkTo(*w, pdcol::After);
-    type(*w, "1");
-    EXPECT_EQ(cells(*w, {pdcol::Before, pdcol::After, pdcol::Diff, pdcol::Amount}), "2/1/-1/-12.00");
-    EXPECT_EQ(totals(*w), "24.00/12.00/-12.00");
+    typeInCell(*w, "1");
+    EXPECT_EQ(rowCells(*w, {pdcol::Before, pdcol::After, pdcol::Diff, pdcol::Amount}), "2/1/-1/-12.00");
+    EXPECT_EQ(totalLabels(*w), "24.00/12.00/-12.00");
 
     confirm(*w, DocCommand::New);
     EXPECT_EQ(text(scalar("SELECT 单位||'/'||进价 FROM 盘点明细")), "盒/12.0");
@@ -255,50 +215,81 @@ TEST_F(UnitChooserTest, StockTakeEditStoresWhatTheWindowShowed) {
     fCHkcpd* w = storedCountOf160();
     w->cmd[size_t(DocCommand::Edit)]->click();
     ASSERT_EQ(w->model().mode(), DocMode::Editing);
-    EXPECT_EQ(cells(*w, {pdcol::Before, pdcol::After, pdcol::Diff, pdcol::Amount}), "19/160/141/70.50");
-    EXPECT_EQ(totals(*w), "9.50/80.00/70.50");
+    EXPECT_EQ(rowCells(*w, {pdcol::Before, pdcol::After, pdcol::Diff, pdcol::Amount}), "19/160/141/70.50");
+    EXPECT_EQ(totalLabels(*w), "9.50/80.00/70.50");
 
     w->grid()->setRow(1);
     w->grid()->setCol(pdcol::Code);  // a click on the code, then Right
     walkTo(*w, pdcol::Unit);
     QTest::keyClick(w->cboDanWei, Qt::Key_Up);
-    EXPECT_EQ(cells(*w, {pdcol::Unit, pdcol::After, pdcol::InPrice}), "盒/160/12.000");
+    EXPECT_EQ(rowCells(*w, {pdcol::Unit, pdcol::After, pdcol::InPrice}), "盒/160/12.000");
     EXPECT_NEAR(Val(w->grid()->textMatrix(1, pdcol::Before)), 19.0 / 24, 1e-12);
     QTest::keyClick(w->cboDanWei, Qt::Key_Down);
-    EXPECT_EQ(cells(*w, {pdcol::Unit, pdcol::Before, pdcol::After, pdcol::Diff, pdcol::InPrice, pdcol::Amount}),
+    EXPECT_EQ(rowCells(*w, {pdcol::Unit, pdcol::Before, pdcol::After, pdcol::Diff, pdcol::InPrice, pdcol::Amount}),
               "粒/19/160/141/0.500/70.50");
 
     walkTo(*w, pdcol::After);
-    type(*w, "20");
-    EXPECT_EQ(cells(*w, {pdcol::Before, pdcol::After, pdcol::Diff, pdcol::Amount}), "19/20/1/0.50");
-    EXPECT_EQ(totals(*w), "9.50/10.00/0.50");
+    typeInCell(*w, "20");
+    EXPECT_EQ(rowCells(*w, {pdcol::Before, pdcol::After, pdcol::Diff, pdcol::Amount}), "19/20/1/0.50");
+    EXPECT_EQ(totalLabels(*w), "9.50/10.00/0.50");
     confirm(*w, DocCommand::Edit);
     EXPECT_EQ(storedStockTake(), "19.0/20.0/1.0/0.5 9.5/10.0/0.5");
-    EXPECT_EQ(cells(*w, {pdcol::Before, pdcol::After, pdcol::Diff, pdcol::Amount}), "19/20/1/0.50");
+    EXPECT_EQ(rowCells(*w, {pdcol::Before, pdcol::After, pdcol::Diff, pdcol::Amount}), "19/20/1/0.50");
     EXPECT_EQ(stock("01", "1101", "A"), 20);
 }
 
+// A line added in 修改 (batch Q, 48 粒 at 0.5): its book stock joins the
+// totals as soon as its batch is read, and 确定 stores the totals shown.
+TEST_F(UnitChooserTest, StockTakeEditWithAnAddedLineTotalsItsBookStock) {
+    fCHkcpd* w = storedCountOf160();
+    test::addStock("01", "1101", "Q", 48, kStockPrices);
+    w->cmd[size_t(DocCommand::Edit)]->click();
+    EXPECT_EQ(totalLabels(*w), "9.50/80.00/70.50");
+    lookUpCode(*w, "1101", 2);
+    walkTo(*w, pdcol::Batch);
+    typeInCell(*w, "Q");
+    QTest::keyClick(w->txtGuiGe, Qt::Key_Return);  // leaving the batch cell reads its book stock
+    EXPECT_EQ(w->grid()->textMatrix(2, pdcol::Before) + "/" + w->grid()->textMatrix(2, pdcol::After), "48/48");
+    EXPECT_EQ(totalLabels(*w), "33.50/104.00/70.50");  // 9.50 + 24, 80 + 24
+    confirm(*w, DocCommand::Edit);
+    EXPECT_EQ(text(scalar("SELECT 盘点前货值||'/'||盘点后货值||'/'||损益合计 FROM 库存盘点")), "33.5/104.0/70.5");
+    EXPECT_EQ(totalLabels(*w), "33.50/104.00/70.50");
+}
+
 // Another copy sells 6 more between 修改 and 确定: the first 确定 stores
-// nothing and shows the book stock now read, 10 + 3 = 13; the next stores it.
+// nothing, shows the book stock now read, 10 + 3 = 13, says so once and puts
+// the operator back at the line's count; the next 确定 stores it.
 TEST_F(UnitChooserTest, StockTakeEditAfterAnotherCopyBookedShowsTheNewFiguresFirst) {
     fCHkcpd* w = storedCountOf160();
     w->cmd[size_t(DocCommand::Edit)]->click();
     w->grid()->setRow(1);
     w->grid()->setCol(pdcol::Code);
     walkTo(*w, pdcol::After);
-    type(*w, "20");
-    EXPECT_EQ(cells(*w, {pdcol::Before, pdcol::After, pdcol::Diff, pdcol::Amount}), "19/20/1/0.50");
+    typeInCell(*w, "20");
+    EXPECT_EQ(rowCells(*w, {pdcol::Before, pdcol::After, pdcol::Diff, pdcol::Amount}), "19/20/1/0.50");
     otherCopyLoses("6");
     EXPECT_EQ(stock("01", "1101", "A"), 10);
 
     const int before = prompts.count();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    w->cmd[size_t(DocCommand::Edit)]->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->cmd[size_t(DocCommand::Edit)]);
     w->cmd[size_t(DocCommand::Edit)]->click();
     EXPECT_EQ(w->model().mode(), DocMode::Editing);
-    EXPECT_EQ(prompts.count(), before);
+    ASSERT_EQ(prompts.count(), before + 1);
+    EXPECT_EQ(prompts.last().text, fCHkcpdModel::kBookStockMoved.arg("1"));
+    EXPECT_EQ(prompts.last().icon, Icon::Exclamation);
+    EXPECT_EQ(prompts.last().buttons, Buttons::OK);
+    EXPECT_TRUE(prompts.last().text.contains("第1行")) << prompts.last().text.toStdString();
     EXPECT_EQ(storedStockTake(), "163.0/160.0/-3.0/-1.5 81.5/80.0/-1.5") << "nothing stored";
     EXPECT_EQ(stock("01", "1101", "A"), 10);
-    EXPECT_EQ(cells(*w, {pdcol::Before, pdcol::After, pdcol::Diff, pdcol::Amount}), "13/20/7/3.50");
-    EXPECT_EQ(totals(*w), "6.50/10.00/3.50");
+    EXPECT_EQ(rowCells(*w, {pdcol::Before, pdcol::After, pdcol::Diff, pdcol::Amount}), "13/20/7/3.50");
+    EXPECT_EQ(totalLabels(*w), "6.50/10.00/3.50");
+    EXPECT_EQ(w->grid()->row(), 1);
+    EXPECT_EQ(w->grid()->col(), pdcol::After);
+    EXPECT_TRUE(w->txtMoney->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w->txtMoney) << "the focus is back at the line's count";
 
     confirm(*w, DocCommand::Edit);
     EXPECT_EQ(storedStockTake(), "13.0/20.0/7.0/3.5 6.5/10.0/3.5");
