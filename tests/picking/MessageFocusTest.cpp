@@ -63,6 +63,7 @@ protected:
     // amxljn typed and looked up by Enter, then Tab until the quantity box.
     void toQuantity(PickCore& d) {
         d.show();
+        d.activateWindow();  // as a window manager activates a shown dialog
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         ASSERT_EQ(focus(), d.txtEnter);
         type("amxljn");
