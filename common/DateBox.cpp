@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace jxc {
 
@@ -38,6 +39,11 @@ void DateBox::keyPressEvent(QKeyEvent* e) {
 void DateBox::stepBy(int steps) {
     if (showsEmpty()) return startFromToday();
     QDateEdit::stepBy(steps);
+}
+
+void DateBox::mousePressEvent(QMouseEvent* e) {
+    if (showsEmpty() && !isReadOnly() && e->button() == Qt::LeftButton) startFromToday();
+    QDateEdit::mousePressEvent(e);
 }
 
 }  // namespace jxc

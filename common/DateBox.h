@@ -4,10 +4,10 @@
 // between the sections.
 //
 // A box may be given an "empty" date (a document's marker for "no date yet,
-// today at the save"): that date shows as an empty box. A digit typed or a
-// step taken in the empty box starts from today's date, the year selected, so
-// that typing a year replaces it; the value read from the box stays the
-// marker until then.
+// today at the save"): that date shows as an empty box. A digit typed, a step
+// taken or a click (the calendar then opens on this month) in the empty box
+// starts from today's date, the year selected, so that typing a year
+// replaces it; the value read from the box stays the marker until then.
 #include <QDateEdit>
 
 namespace jxc {
@@ -24,6 +24,7 @@ protected:
     QString textFromDateTime(const QDateTime& dt) const override;
     void keyPressEvent(QKeyEvent* e) override;
     void stepBy(int steps) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     void startFromToday();

@@ -1,5 +1,5 @@
 // The date box of the documents: the empty-date marker shows as an empty
-// box, keys typed into it start from today, and every other date (one
+// box, keys typed into it or a click start from today, and every other date (one
 // before the marker too) shows and stays as it is.
 #include "common/DateBox.h"
 #include "platform/Clock.h"
@@ -49,7 +49,7 @@ TEST(DateBoxTest, TheMarkerShowsEmptyAndOtherDatesShowAsTheyAre) {
     EXPECT_EQ(s.box->text(), "");
 }
 
-TEST(DateBoxTest, KeysInTheEmptyBoxStartFromToday) {
+TEST(DateBoxTest, KeysOrAClickInTheEmptyBoxStartFromToday) {
     ScopedTestClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 30)));
     const struct {
         const char* what;
@@ -62,6 +62,8 @@ TEST(DateBoxTest, KeysInTheEmptyBoxStartFromToday) {
              QTest::keyClick(b, Qt::Key_Up);
              QTest::keyClick(b, Qt::Key_Up);
          }, QDate(2027, 12, 17)},
+        {"a click", [](DateBox* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(10, b->height() / 2)); },
+         QDate(2026, 12, 17)},
         {"a letter or a dash changes nothing", [](DateBox* b) { QTest::keyClicks(b, "a-"); }, kMarker},
     };
     for (const auto& c : cases) {
