@@ -1,7 +1,6 @@
 // The program jxc: the splash window starts the main window, whose load runs
 // the login; the program ends when the main window closes.
 #include "app/Wiring.h"
-#include "data/SettingKeys.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "platform/Translation.h"
@@ -14,10 +13,7 @@ int main(int argc, char** argv) {
     jxc::pinLocalTimeZone();
     jxc::useChineseLocale();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("jxc"));
-    QApplication::setApplicationDisplayName(jxc::kAppName);
-    QApplication::setApplicationVersion(jxc::programVersion());
-    QApplication::setWindowIcon(jxc::programIcon());
+    jxc::nameTheProgram();
     jxc::installChineseTranslation(app);
     jxc::installFontSubstitutions();
     jxc::installProgramHooks();

@@ -24,8 +24,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace jxc {
 
@@ -181,6 +183,7 @@ void PickCore::finishSetup() {
     Frame1->raise();
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &PickCore::focusWindowChanged);
 }
 
 // The name, maker, 规格 and stock may take two lines (a stock of fifteen
@@ -366,6 +369,7 @@ void PickCore::updateWarehouse() {
 void PickCore::refreshOnActivation() { refreshStock(false); }
 
 void PickCore::activated() {
+    const bool keepFocus = std::exchange(backFromMessage_, false);
     tryStep([this] { updateWarehouse(); });
     tryStep([this] {
         if (PickTarget* t = target()) t->hideCellEditors();
@@ -374,7 +378,7 @@ void PickCore::activated() {
     if (bFound) tryStep([this] { refreshOnActivation(); });
     if (!bBatchPick) {
         tryStep([this] { holdEditFlag(); });
-        focusOn(txtEnter, false);
+        if (!keepFocus) focusOn(txtEnter, false);
     }
     tryStep([this] { afterActivation(); });
 }
@@ -480,7 +484,20 @@ void PickCore::keyChar(QChar) {
 bool PickCore::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) activated();
     else if (e->type() == QEvent::WindowDeactivate) deactivated();
+    else if (e->type() == QEvent::WindowBlocked && isOwnMessage(QApplication::activeModalWidget()))
+        backFromMessage_ = true;
     return QDialog::event(e);
+}
+
+bool PickCore::isOwnMessage(const QWidget* w) const {
+    return qobject_cast<const QMessageBox*>(w) && w->parentWidget() && w->parentWidget()->window() == this;
+}
+
+void PickCore::focusWindowChanged() {
+    // Another window than this dialog and its messages: coming back from it
+    // is an activation of its own.
+    QWidget* now = QApplication::activeWindow();
+    if (now && now != this && !isOwnMessage(now)) backFromMessage_ = false;
 }
 
 void PickCore::closeEvent(QCloseEvent* e) {

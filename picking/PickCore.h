@@ -16,7 +16,9 @@
 //  - activation: the warehouse, the target's CltVisible, the frame caption,
 //    and the edit-flag hold: the target's bEdit is cleared while the dialog
 //    is active and given back AS IT WAS when the dialog is left or closed
-//    (never set on a window that was browsing);
+//    (never set on a window that was browsing); the focus moves to the
+//    input box only when the activation comes from another window, not when
+//    one of the dialog's own message boxes closes;
 //  - the Enter stages as helpers (unitStep, stockStep, quantityStep,
 //    batchStep, writeLine, afterLine), each returning true when it stops the
 //    Enter;
@@ -241,6 +243,10 @@ private:
     void releaseEditFlag();
     void focusEntered(QWidget* w);
     void focusLeft(QWidget* w);
+    // A message box owned by this dialog (the prompter's boxes take the
+    // active window as their owner).
+    bool isOwnMessage(const QWidget* w) const;
+    void focusWindowChanged();
 
     QPointer<QWidget> focus_;
     QPointer<QWidget> held_;   // the window whose bEdit the dialog cleared
@@ -248,6 +254,9 @@ private:
     bool unloaded_ = false;
     bool busy_ = false;
     bool placeOnShow_ = false;  // placeBottomRight before the frame was known
+    // A message box of this dialog took the activation: the activation that
+    // follows its closing leaves the focus where the message's step put it.
+    bool backFromMessage_ = false;
 };
 
 }  // namespace jxc

@@ -1,8 +1,11 @@
 #include "shell/ShellHooks.h"
 
 #include "data/Globals.h"
+#include "data/SettingKeys.h"
 #include "platform/Fonts.h"
+#include "platform/Prompter.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QLinearGradient>
 #include <QPainter>
@@ -44,6 +47,13 @@ QIcon programIcon() {
     for (int size : {16, 32, 48, 64})
         icon.addPixmap(glyphPicture(QStringLiteral("澄"), size, QColor(0x00, 0xA0, 0x00)));
     return icon;
+}
+
+void nameTheProgram() {
+    QApplication::setApplicationName(QStringLiteral("jxc"));
+    QApplication::setApplicationVersion(programVersion());
+    QApplication::setWindowIcon(programIcon());
+    setDefaultCaption(kAppName);
 }
 
 std::function<void(fMain&)> hookShowLogin;

@@ -24,6 +24,11 @@ QString programVersion();
 // pictures of the navigation view.
 QPixmap glyphPicture(const QString& glyph, int size, const QColor& colour);
 QIcon programIcon();
+// The program's names, version and icon for the application: "jxc" for its
+// files and the window manager, no display name (the platform would append
+// it to every window title, and the main window's title names the program
+// already), and the program's name as the caption of boxes that give none.
+void nameTheProgram();
 
 // Shows the login dialog modally over the main window. It sets
 // fMain::bEnter after a login, or fMain::bUnload when the user gives up

@@ -144,7 +144,9 @@ void fCHSalePX::buildHeader() {
         lblTitle[i]->setStyleSheet(QStringLiteral("color: %1; background: transparent").arg(colours[i].name()));
     }
     labelAt(this, QStringLiteral("日期"), 240, 720, 500);
-    dtpDate = at(new DateBox, this, "dtpDate", 720, 690, 1500, 315);  // Tab leaves it at once
+    auto* date = at(new DateBox, this, "dtpDate", 720, 690, 1500, 315);  // Tab leaves it at once
+    date->setEmptyDate(DocModel::emptyDate());  // a new sale's date: empty until the save sets today
+    dtpDate = date;
     dtpDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpDate->setCalendarPopup(true);
     labelAt(this, QStringLiteral("单号"), 2400, 720, 500);

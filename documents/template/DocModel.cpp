@@ -597,7 +597,9 @@ bool DocModel::CheckEnabled() {
 
 void DocModel::askToCancel(bool kcFound) {
     if (kcFound || !isFilled(1)) return;
-    if (prompter().msgBox(QStringLiteral("要取消修改吗？"), Buttons::YesNo, Icon::Question) == Answer::Yes && onCancel)
+    // 否 is the default: an Enter meant for the message before keeps the typed document.
+    if (prompter().msgBox(QStringLiteral("要取消修改吗？"), Buttons::YesNo, Icon::Question, {}, 2) == Answer::Yes &&
+        onCancel)
         onCancel();
 }
 

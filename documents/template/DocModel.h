@@ -282,7 +282,8 @@ protected:
     virtual void gridCheckFailed(bool kcFound) {}
     // The question of the documents that offer to drop the document there: a
     // line check that failed before any line passed, while row 1 holds a line,
-    // asks "要取消修改吗？"; Yes runs onCancel (in the editing state too).
+    // asks "要取消修改吗？" (否 the default, Esc 否); Yes runs onCancel (in the
+    // editing state too).
     void askToCancel(bool kcFound);
     // After chooseUnit converted row r's prices, before its amounts follow.
     virtual void unitChanged(int r) { (void)r; }

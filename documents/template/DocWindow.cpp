@@ -146,7 +146,9 @@ void DocWindow::buildControls() {
         EntryField* f = nullptr;
         switch (b.role) {
         case HeaderRole::Date: {
-            dtpDate = new DateBox(this);
+            auto* date = new DateBox(this);
+            date->setEmptyDate(DocModel::emptyDate());  // a new document's date: empty until the save sets today
+            dtpDate = date;
             dtpDate->setCalendarPopup(true);
             dtpDate->setDisplayFormat("yyyy-MM-dd");
             w = dtpDate;

@@ -110,6 +110,7 @@ TEST_F(FamilyWindowsTest, EachWindowOpensRendersAndMatchesItsLayoutTable) {
         ASSERT_TRUE(w);
         // A stored document, so that the browse state has rows.
         w->cmdNew_Click();
+        EXPECT_EQ(w->dtpDate->text(), "") << "a new document's date box is empty";
         w->model().setText("cboKF", "01");
         w->model().setText("cboLeiXing", kReturnFromCustomer);
         if (w->partyBox) w->partyBox->setEditText("某药店");
@@ -119,6 +120,9 @@ TEST_F(FamilyWindowsTest, EachWindowOpensRendersAndMatchesItsLayoutTable) {
         ASSERT_EQ(w->model().mode(), DocMode::Browse) << p.messages().join('\n').toStdString();
         EXPECT_EQ(w->model().text("txtYaoPingKaiJi"), "admin");
         EXPECT_EQ(w->dtpDate->date(), today()) << "an untouched date is saved as today";
+        EXPECT_EQ(w->dtpDate->text(), today().toString(Qt::ISODate));
+        EXPECT_EQ(g_db->scalar("SELECT 日期 FROM " + w->model().config().headerTable).toString(),
+                  today().toString(Qt::ISODate) + " 00:00:00");
         w->show();
         compare(w);
         EXPECT_EQ(w->windowTitle(), c.caption);

@@ -6,6 +6,7 @@
 #include "documents/issue/BatchDocModel.h"
 #include "documents/issue/IssueConfigs.h"
 #include "tests/documents/BatchDocFixture.h"
+#include "tests/support/RealBoxes.h"
 
 using namespace jxc;
 
@@ -230,6 +231,38 @@ TEST_P(IssueDocumentsTest, AFailingFirstLineAsksWhetherToCancel) {
         EXPECT_EQ(p.messages().contains("要取消修改吗？"), c.asks);
         EXPECT_EQ(cancels, c.answer == Answer::Yes ? 1 : 0);
         EXPECT_EQ(m->grid().row(), c.asks ? 1 : 2) << "the failing line is current";
+    }
+}
+
+// The question met with real boxes: the Enter that closes the line check's
+// message and a second Enter (or Esc) on "要取消修改吗？" keep the new
+// document and its line; only 是 (its key Y) cancels.
+TEST_P(IssueDocumentsTest, OnlyADeliberateYesCancelsTheTypedDocument) {
+    test::RecordingPrompter boxes;
+    test::PrompterGuard real(boxes);
+    struct Case {
+        const char* what;
+        int key;
+        bool cancels;
+    } cases[] = {{"Enter", Qt::Key_Return, false}, {"Esc", Qt::Key_Escape, false}, {"是", Qt::Key_Y, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto m = model();
+        int cancels = 0;
+        m->onCancel = [&] { ++cancels; };
+        startNew(*m, {{"cboKF", "01"}});
+        typeLine(*m, 1, "A1000001", "支", "0.0000001", "B1");
+        boxes.texts.clear();
+        // The quantity's message closed by Enter, then the question.
+        test::closeNextBoxWith(Qt::Key_Return, [&] { test::closeNextBoxWith(c.key); });
+        EXPECT_FALSE(m->CheckEnabled());
+        ASSERT_EQ(boxes.texts.size(), 2);
+        EXPECT_TRUE(boxes.texts[0].startsWith("第 1 行的数量小数位数过多")) << boxes.texts[0].toStdString();
+        EXPECT_EQ(boxes.texts[1], "要取消修改吗？");
+        EXPECT_EQ(cancels, c.cancels ? 1 : 0);
+        EXPECT_EQ(m->mode(), DocMode::Adding);
+        EXPECT_EQ(m->cell(1, 1), "A1000001") << "the line stays";
+        EXPECT_EQ(m->cell(1, 5), "0.0000001");
     }
 }
 

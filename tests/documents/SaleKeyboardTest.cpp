@@ -144,9 +144,11 @@ protected:
         EXPECT_EQ(w.cmdNew->text(), "确定 &O");
         EXPECT_EQ(focus(), w.cmdNew);
         EXPECT_EQ(w.dtpDate->date(), QDate(2000, 1, 1));
+        EXPECT_EQ(w.dtpDate->text(), "") << "the empty-date marker shows as an empty box";
         press(key, mods);
         EXPECT_TRUE(QTest::qWaitFor([&] { return w.dtpDate->date() == QDate(2026, 12, 17); }, 1000))
             << "today's date, set by the first 确定";
+        EXPECT_EQ(w.dtpDate->text(), "2026-12-17");
         EXPECT_EQ(focus(), w.cboKeHu);
         type("003");
         EXPECT_EQ(w.cboKeHu->currentText(), "003—丙诊所");

@@ -1,0 +1,117 @@
+// The titles a window manager shows: the program named once in the main
+// window's title (also with a maximised document window in it), and the pick
+// dialog's and a message box's captions as they are set. Read back from the X
+// server: the test runs itself again on an Xvfb display of its own with the
+// platform's X11 backend, and xprop reads each window's _NET_WM_NAME there.
+// Without Xvfb or xprop the test is skipped.
+#include "data/SettingKeys.h"
+#include "picking/fAddToGrd.h"
+#include "platform/Prompter.h"
+#include "shell/ShellHooks.h"
+#include "tests/support/TempDir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace jxc;
+
+namespace {
+
+const char* kChildVariable = "JXC_TITLES_ON_X";
+
+QString shownTitle(const QWidget& w) {
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(w.winId()), "-notype", "_NET_WM_NAME"});
+    if (!xprop.waitForFinished(5000)) return "(xprop did not finish)";
+    // _NET_WM_NAME = "title"
+    const QString out = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    const qsizetype from = out.indexOf('"');
+    return from < 0 ? out : out.mid(from + 1, out.lastIndexOf('"') - from - 1);
+}
+
+// The part that runs on the X display.
+TEST(WindowTitles, ShownOnX) {
+    if (qEnvironmentVariableIsEmpty(kChildVariable)) GTEST_SKIP() << "runs inside NameTheProgramOnce";
+    nameTheProgram();
+    test::TempDir dir;
+    qputenv("JXC_SETTINGS_DIR", QFile::encodeName(dir.file("settings")));
+
+    QMainWindow main;
+    main.setWindowTitle(kAppName);
+    main.menuBar()->addMenu("系统 &S");  // a maximised document window's buttons go into the menu bar
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    EXPECT_EQ(shownTitle(main), kAppName);
+    auto* doc = new QWidget;
+    doc->setWindowTitle("货品入库");
+    area->addSubWindow(doc)->showMaximized();
+    const QString withDocument = kAppName + " - [货品入库]";
+    QTest::qWaitFor([&] { return main.windowTitle() == withDocument; }, 2000);
+    EXPECT_EQ(shownTitle(main), withDocument);
+
+    fAddToGrd pick(&main);
+    pick.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pick));
+    EXPECT_EQ(shownTitle(pick), "回车确定,按ESC键退出本窗口,空格键返回输入框");
+
+    QString boxTitle;
+    QTimer::singleShot(100, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (QTest::qWaitForWindowExposed(box)) boxTitle = shownTitle(*box);
+            box->accept();
+        } else {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    boxTitle = shownTitle(*box);
+                    box->accept();
+                }
+        }
+    });
+    prompter().msgBox("没有库存,不能继续！", Buttons::OK, Icon::Critical);
+    EXPECT_EQ(boxTitle, kAppName) << "a box without a caption of its own";
+}
+
+// Starts Xvfb on a free display and runs ShownOnX there.
+TEST(WindowTitles, NameTheProgramOnce) {
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty() || QStandardPaths::findExecutable("xprop").isEmpty()) GTEST_SKIP() << "needs Xvfb and xprop";
+    int display = 0;
+    for (int n = 140; n < 200 && !display; ++n)
+        if (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) && !QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
+            display = n;
+    ASSERT_NE(display, 0);
+    QProcess server;
+    server.start(xvfb, {QString(":%1").arg(display), "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(server.waitForStarted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display)); }, 10000));
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", QString(":%1").arg(display));
+    env.insert(kChildVariable, "1");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WindowTitles.ShownOnX"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString out = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    server.terminate();
+    server.waitForFinished(5000);
+}
+
+}  // namespace
