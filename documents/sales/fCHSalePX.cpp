@@ -1,10 +1,12 @@
 #include "documents/sales/fCHSalePX.h"
 
 #include "common/CommandButton.h"
+#include "common/CellTips.h"
 #include "common/ColumnFit.h"
 #include "common/DateBox.h"
 #include "common/FormScale.h"
 #include "common/GridSettings.h"
+#include "common/GridWidths.h"
 #include "data/ErrorReporter.h"
 #include "data/Fillers.h"
 #include "data/Validators.h"
@@ -114,12 +116,13 @@ fCHSalePX::fCHSalePX(QWidget* parent) : QDialog(parent) {
     } catch (const std::exception& e) {
         ShowErr(e, false);
     }
+    // Fitted widths, or those the operator set; the first document is shown already.
+    widths_->fit();
     try {
-        fitGridColumns(mfG, SaleLines::formatString());
-        LoadColWidth(mfG);
-        widenColumnsForTexts(mfG);  // the first document is shown already
+        widths_->load();
     } catch (...) {
     }
+    widths_->restore();
 }
 
 fCHSalePX::~fCHSalePX() {
@@ -214,6 +217,8 @@ void fCHSalePX::buildGrid() {
                 widenColumnForText(mfG, c, table_->index(r, c).data().toString());
     });
     connect(table_, &QAbstractItemModel::modelReset, this, [this] { widenColumnsForTexts(mfG); });
+    widths_ = new GridWidths(mfG, SaleLines::formatString());
+    showCutTextsInTips(mfG);
     mfG->verticalHeader()->hide();
     mfG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mfG->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -270,17 +275,7 @@ void fCHSalePX::wire() {
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(false); });
     connect(cmdPreview, &QPushButton::clicked, this, [this] { cmdPrint_Click(true); });
     connect(cek, &QCheckBox::toggled, this, [this](bool on) { setRetail(on); });
-    connect(cekCol, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) {
-            fitGridColumns(mfG, SaleLines::formatString());
-        } else {
-            try {
-                LoadColWidth(mfG);
-            } catch (...) {
-            }
-        }
-        widenColumnsForTexts(mfG);
-    });
+    connect(cekCol, &QCheckBox::toggled, this, [this](bool on) { widths_->setShowAll(on); });
     connect(&Dta->data(), &DataControl::reposition, this, [this] { Dta_Reposition(); });
     connect(txtJiaoLai, &QLineEdit::textChanged, this, [this] {
         const SaleChange c = saleChange(txtJiaoLai->text(), lblChuKuSum->text());
@@ -301,6 +296,15 @@ void fCHSalePX::wire() {
         Img->hide();
     };
     model.onGridCheckFailed = [this] { EnterCell(); };
+    // A cleared grid (a new sale, a stored one shown) takes the widths the
+    // operator set again and shows its first column.
+    model.onGridCleared = [this] {
+        try {
+            widths_->load();
+        } catch (...) {
+        }
+        widths_->restore();
+    };
     model.onTip = [this](const QString& t) { lblTip->setText(t); };
     model.onNoLines = [this] { openPickDialog(); };
     model.lines.onCurrent = [this] { syncCurrent(); };
@@ -395,12 +399,8 @@ void fCHSalePX::ClearForm() {
 }
 
 void fCHSalePX::DoClear() {
-    model.DoClear();
+    model.DoClear();  // the widths as the operator set them again (onGridCleared)
     model.lines.setCaptions();
-    try {
-        LoadColWidth(mfG);
-    } catch (...) {
-    }
 }
 
 void fCHSalePX::SetFistColNum() {
@@ -468,7 +468,7 @@ bool fCHSalePX::QueryUnload() {
         return false;
     }
     try {
-        SaveColWidth(mfG);
+        widths_->save();
     } catch (...) {
     }
     return saleExitAllowed();

@@ -2,7 +2,9 @@
 
 #include "common/ColumnFit.h"
 #include "common/FormScale.h"
+#include "common/CellTips.h"
 #include "common/GridSettings.h"
+#include "common/GridWidths.h"
 #include "common/DateBox.h"
 #include "common/ListRegistry.h"
 #include "common/WindowKeys.h"
@@ -213,6 +215,9 @@ void DocWindow::buildControls() {
     model_->setGrid(grid_.get());
     connect(mfG, &QTableWidget::currentCellChanged, this, [this] { EnterCell(); });
     mfG->viewport()->installEventFilter(this);
+    // After the filter above: a drag on a caption's border is the widths'.
+    widths_ = new GridWidths(mfG, cfg.formatString);
+    showCutTextsInTips(mfG);
     connect(mfG->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { CltVisible(), Img->hide(); });
     connect(mfG->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { CltVisible(), Img->hide(); });
 
@@ -262,14 +267,7 @@ void DocWindow::buildControls() {
 
     cekCol = new QCheckBox(QStringLiteral("显示所有列"), this);
     cekCol->setObjectName("cekCol");
-    connect(cekCol, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) {
-            setDefaultWidths();
-        } else {
-            LoadColWidth(mfG);
-        }
-        widenColumnsForTexts(mfG);
-    });
+    connect(cekCol, &QCheckBox::toggled, this, [this](bool on) { widths_->setShowAll(on); });
 
     static const char* names[kDocCommandCount] = {"cmdNew",  "cmdCancel", "cmdEdit", "cmdDelete",
                                                   "cmdChongXiao", "cmdFindBanHao", "cmdFind", "cmdAll",
@@ -309,13 +307,15 @@ void DocWindow::buildControls() {
         Img->hide();
     };
     model_->onGridCheckFailed = [this] { EnterCell(); };
-    // A cleared grid takes the widths the operator saved again, as the sales
-    // window's does; the texts of the next document widen their columns.
+    // A cleared grid takes the widths the operator set again, as the sales
+    // window's does, and shows its first column; the texts of the next
+    // document widen the other columns.
     model_->onGridCleared = [this] {
         try {
-            LoadColWidth(mfG);
+            widths_->load();
         } catch (...) {
         }
+        widths_->restore();
     };
     model_->onUnits = [this](const QStringList& units) {
         cboDanWei->clear();
@@ -355,11 +355,6 @@ void DocWindow::setTitle(int left, int top, int width, int height) {
     lblTitle[2]->raise();
 }
 
-void DocWindow::setDefaultWidths() {
-    // Every column shows its caption, the format string's blanks and a
-    // shop's usual content whole; spare width goes to 名称.
-    fitGridColumns(mfG, config().formatString);
-}
 
 void DocWindow::refreshTotals() {
     lblRuKuSum->setText(model_->totalText(0));
@@ -398,12 +393,15 @@ void DocWindow::Form_Load() {
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
+    // Every column shows its caption, the format string's blanks and a
+    // shop's usual content whole (spare width to 名称), or the width the
+    // operator set; the first document is shown already.
+    widths_->fit();
     try {
-        setDefaultWidths();
-        LoadColWidth(mfG);
-        widenColumnsForTexts(mfG);  // the first document is shown already
+        widths_->load();
     } catch (...) {
     }
+    widths_->restore();
 }
 
 bool DocWindow::hasRows() const {
@@ -545,6 +543,7 @@ void DocWindow::afterSaved(bool) {
     model_->setMode(DocMode::Browse);  // no reposition display while the list reloads
     reloadAndLocate(number);
     SetEditState(0);
+    mfG->horizontalScrollBar()->setValue(0);  // the saved document from its first column
 }
 
 void DocWindow::reloadAndLocate(const QString& number) {
@@ -758,7 +757,7 @@ bool DocWindow::Form_QueryUnload() {
         return false;
     }
     try {
-        SaveColWidth(mfG);
+        widths_->save();
     } catch (...) {
     }
     return true;
