@@ -178,7 +178,9 @@ bool GridWidths::captionRowEvent(QEvent* event) {
         if (dragColumn_ < 0) return false;
         const int column = dragColumn_;
         dragColumn_ = -1;
-        setByOperator(column, grid_->columnWidth(column));
+        // A click on a border that moved nothing sets nothing.
+        if (grid_->columnWidth(column) != dragFromWidth_) setByOperator(column, grid_->columnWidth(column));
+        if (afterDrag) afterDrag();
         return true;
     }
     case QEvent::Leave:
@@ -202,6 +204,7 @@ bool GridWidths::eventFilter(QObject* watched, QEvent* event) {
             std::sort(resized.begin(), resized.end());
             resized.erase(std::unique(resized.begin(), resized.end()), resized.end());
             for (int c : resized) setByOperator(c, grid_->columnWidth(c));
+            if (!resized.empty() && afterDrag) afterDrag();
         }
     }
     return false;

@@ -15,6 +15,7 @@
 // borders there are dragged as a header's would be.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     // A width the operator gave a column; a width below the hidden rule's
     // hides it. Stored at once.
     void setByOperator(int column, int pixels);
+    // Runs when a drag of a border ends: a window places its cell editor anew.
+    std::function<void()> afterDrag;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -218,6 +218,9 @@ void fCHSalePX::buildGrid() {
     });
     connect(table_, &QAbstractItemModel::modelReset, this, [this] { widenColumnsForTexts(mfG); });
     widths_ = new GridWidths(mfG, SaleLines::formatString());
+    widths_->afterDrag = [this] {
+        if (model.bEdit && Img->isVisible()) EnterCell();  // the editor over its cell's new place
+    };
     showCutTextsInTips(mfG);
     mfG->verticalHeader()->hide();
     mfG->setEditTriggers(QAbstractItemView::NoEditTriggers);

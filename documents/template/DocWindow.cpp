@@ -217,6 +217,9 @@ void DocWindow::buildControls() {
     mfG->viewport()->installEventFilter(this);
     // After the filter above: a drag on a caption's border is the widths'.
     widths_ = new GridWidths(mfG, cfg.formatString);
+    widths_->afterDrag = [this] {
+        if (model_->bEdit && Img->isVisible()) EnterCell();  // the editor over its cell's new place
+    };
     showCutTextsInTips(mfG);
     connect(mfG->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { CltVisible(), Img->hide(); });
     connect(mfG->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { CltVisible(), Img->hide(); });

@@ -32,6 +32,7 @@
 #include "platform/Settings.h"
 #include "platform/Value.h"
 #include "tests/support/BatchChoice.h"
+#include "tests/support/DragBorder.h"
 #include "tests/support/DrawnTexts.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/StockRows.h"
@@ -344,23 +345,6 @@ int columnUnder(const QTableView* grid, const QString& caption) {
 // Pixels of the design screen's twips on a window scaled by `factor`.
 double designPixels(int twips, double factor) { return twips / 15.0 * factor; }
 
-// Drags the right border of a grid's column with the mouse to `width`
-// pixels: on the caption row where the header is hidden, else on the header.
-void dragBorder(QTableView* grid, int column, int width) {
-    grid->scrollTo(grid->model()->index(0, column));
-    QHeaderView* header = grid->horizontalHeader();
-    const bool captionRow = header->isHidden();
-    QWidget* surface = captionRow ? grid->viewport() : header->viewport();
-    const int y = captionRow ? grid->rowViewportPosition(0) + grid->rowHeight(0) / 2 : header->height() / 2;
-    const QPoint from(grid->columnViewportPosition(column) + grid->columnWidth(column) - 1, y);
-    const QPoint to = from + QPoint(width - grid->columnWidth(column), 0);
-    QTest::mouseMove(surface, from);
-    QTest::mousePress(surface, Qt::LeftButton, {}, from);
-    QTest::mouseMove(surface, to);
-    QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
-    grid->horizontalScrollBar()->setValue(0);
-}
-
 // The operator's widths of the first run: 规格 dragged to kSpecTwips of the
 // design screen, 单位 dragged shut, on the document with the long 规格
 // (shown by `showLong`); showing it again leaves 规格 as dragged.
@@ -369,9 +353,9 @@ void dragOperatorWidths(QTableView* grid, double factor, const std::function<voi
     const int specWidth = int(std::lround(designPixels(kSpecTwips, factor)));
     showLong();
     ASSERT_GT(grid->columnWidth(spec), specWidth) << "规格 is to be narrowed";
-    dragBorder(grid, spec, specWidth);
+    test::dragBorder(grid, spec, specWidth);
     EXPECT_EQ(grid->columnWidth(spec), specWidth) << "规格 dragged";
-    dragBorder(grid, unit, 0);
+    test::dragBorder(grid, unit, 0);
     EXPECT_TRUE(grid->isColumnHidden(unit)) << "单位 dragged shut";
     showLong();
     ASSERT_EQ(grid->model()->index(grid->horizontalHeader()->isHidden() ? 2 : 1, spec).data().toString(), kLongerSpec);

@@ -17,6 +17,7 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "tests/documents/BatchDocFixture.h"
+#include "tests/support/DragBorder.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -186,6 +187,26 @@ TEST_F(FamilyWindowsTest, ASavedOrNewDocumentShowsItsFirstColumn) {
     scrolledRight();
     w->cmdNew_Click();
     EXPECT_EQ(across->value(), 0) << "new";
+    w->cmdCancel_Click();
+}
+
+// A border dragged while a line is typed: the column takes the width, the
+// current cell stays, and the name editor sits over its cell's new place.
+TEST_F(FamilyWindowsTest, ADragWhileTypingKeepsTheCellAndItsEditor) {
+    fCHypsh* w = openWindow<fCHypsh>();
+    ASSERT_TRUE(w);
+    w->show();
+    w->cmdNew_Click();
+    w->mfG->setCurrentCell(1, 2);
+    ASSERT_TRUE(w->txtMingCheng->isVisible());
+    const int wider = w->mfG->columnWidth(1) + 40;
+    test::dragBorder(w->mfG, 1, wider);
+    EXPECT_EQ(w->mfG->columnWidth(1), wider);
+    EXPECT_EQ(w->grid()->row(), 1);
+    EXPECT_EQ(w->grid()->col(), 2);
+    ASSERT_TRUE(w->txtMingCheng->isVisible());
+    const QRect cell = w->mfG->visualRect(w->mfG->model()->index(1, 2));
+    EXPECT_EQ(w->txtMingCheng->x(), w->mfG->viewport()->mapTo(w, cell.topLeft()).x());
     w->cmdCancel_Click();
 }
 
