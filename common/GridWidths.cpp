@@ -22,7 +22,7 @@ public:
     QString gridTag() const override { return table_.gridTag(); }
     int columnCount() const override { return w_.columns(); }
     int columnWidth(int column) const override {
-        const std::optional<int>& own = w_.operator_[size_t(column)];
+        const std::optional<int> own = w_.operatorWidth(column);
         return own ? *own : w_.fittedWidth(column);
     }
     void setColumnWidth(int column, int pixels) override { w_.operator_[size_t(column)] = std::max(pixels, 0); }
@@ -30,7 +30,7 @@ public:
         table_.setColumnAlignment(column, alignment);
     }
     double widthScale() const override { return table_.widthScale(); }
-    bool keepsWidth(int column) const override { return w_.operator_[size_t(column)].has_value(); }
+    bool keepsWidth(int column) const override { return w_.operatorWidth(column).has_value(); }
 
 private:
     GridWidths& w_;
@@ -58,14 +58,15 @@ GridWidths* GridWidths::of(const QTableView* grid) {
     return grid ? grid->findChild<GridWidths*>(QStringLiteral("gridWidths"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-int GridWidths::columns() const {
-    const int n = grid_->model() ? grid_->model()->columnCount() : 0;
-    if (int(operator_.size()) != n) {
-        auto* self = const_cast<GridWidths*>(this);
-        self->operator_.resize(size_t(n));
-        self->draggedSinceShowAll_.resize(size_t(n), false);
-    }
-    return n;
+int GridWidths::columns() const { return grid_->model() ? grid_->model()->columnCount() : 0; }
+
+void GridWidths::track() {
+    operator_.resize(size_t(columns()));
+    draggedSinceShowAll_.resize(size_t(columns()), false);
+}
+
+std::optional<int> GridWidths::operatorWidth(int column) const {
+    return column >= 0 && size_t(column) < operator_.size() ? operator_[size_t(column)] : std::nullopt;
 }
 
 double GridWidths::scale() const { return TableColumnWidths(grid_).widthScale(); }
@@ -75,28 +76,29 @@ int GridWidths::fittedWidth(int column) const {
 }
 
 void GridWidths::fit() {
+    track();
     fitGridColumns(grid_, format_);
     fitted_.clear();
     for (int c = 0; c < columns(); ++c) fitted_.push_back(grid_->columnWidth(c));
 }
 
 void GridWidths::load() {
-    columns();
+    track();
     Stored stored(*this);
     LoadColWidth(stored);
 }
 
-void GridWidths::save() const {
-    columns();
-    SaveColWidth(Stored(*const_cast<GridWidths*>(this)));
+void GridWidths::save() {
+    track();
+    SaveColWidth(Stored(*this));
 }
 
 bool GridWidths::operatorSized(int column) const {
-    return column >= 0 && column < columns() && operator_[size_t(column)] &&
-           (!showAll_ || draggedSinceShowAll_[size_t(column)]);
+    return operatorWidth(column) && (!showAll_ || draggedSinceShowAll_[size_t(column)]);
 }
 
 void GridWidths::restore() {
+    track();
     for (int c = 0; c < columns(); ++c) {
         const int width = operatorSized(c) ? *operator_[size_t(c)] : fittedWidth(c);
         grid_->setColumnHidden(c, width <= 0);
@@ -107,6 +109,7 @@ void GridWidths::restore() {
 }
 
 void GridWidths::setShowAll(bool on) {
+    track();
     showAll_ = on;
     if (on) {
         std::fill(draggedSinceShowAll_.begin(), draggedSinceShowAll_.end(), false);
@@ -116,6 +119,7 @@ void GridWidths::setShowAll(bool on) {
 }
 
 void GridWidths::setByOperator(int column, int pixels) {
+    track();
     if (column < 0 || column >= columns()) return;
     const bool hide = hidesColumn(pixels, scale());
     operator_[size_t(column)] = hide ? 0 : pixels;

@@ -37,7 +37,7 @@ public:
     // run (not shown yet).
     void load();
     // The operator's widths into the settings store.
-    void save() const;
+    void save();
     // Each column at its width (the operator's, else the fitted one), the
     // texts the grid holds widened again, and the grid scrolled back to its
     // first column.
@@ -59,6 +59,9 @@ protected:
 private:
     class Stored;
     int columns() const;
+    // The per-column records as many as the grid's columns.
+    void track();
+    std::optional<int> operatorWidth(int column) const;
     double scale() const;
     int fittedWidth(int column) const;
     // The column whose right border is under x in the caption row, or -1.
