@@ -108,6 +108,14 @@ void GridWidths::restore() {
     grid_->horizontalScrollBar()->setValue(0);
 }
 
+void GridWidths::reload() {
+    try {
+        load();
+    } catch (...) {
+    }
+    restore();
+}
+
 void GridWidths::setShowAll(bool on) {
     track();
     showAll_ = on;

@@ -42,6 +42,9 @@ public:
     // texts the grid holds widened again, and the grid scrolled back to its
     // first column.
     void restore();
+    // load (a settings store that cannot be read changes nothing) and restore:
+    // at the start and whenever the grid is cleared.
+    void reload();
     // 显示所有列: ticked, every column fitted afresh and shown; cleared, the
     // operator's widths again. Shown at once.
     void setShowAll(bool on);

@@ -118,11 +118,7 @@ fCHSalePX::fCHSalePX(QWidget* parent) : QDialog(parent) {
     }
     // Fitted widths, or those the operator set; the first document is shown already.
     widths_->fit();
-    try {
-        widths_->load();
-    } catch (...) {
-    }
-    widths_->restore();
+    widths_->reload();
 }
 
 fCHSalePX::~fCHSalePX() {
@@ -301,13 +297,7 @@ void fCHSalePX::wire() {
     model.onGridCheckFailed = [this] { EnterCell(); };
     // A cleared grid (a new sale, a stored one shown) takes the widths the
     // operator set again and shows its first column.
-    model.onGridCleared = [this] {
-        try {
-            widths_->load();
-        } catch (...) {
-        }
-        widths_->restore();
-    };
+    model.onGridCleared = [this] { widths_->reload(); };
     model.onTip = [this](const QString& t) { lblTip->setText(t); };
     model.onNoLines = [this] { openPickDialog(); };
     model.lines.onCurrent = [this] { syncCurrent(); };

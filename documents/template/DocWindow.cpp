@@ -313,13 +313,7 @@ void DocWindow::buildControls() {
     // A cleared grid takes the widths the operator set again, as the sales
     // window's does, and shows its first column; the texts of the next
     // document widen the other columns.
-    model_->onGridCleared = [this] {
-        try {
-            widths_->load();
-        } catch (...) {
-        }
-        widths_->restore();
-    };
+    model_->onGridCleared = [this] { widths_->reload(); };
     model_->onUnits = [this](const QStringList& units) {
         cboDanWei->clear();
         cboDanWei->addItems(units);
@@ -357,7 +351,6 @@ void DocWindow::setTitle(int left, int top, int width, int height) {
     place(lblTitle[0], left + 45, top - 15, width, height);
     lblTitle[2]->raise();
 }
-
 
 void DocWindow::refreshTotals() {
     lblRuKuSum->setText(model_->totalText(0));
@@ -400,11 +393,7 @@ void DocWindow::Form_Load() {
     // shop's usual content whole (spare width to 名称), or the width the
     // operator set; the first document is shown already.
     widths_->fit();
-    try {
-        widths_->load();
-    } catch (...) {
-    }
-    widths_->restore();
+    widths_->reload();
 }
 
 bool DocWindow::hasRows() const {
