@@ -1,5 +1,7 @@
 #include "common/ColumnFit.h"
 
+#include "common/GridWidths.h"
+
 #include "platform/Fonts.h"
 
 #include <QAbstractItemModel>
@@ -102,6 +104,12 @@ int leastWidth(const QString& caption, int captionWidth, const FontWidths& cell,
     return std::max(captionWidth, content);
 }
 
+// The widest a column grows for its content: 20 characters whole in the
+// font, cell margins included.
+int mostWidth(const FontWidths& widths, int margins) {
+    return widths.width(QString(kMostChars, QChar(0x6C49))) + margins;
+}
+
 // The view's width for columns: inside its frame, beside a vertical scroll bar.
 int columnRoom(const QAbstractScrollArea* view) {
     const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
@@ -195,10 +203,11 @@ void fitGridColumns(QTableView* grid, const QString& formatString) {
 
 void widenColumnForText(QTableView* grid, int column, const QString& text) {
     if (!grid || text.isEmpty() || grid->isColumnHidden(column)) return;
+    if (const GridWidths* kept = GridWidths::of(grid); kept && kept->operatorSized(column)) return;
     const FontWidths widths(grid->font());
     const int margins = cellMargins(grid);
     const int width = grid->columnWidth(column);
-    const int most = std::min(columnRoom(grid) / 2, widths.width(QString(kMostChars, QChar(0x6C49))));
+    const int most = mostWidth(widths, margins);
     if (width >= most) return;
     const int need = widths.width(text, width - margins) + margins;
     if (need > width) grid->setColumnWidth(column, std::min(need, most));
@@ -227,10 +236,10 @@ void fitListColumns(QTreeWidget* list, const QFont* rowFont) {
         need.push_back(n);
     }
     const int room = columnRoom(list);
-    const int most = std::min(room / 2, listWidths.width(QString(kMostChars, QChar(0x6C49))));
     const int rows = list->topLevelItemCount();
     std::optional<FontWidths> rowWidths;
     if (rowFont) rowWidths.emplace(*rowFont);
+    const int most = std::max(mostWidth(listWidths, margins), rowWidths ? mostWidth(*rowWidths, margins) : 0);
     for (int r = 0; r < rows; ++r) {
         const QTreeWidgetItem* item = list->topLevelItem(r);
         for (int c = 0; c < int(need.size()); ++c) {

@@ -4,9 +4,9 @@
 // 8-digit goods code, a name of six characters, a whole date, a batch number,
 // a price with three decimals ...) in the font it is shown in. A list that
 // holds rows also fits the longest text it shows, within reason. Width left
-// over in the view goes to 名称. Widths the operator saved (LoadColWidth)
-// are applied after these and win; then the texts a grid shows widen their
-// columns again (widenColumnsForTexts).
+// over in the view goes to 名称. Widths the operator set (GridWidths) are
+// applied after these and win; on the other columns the texts a grid shows
+// widen their columns again (widenColumnsForTexts).
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -48,17 +48,20 @@ QStringList formatCaptions(const QString& formatString);
 void fitGridColumns(QTableView* grid, const QString& formatString = {});
 
 // A text put into a cell of the grid that is wider than its column widens
-// the column to it (up to half the grid or 20 characters), so that a long
-// name, 规格 or batch shows whole whatever widths were fitted or saved. A
-// column is never narrowed. Called by whatever writes the grid's cells.
+// the column to it (up to 20 characters and the cell's margins, also where
+// that is more than half the grid: the grid scrolls sideways), so that a
+// long name, 规格 or batch shows whole whatever widths were fitted. A column
+// is never narrowed, and a column whose width the operator set (GridWidths)
+// is left alone. Called by whatever writes the grid's cells.
 void widenColumnForText(QTableView* grid, int column, const QString& text);
 // The same for every text the grid holds: widths just fitted or loaded make
 // room again for the lines already shown.
 void widenColumnsForTexts(QTableView* grid);
 
 // A list in report view: widths from captions, typical content and the
-// texts of its rows. `rowFont`, when given, is a font rows may take besides
-// their own (the batch chooser shows its current row bold).
+// texts of its rows (up to 20 characters, in the bolder font too).
+// `rowFont`, when given, is a font rows may take besides their own (the
+// batch chooser shows its current row bold).
 void fitListColumns(QTreeWidget* list, const QFont* rowFont = nullptr);
 
 // The width a tree view needs to show every node it shows whole (the

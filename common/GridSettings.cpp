@@ -69,8 +69,11 @@ void SaveColWidth(const ColumnWidthGrid& grid) {
         return;
     const double scale = grid.widthScale();
     for (int i = 0; i < grid.columnCount(); ++i)
-        SaveSetting(kAppName, section, gridColumnKey(i), QString::number(pixelsToTwips(grid.columnWidth(i) / scale)));
+        if (grid.keepsWidth(i))
+            SaveSetting(kAppName, section, gridColumnKey(i), QString::number(pixelsToTwips(grid.columnWidth(i) / scale)));
 }
+
+bool hidesColumn(int pixels, double widthScale) { return pixelsToTwips(pixels / widthScale) < kHiddenColumnTwips; }
 
 void LoadColWidth(ColumnWidthGrid& grid) {
     const QString section = grid.gridTag();
@@ -83,7 +86,7 @@ void LoadColWidth(ColumnWidthGrid& grid) {
         const QString key = gridColumnKey(i);
         if (!HasSetting(kAppName, section, key)) {
             // A column without a stored width keeps its width (a narrow one is hidden).
-            if (pixelsToTwips(grid.columnWidth(i) / scale) < kHiddenColumnTwips) grid.setColumnWidth(i, 0);
+            if (hidesColumn(grid.columnWidth(i), scale)) grid.setColumnWidth(i, 0);
             continue;
         }
         const double twips = std::clamp(std::nearbyint(Val(GetSetting(kAppName, section, key))), 0.0, kMaxTwips);

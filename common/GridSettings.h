@@ -26,6 +26,12 @@ public:
     virtual void setColumnAlignment(int column, Qt::Alignment alignment) = 0;
     // The factor the window's screen scaling gave the grid's widths and font.
     virtual double widthScale() const { return 1.0; }
+    // False for a column whose width is not to be stored (SaveColWidth
+    // leaves its entry as it is).
+    virtual bool keepsWidth(int column) const {
+        (void)column;
+        return true;
+    }
 };
 
 // A QTableView (QTableWidget included) seen as a ColumnWidthGrid. Its Tag is
@@ -54,9 +60,11 @@ QString gridTag(const QWidget* grid);
 
 // Widths below this many twips hide the column.
 inline constexpr int kHiddenColumnTwips = 50;
+// True when a width in pixels, at the grid's screen scaling, is below that.
+bool hidesColumn(int pixels, double widthScale);
 
 // Stores every column's width in design twips under the grid's Tag (a
-// hidden column as 0). A grid without a Tag has nowhere to keep its widths:
+// hidden column as 0); a column that keeps no width is skipped. A grid without a Tag has nowhere to keep its widths:
 // nothing happens.
 void SaveColWidth(const ColumnWidthGrid& grid);
 void SaveColWidth(QTableView* grid);

@@ -1,10 +1,12 @@
 #include "documents/sales/fCHSalePX.h"
 
 #include "common/CommandButton.h"
+#include "common/CellTips.h"
 #include "common/ColumnFit.h"
 #include "common/DateBox.h"
 #include "common/FormScale.h"
 #include "common/GridSettings.h"
+#include "common/GridWidths.h"
 #include "data/ErrorReporter.h"
 #include "data/Fillers.h"
 #include "data/Validators.h"
@@ -114,12 +116,9 @@ fCHSalePX::fCHSalePX(QWidget* parent) : QDialog(parent) {
     } catch (const std::exception& e) {
         ShowErr(e, false);
     }
-    try {
-        fitGridColumns(mfG, SaleLines::formatString());
-        LoadColWidth(mfG);
-        widenColumnsForTexts(mfG);  // the first document is shown already
-    } catch (...) {
-    }
+    // Fitted widths, or those the operator set; the first document is shown already.
+    widths_->fit();
+    widths_->reload();
 }
 
 fCHSalePX::~fCHSalePX() {
@@ -216,6 +215,11 @@ void fCHSalePX::buildGrid() {
                 widenColumnForText(mfG, c, table_->index(r, c).data().toString());
     });
     connect(table_, &QAbstractItemModel::modelReset, this, [this] { widenColumnsForTexts(mfG); });
+    widths_ = new GridWidths(mfG, SaleLines::formatString());
+    widths_->afterDrag = [this] {
+        if (model.bEdit && Img->isVisible()) EnterCell();  // the editor over its cell's new place
+    };
+    showCutTextsInTips(mfG);
     mfG->verticalHeader()->hide();
     mfG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mfG->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -272,17 +276,7 @@ void fCHSalePX::wire() {
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(false); });
     connect(cmdPreview, &QPushButton::clicked, this, [this] { cmdPrint_Click(true); });
     connect(cek, &QCheckBox::toggled, this, [this](bool on) { setRetail(on); });
-    connect(cekCol, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) {
-            fitGridColumns(mfG, SaleLines::formatString());
-        } else {
-            try {
-                LoadColWidth(mfG);
-            } catch (...) {
-            }
-        }
-        widenColumnsForTexts(mfG);
-    });
+    connect(cekCol, &QCheckBox::toggled, this, [this](bool on) { widths_->setShowAll(on); });
     connect(&Dta->data(), &DataControl::reposition, this, [this] { Dta_Reposition(); });
     connect(txtJiaoLai, &QLineEdit::textChanged, this, [this] {
         const SaleChange c = saleChange(txtJiaoLai->text(), lblChuKuSum->text());
@@ -303,6 +297,9 @@ void fCHSalePX::wire() {
         Img->hide();
     };
     model.onGridCheckFailed = [this] { EnterCell(); };
+    // A cleared grid (a new sale, a stored one shown) takes the widths the
+    // operator set again and shows its first column.
+    model.onGridCleared = [this] { widths_->reload(); };
     model.onTip = [this](const QString& t) { lblTip->setText(t); };
     model.onNoLines = [this] { openPickDialog(); };
     model.lines.onCurrent = [this] { syncCurrent(); };
@@ -397,12 +394,8 @@ void fCHSalePX::ClearForm() {
 }
 
 void fCHSalePX::DoClear() {
-    model.DoClear();
+    model.DoClear();  // the widths as the operator set them again (onGridCleared)
     model.lines.setCaptions();
-    try {
-        LoadColWidth(mfG);
-    } catch (...) {
-    }
 }
 
 void fCHSalePX::SetFistColNum() {
@@ -470,7 +463,7 @@ bool fCHSalePX::QueryUnload() {
         return false;
     }
     try {
-        SaveColWidth(mfG);
+        widths_->save();
     } catch (...) {
     }
     return saleExitAllowed();

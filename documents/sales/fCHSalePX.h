@@ -27,6 +27,7 @@ class QTableView;
 namespace jxc {
 
 class DataNavigator;
+class GridWidths;
 class SaleTableModel;
 class WidgetField;
 
@@ -164,6 +165,7 @@ private:
     void afterSaved(bool adding);
 
     SaleTableModel* table_ = nullptr;
+    GridWidths* widths_ = nullptr;  // the grid's column widths (a child of the grid)
     std::vector<std::unique_ptr<WidgetField>> fields_;
     bool syncing_ = false;
     bool editDefault_ = false;  // cmdEdit took the default button

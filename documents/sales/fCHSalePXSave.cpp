@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -94,6 +95,7 @@ void fCHSalePX::afterSaved(bool adding) {
         ShowErr(e, false);
     }
     SetEditState(0);
+    mfG->horizontalScrollBar()->setValue(0);  // the saved sale from its first column
 }
 
 void fCHSalePX::cmdCancel_Click() {

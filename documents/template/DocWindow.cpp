@@ -2,7 +2,9 @@
 
 #include "common/ColumnFit.h"
 #include "common/FormScale.h"
+#include "common/CellTips.h"
 #include "common/GridSettings.h"
+#include "common/GridWidths.h"
 #include "common/DateBox.h"
 #include "common/ListRegistry.h"
 #include "common/WindowKeys.h"
@@ -215,6 +217,12 @@ void DocWindow::buildControls() {
     model_->setGrid(grid_.get());
     connect(mfG, &QTableWidget::currentCellChanged, this, [this] { EnterCell(); });
     mfG->viewport()->installEventFilter(this);
+    // After the filter above: a drag on a caption's border is the widths'.
+    widths_ = new GridWidths(mfG, cfg.formatString);
+    widths_->afterDrag = [this] {
+        if (model_->bEdit && Img->isVisible()) EnterCell();  // the editor over its cell's new place
+    };
+    showCutTextsInTips(mfG);
     connect(mfG->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { CltVisible(), Img->hide(); });
     connect(mfG->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { CltVisible(), Img->hide(); });
 
@@ -264,14 +272,7 @@ void DocWindow::buildControls() {
 
     cekCol = new QCheckBox(QStringLiteral("显示所有列"), this);
     cekCol->setObjectName("cekCol");
-    connect(cekCol, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) {
-            setDefaultWidths();
-        } else {
-            LoadColWidth(mfG);
-        }
-        widenColumnsForTexts(mfG);
-    });
+    connect(cekCol, &QCheckBox::toggled, this, [this](bool on) { widths_->setShowAll(on); });
 
     static const char* names[kDocCommandCount] = {"cmdNew",  "cmdCancel", "cmdEdit", "cmdDelete",
                                                   "cmdChongXiao", "cmdFindBanHao", "cmdFind", "cmdAll",
@@ -311,14 +312,10 @@ void DocWindow::buildControls() {
         Img->hide();
     };
     model_->onGridCheckFailed = [this] { EnterCell(); };
-    // A cleared grid takes the widths the operator saved again, as the sales
-    // window's does; the texts of the next document widen their columns.
-    model_->onGridCleared = [this] {
-        try {
-            LoadColWidth(mfG);
-        } catch (...) {
-        }
-    };
+    // A cleared grid takes the widths the operator set again, as the sales
+    // window's does, and shows its first column; the texts of the next
+    // document widen the other columns.
+    model_->onGridCleared = [this] { widths_->reload(); };
     model_->onUnits = [this](const QStringList& units) {
         cboDanWei->clear();
         cboDanWei->addItems(units);
@@ -355,12 +352,6 @@ void DocWindow::setTitle(int left, int top, int width, int height) {
     place(lblTitle[1], left + 30, top - 15, width, height);
     place(lblTitle[0], left + 45, top - 15, width, height);
     lblTitle[2]->raise();
-}
-
-void DocWindow::setDefaultWidths() {
-    // Every column shows its caption, the format string's blanks and a
-    // shop's usual content whole; spare width goes to 名称.
-    fitGridColumns(mfG, config().formatString);
 }
 
 void DocWindow::refreshTotals() {
@@ -400,12 +391,11 @@ void DocWindow::Form_Load() {
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
-    try {
-        setDefaultWidths();
-        LoadColWidth(mfG);
-        widenColumnsForTexts(mfG);  // the first document is shown already
-    } catch (...) {
-    }
+    // Every column shows its caption, the format string's blanks and a
+    // shop's usual content whole (spare width to 名称), or the width the
+    // operator set; the first document is shown already.
+    widths_->fit();
+    widths_->reload();
 }
 
 bool DocWindow::hasRows() const {
@@ -547,6 +537,7 @@ void DocWindow::afterSaved(bool) {
     model_->setMode(DocMode::Browse);  // no reposition display while the list reloads
     reloadAndLocate(number);
     SetEditState(0);
+    mfG->horizontalScrollBar()->setValue(0);  // the saved document from its first column
 }
 
 void DocWindow::reloadAndLocate(const QString& number) {
@@ -760,7 +751,7 @@ bool DocWindow::Form_QueryUnload() {
         return false;
     }
     try {
-        SaveColWidth(mfG);
+        widths_->save();
     } catch (...) {
     }
     return true;

@@ -27,6 +27,7 @@ class QTableWidget;
 namespace jxc {
 
 class DataNavigator;
+class GridWidths;
 
 // A QTableWidget as a DocGrid: its row 0 holds the captions and its column
 // 0 the line numbers, as in the document grids (both drawn as fixed cells).
@@ -188,6 +189,7 @@ protected:
 
     std::unique_ptr<DocModel> model_;
     std::unique_ptr<TableGrid> grid_;
+    GridWidths* widths_ = nullptr;  // the grid's column widths (a child of the grid)
     QString sFindCaption;
     bool bLoaded = false;
 
@@ -195,7 +197,6 @@ private:
     void buildControls();
     void applyStates();
     void refreshTotals();
-    void setDefaultWidths();
     void ClearTag();
     void showCaption();
     QWidget* editorFor(CellEditor e) const;

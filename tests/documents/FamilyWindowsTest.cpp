@@ -17,6 +17,7 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "tests/documents/BatchDocFixture.h"
+#include "tests/support/DragBorder.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest/QTest>
 
@@ -162,6 +164,54 @@ TEST_F(FamilyWindowsTest, AClearedGridTakesBackTheSavedWidths) {
     const double fx = w->screen()->geometry().width() / 800.0;
     EXPECT_NEAR(w->mfG->columnWidth(spec), 160 * fx, 1.5);
     EXPECT_TRUE(w->mfG->isColumnHidden(sum) || w->mfG->columnWidth(sum) == 0);
+}
+
+// A document saved while its grid is scrolled to the right, and a new one,
+// show the grid from its first column (序号, 编码). A last column the
+// operator made 2000 design twips wide keeps the grid wider than its view.
+TEST_F(FamilyWindowsTest, ASavedOrNewDocumentShowsItsFirstColumn) {
+    fCHypsh* w = openWindow<fCHypsh>();
+    ASSERT_TRUE(w);
+    w->show();
+    const int last = w->grid()->cols() - 1;
+    SaveSetting(kAppName, "SunHao", QString("Col%1").arg(last), "30000");
+    QScrollBar* across = w->mfG->horizontalScrollBar();
+    const auto scrolledRight = [&] {
+        across->setValue(across->maximum());
+        ASSERT_GT(across->value(), 0) << "the grid is as wide as its view";
+    };
+    w->cmdNew_Click();
+    w->model().setText("cboKF", "01");
+    typeLine(w->model(), 1, "A1000001", "支", "1", "B1");
+    scrolledRight();
+    for (int press = 0; press < 4 && w->model().mode() == DocMode::Adding; ++press) w->cmdNew_Click();
+    ASSERT_EQ(w->model().mode(), DocMode::Browse) << p.messages().join('\n').toStdString();
+    EXPECT_EQ(across->value(), 0) << "saved";
+    EXPECT_EQ(w->mfG->columnViewportPosition(0), 0);
+    scrolledRight();
+    w->cmdNew_Click();
+    EXPECT_EQ(across->value(), 0) << "new";
+    w->cmdCancel_Click();
+}
+
+// A border dragged while a line is typed: the column takes the width, the
+// current cell stays, and the name editor sits over its cell's new place.
+TEST_F(FamilyWindowsTest, ADragWhileTypingKeepsTheCellAndItsEditor) {
+    fCHypsh* w = openWindow<fCHypsh>();
+    ASSERT_TRUE(w);
+    w->show();
+    w->cmdNew_Click();
+    w->mfG->setCurrentCell(1, 2);
+    ASSERT_TRUE(w->txtMingCheng->isVisible());
+    const int wider = w->mfG->columnWidth(1) + 40;
+    test::dragBorder(w->mfG, 1, wider);
+    EXPECT_EQ(w->mfG->columnWidth(1), wider);
+    EXPECT_EQ(w->grid()->row(), 1);
+    EXPECT_EQ(w->grid()->col(), 2);
+    ASSERT_TRUE(w->txtMingCheng->isVisible());
+    const QRect cell = w->mfG->visualRect(w->mfG->model()->index(1, 2));
+    EXPECT_EQ(w->txtMingCheng->x(), w->mfG->viewport()->mapTo(w, cell.topLeft()).x());
+    w->cmdCancel_Click();
 }
 
 TEST_F(FamilyWindowsTest, ReturnTypeChoosesTheParty) {
