@@ -1,5 +1,7 @@
 #include "common/ColumnFit.h"
 
+#include "common/CutCellTips.h"
+
 #include "platform/Fonts.h"
 
 #include <QAbstractItemModel>
@@ -14,6 +16,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <memory>
 #include <optional>
@@ -140,8 +143,26 @@ std::vector<int> fitWidths(const std::vector<ColumnNeed>& columns, int available
     std::vector<int> widths;
     widths.reserve(columns.size());
     for (const ColumnNeed& c : columns)
-        widths.push_back(c.hidden ? 0 : std::max(c.least, std::min(c.content, most)));
+        widths.push_back(c.hidden ? 0 : std::max(c.least, most > 0 ? std::min(c.content, most) : c.content));
     const int used = std::accumulate(widths.begin(), widths.end(), 0);
+    if (most <= 0 && used > available) {
+        // The widest column the room allows: every wider one is cut to it.
+        const auto usedAt = [&](int cut) {
+            int sum = 0;
+            for (size_t i = 0; i < columns.size(); ++i)
+                sum += columns[i].hidden ? 0 : std::max(columns[i].least, std::min(widths[i], cut));
+            return sum;
+        };
+        int cut = 0, tooWide = *std::max_element(widths.begin(), widths.end());
+        while (cut < tooWide) {
+            const int mid = (cut + tooWide + 1) / 2;
+            if (usedAt(mid) <= available) cut = mid;
+            else tooWide = mid - 1;
+        }
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (!columns[i].hidden) widths[i] = std::max(columns[i].least, std::min(widths[i], cut));
+        return widths;
+    }
     for (size_t i = 0; i < columns.size(); ++i)
         if (!columns[i].hidden && bare(columns[i].caption) == kName) {
             widths[i] += std::max(0, available - used);
@@ -212,7 +233,7 @@ void widenColumnsForTexts(QTableView* grid) {
             widenColumnForText(grid, c, model->index(r, c).data().toString());
 }
 
-void fitListColumns(QTreeWidget* list, const QFont* rowFont) {
+void fitListColumns(QTreeWidget* list, const QFont* rowFont, LongTexts longTexts) {
     if (!list || list->columnCount() == 0) return;
     const QHeaderView* header = list->header();
     const QTreeWidgetItem* captions = list->headerItem();
@@ -222,12 +243,18 @@ void fitListColumns(QTreeWidget* list, const QFont* rowFont) {
     for (int c = 0; c < list->columnCount(); ++c) {
         ColumnNeed n;
         n.caption = captions ? captions->text(c) : QString();
-        n.least = leastWidth(n.caption, headerWidths.width(n.caption) + headerMargins(header), listWidths, margins);
+        // A shared list sizes its columns by the texts it holds alone: room
+        // kept for a shop's typical texts would be taken from its own.
+        const int captionWidth = headerWidths.width(n.caption) + headerMargins(header);
+        n.least = longTexts == LongTexts::Shared ? captionWidth
+                                                 : leastWidth(n.caption, captionWidth, listWidths, margins);
         n.hidden = list->isColumnHidden(c);
         need.push_back(n);
     }
     const int room = columnRoom(list);
-    const int most = std::min(room / 2, listWidths.width(QString(kMostChars, QChar(0x6C49))));
+    const int most = longTexts == LongTexts::Capped
+                         ? std::min(room / 2, listWidths.width(QString(kMostChars, QChar(0x6C49))))
+                         : std::numeric_limits<int>::max();
     const int rows = list->topLevelItemCount();
     std::optional<FontWidths> rowWidths;
     if (rowFont) rowWidths.emplace(*rowFont);
@@ -248,9 +275,10 @@ void fitListColumns(QTreeWidget* list, const QFont* rowFont) {
             content = std::max(content, w + margins);
         }
     }
-    const std::vector<int> widths = fitWidths(need, room, most);
+    const std::vector<int> widths = fitWidths(need, room, longTexts == LongTexts::Capped ? most : 0);
     for (int c = 0; c < int(widths.size()); ++c)
         if (!need[size_t(c)].hidden) list->setColumnWidth(c, widths[size_t(c)]);
+    if (longTexts == LongTexts::Shared) tipCutCells(list);
 }
 
 int treeWidthForNodes(QTreeView* tree) {
