@@ -1,7 +1,6 @@
 #include "common/ColumnFit.h"
 
 #include "common/CutCellTips.h"
-
 #include "platform/Fonts.h"
 
 #include <QAbstractItemModel>
@@ -16,7 +15,6 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numeric>
 #include <memory>
 #include <optional>
@@ -252,9 +250,10 @@ void fitListColumns(QTreeWidget* list, const QFont* rowFont, LongTexts longTexts
         need.push_back(n);
     }
     const int room = columnRoom(list);
+    // 0: no cap.
     const int most = longTexts == LongTexts::Capped
                          ? std::min(room / 2, listWidths.width(QString(kMostChars, QChar(0x6C49))))
-                         : std::numeric_limits<int>::max();
+                         : 0;
     const int rows = list->topLevelItemCount();
     std::optional<FontWidths> rowWidths;
     if (rowFont) rowWidths.emplace(*rowFont);
@@ -263,7 +262,7 @@ void fitListColumns(QTreeWidget* list, const QFont* rowFont, LongTexts longTexts
         for (int c = 0; c < int(need.size()); ++c) {
             ColumnNeed& n = need[size_t(c)];
             // A column is as wide as its least, its content up to the most.
-            if (n.hidden || n.content >= most) continue;
+            if (n.hidden || (most > 0 && n.content >= most)) continue;
             const QString text = item->text(c);
             if (text.isEmpty()) continue;
             int& content = n.content;
@@ -275,7 +274,7 @@ void fitListColumns(QTreeWidget* list, const QFont* rowFont, LongTexts longTexts
             content = std::max(content, w + margins);
         }
     }
-    const std::vector<int> widths = fitWidths(need, room, longTexts == LongTexts::Capped ? most : 0);
+    const std::vector<int> widths = fitWidths(need, room, most);
     for (int c = 0; c < int(widths.size()); ++c)
         if (!need[size_t(c)].hidden) list->setColumnWidth(c, widths[size_t(c)]);
     if (longTexts == LongTexts::Shared) tipCutCells(list);
