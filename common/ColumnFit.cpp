@@ -1,5 +1,6 @@
 #include "common/ColumnFit.h"
 
+#include "common/CutCellTips.h"
 #include "common/GridWidths.h"
 
 #include "platform/Fonts.h"
@@ -148,8 +149,26 @@ std::vector<int> fitWidths(const std::vector<ColumnNeed>& columns, int available
     std::vector<int> widths;
     widths.reserve(columns.size());
     for (const ColumnNeed& c : columns)
-        widths.push_back(c.hidden ? 0 : std::max(c.least, std::min(c.content, most)));
+        widths.push_back(c.hidden ? 0 : std::max(c.least, most > 0 ? std::min(c.content, most) : c.content));
     const int used = std::accumulate(widths.begin(), widths.end(), 0);
+    if (most <= 0 && used > available) {
+        // The widest column the room allows: every wider one is cut to it.
+        const auto usedAt = [&](int cut) {
+            int sum = 0;
+            for (size_t i = 0; i < columns.size(); ++i)
+                sum += columns[i].hidden ? 0 : std::max(columns[i].least, std::min(widths[i], cut));
+            return sum;
+        };
+        int cut = 0, tooWide = *std::max_element(widths.begin(), widths.end());
+        while (cut < tooWide) {
+            const int mid = (cut + tooWide + 1) / 2;
+            if (usedAt(mid) <= available) cut = mid;
+            else tooWide = mid - 1;
+        }
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (!columns[i].hidden) widths[i] = std::max(columns[i].least, std::min(widths[i], cut));
+        return widths;
+    }
     for (size_t i = 0; i < columns.size(); ++i)
         if (!columns[i].hidden && bare(columns[i].caption) == kName) {
             widths[i] += std::max(0, available - used);
@@ -221,7 +240,7 @@ void widenColumnsForTexts(QTableView* grid) {
             widenColumnForText(grid, c, model->index(r, c).data().toString());
 }
 
-void fitListColumns(QTreeWidget* list, const QFont* rowFont) {
+void fitListColumns(QTreeWidget* list, const QFont* rowFont, LongTexts longTexts) {
     if (!list || list->columnCount() == 0) return;
     const QHeaderView* header = list->header();
     const QTreeWidgetItem* captions = list->headerItem();
@@ -231,7 +250,11 @@ void fitListColumns(QTreeWidget* list, const QFont* rowFont) {
     for (int c = 0; c < list->columnCount(); ++c) {
         ColumnNeed n;
         n.caption = captions ? captions->text(c) : QString();
-        n.least = leastWidth(n.caption, headerWidths.width(n.caption) + headerMargins(header), listWidths, margins);
+        // A shared list sizes its columns by the texts it holds alone: room
+        // kept for a shop's typical texts would be taken from its own.
+        const int captionWidth = headerWidths.width(n.caption) + headerMargins(header);
+        n.least = longTexts == LongTexts::Shared ? captionWidth
+                                                 : leastWidth(n.caption, captionWidth, listWidths, margins);
         n.hidden = list->isColumnHidden(c);
         need.push_back(n);
     }
@@ -239,13 +262,16 @@ void fitListColumns(QTreeWidget* list, const QFont* rowFont) {
     const int rows = list->topLevelItemCount();
     std::optional<FontWidths> rowWidths;
     if (rowFont) rowWidths.emplace(*rowFont);
-    const int most = std::max(mostWidth(listWidths, margins), rowWidths ? mostWidth(*rowWidths, margins) : 0);
+    // 0: no cap.
+    const int most = longTexts == LongTexts::Shared
+                         ? 0
+                         : std::max(mostWidth(listWidths, margins), rowWidths ? mostWidth(*rowWidths, margins) : 0);
     for (int r = 0; r < rows; ++r) {
         const QTreeWidgetItem* item = list->topLevelItem(r);
         for (int c = 0; c < int(need.size()); ++c) {
             ColumnNeed& n = need[size_t(c)];
             // A column is as wide as its least, its content up to the most.
-            if (n.hidden || n.content >= most) continue;
+            if (n.hidden || (most > 0 && n.content >= most)) continue;
             const QString text = item->text(c);
             if (text.isEmpty()) continue;
             int& content = n.content;
@@ -260,6 +286,7 @@ void fitListColumns(QTreeWidget* list, const QFont* rowFont) {
     const std::vector<int> widths = fitWidths(need, room, most);
     for (int c = 0; c < int(widths.size()); ++c)
         if (!need[size_t(c)].hidden) list->setColumnWidth(c, widths[size_t(c)]);
+    if (longTexts == LongTexts::Shared) tipCutCells(list);
 }
 
 int treeWidthForNodes(QTreeView* tree) {

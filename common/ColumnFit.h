@@ -31,9 +31,11 @@ struct ColumnNeed {
     bool hidden = false;
 };
 
-// Widths for the columns: each its least width, or its content up to `most`
-// when that is wider; then the width left of `available` goes to 名称.
-// Hidden columns get 0.
+// Widths for the columns: each its least width, or its content when that is
+// wider, up to `most` when one is given (> 0); then the width left of
+// `available` goes to 名称. Without `most`, columns too wide together for
+// `available` are cut, the widest first and all to one width, never below
+// their least. Hidden columns get 0.
 std::vector<int> fitWidths(const std::vector<ColumnNeed>& columns, int available, int most);
 
 // The captions of a grid's format string ("^|^ 编码 |^  名  称 ;序号|1|2"),
@@ -58,11 +60,18 @@ void widenColumnForText(QTableView* grid, int column, const QString& text);
 // room again for the lines already shown.
 void widenColumnsForTexts(QTableView* grid);
 
+// How a list treats long texts. Capped: a column fits its texts up to 20
+// characters (its margins and the bolder row font included); a longer text
+// ends in "…". Shared: every column fits its texts before 名称 takes
+// the width left over; only a list too narrow for all of them cuts its
+// widest texts, which then show whole in their tooltips; its columns are
+// sized by the texts it holds, without room kept for a shop's typical ones.
+enum class LongTexts { Capped, Shared };
+
 // A list in report view: widths from captions, typical content and the
-// texts of its rows (up to 20 characters, in the bolder font too).
-// `rowFont`, when given, is a font rows may take besides their own (the
-// batch chooser shows its current row bold).
-void fitListColumns(QTreeWidget* list, const QFont* rowFont = nullptr);
+// texts of its rows. `rowFont`, when given, is a font rows may take besides
+// their own (the batch chooser shows its current row bold).
+void fitListColumns(QTreeWidget* list, const QFont* rowFont = nullptr, LongTexts longTexts = LongTexts::Capped);
 
 // The width a tree view needs to show every node it shows whole (the
 // frame and a vertical scroll bar included).

@@ -590,7 +590,7 @@ void fPView::list(Recordset* rs) {
     bHideCol.assign(size_t(rs->fieldCount()) + 1, false);
     fillPage();
     showAndFocus();
-    fitListColumns(Lvw);  // at the size it is shown at
+    fitListColumns(Lvw, nullptr, LongTexts::Shared);  // at the size it is shown at
 }
 
 // Runs a paging step on the listed recordset. The caller's recordset (doFill
@@ -631,7 +631,7 @@ void fPView::page(const std::function<void(Recordset&)>& step) {
 
 void fPView::doListFill() {
     fillPage();
-    fitListColumns(Lvw);
+    fitListColumns(Lvw, nullptr, LongTexts::Shared);
 }
 
 void fPView::fillPage() {

@@ -13,6 +13,7 @@
 #include "platform/Twips.h"
 #include "platform/Value.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -238,6 +239,15 @@ void MasterForm::showRecord() {
             // A field the record cannot give leaves its box as it was.
         }
     }
+    showTextsFromStart();
+}
+
+void MasterForm::showTextsFromStart() {
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        // A date or number box keeps its own cursor.
+        if (qobject_cast<QAbstractSpinBox*>(box->parentWidget()) || box->hasFocus()) continue;
+        box->setCursorPosition(0);
+    }
 }
 
 void MasterForm::clearBound() {
@@ -329,6 +339,7 @@ void MasterForm::SetCmdState(int iMode) {
         }
         for (QPushButton* b : form.rowButtons) b->setEnabled(rows);
         if (QWidget* w = browseFocus()) w->setFocus();
+        showTextsFromStart();  // what was typed, saved, from its start too
     }
     cmdFindBanHao->setEnabled(cmdFind->isEnabled());
 }

@@ -1,6 +1,6 @@
 #include "picking/fAddToGrdSel.h"
 
-#include "common/CellTips.h"
+#include "common/CutCellTips.h"
 #include "common/ColumnFit.h"
 #include "common/FormScale.h"
 #include "data/DocGrid.h"
@@ -67,7 +67,7 @@ fAddToGrdSel::fAddToGrdSel(QWidget* parent) : QDialog(parent) {
                    "lblHint");
     Lvw = make(new QTreeWidget, "Lvw");
     Lvw->setRootIsDecorated(false);
-    showCutTextsInTips(Lvw);  // a text cut short with "…" shows whole in its tooltip
+    tipCutCells(Lvw);  // a text cut short with "…" shows whole in its tooltip
     Lvw->setSelectionMode(QAbstractItemView::SingleSelection);
     auto* icon = make(new QLabel, "imgTuiHuo");
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));

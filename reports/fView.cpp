@@ -245,7 +245,7 @@ void fView::doFill() {
     if (!rsView) return;
     bHideCol.assign(size_t(rsView->fieldCount()) + 1, false);
     LvwFill(*rsView, Lvw);
-    fitListColumns(Lvw);
+    fitListColumns(Lvw, nullptr, LongTexts::Shared);
     dohelp(Lvw->topLevelItemCount() > 0 ? 1 : 2);
 }
 

@@ -1,7 +1,7 @@
 #include "documents/sales/fCHSalePX.h"
 
 #include "common/CommandButton.h"
-#include "common/CellTips.h"
+#include "common/CutCellTips.h"
 #include "common/ColumnFit.h"
 #include "common/DateBox.h"
 #include "common/FormScale.h"
@@ -219,7 +219,7 @@ void fCHSalePX::buildGrid() {
     widths_->afterDrag = [this] {
         if (model.bEdit && Img->isVisible()) EnterCell();  // the editor over its cell's new place
     };
-    showCutTextsInTips(mfG);
+    tipCutCells(mfG);
     mfG->verticalHeader()->hide();
     mfG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mfG->setSelectionMode(QAbstractItemView::SingleSelection);

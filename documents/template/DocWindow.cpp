@@ -2,7 +2,7 @@
 
 #include "common/ColumnFit.h"
 #include "common/FormScale.h"
-#include "common/CellTips.h"
+#include "common/CutCellTips.h"
 #include "common/GridSettings.h"
 #include "common/GridWidths.h"
 #include "common/DateBox.h"
@@ -222,7 +222,7 @@ void DocWindow::buildControls() {
     widths_->afterDrag = [this] {
         if (model_->bEdit && Img->isVisible()) EnterCell();  // the editor over its cell's new place
     };
-    showCutTextsInTips(mfG);
+    tipCutCells(mfG);
     connect(mfG->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { CltVisible(), Img->hide(); });
     connect(mfG->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { CltVisible(), Img->hide(); });
 

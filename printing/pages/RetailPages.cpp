@@ -6,6 +6,7 @@
 #include "printing/Primitives.h"
 #include "printing/pages/RetailPages.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace jxc {
@@ -24,6 +25,36 @@ QString cutName(const QString& name, int n) {
 }
 
 QString shortDate(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// A cell of the receipt's table: the rules it lies between and where its
+// text is placed (mm). A figure is never cut: a cut figure would print a
+// wrong amount.
+enum class Align { Left, Centre, Right };
+struct Cell {
+    double from, to;
+    double x;
+    Align align;
+    bool figure = false;
+};
+
+// Draws a text inside its cell. In 9 pt at its place when it fits between
+// the rules; else slid inside them, in a smaller font as far as needed (its
+// middle kept on the line's): a text down to 6 pt and then cut at the
+// cell's edge, a figure as small as it takes. The data font is set again
+// afterwards.
+void drawInCell(PageDraw& d, const Cell& c, double y, QString text) {
+    constexpr double dataPt = 9, pad = 0.5, mmPerPt = 25.4 / 72;
+    const double leastPt = c.figure ? 1 : 6;
+    const double lo = c.from + pad, room = c.to - pad - lo;
+    double pt = dataPt;
+    d.font(pt);
+    while (d.widthMM(text) > room && pt > leastPt) d.font(pt -= 0.5);
+    text = d.fit(text, room);
+    const double w = d.widthMM(text);
+    const double at = c.align == Align::Left ? c.x : c.align == Align::Centre ? c.x - w / 2 : c.x - w;
+    d.left(std::clamp(at, lo, lo + room - w), y + (dataPt - pt) * mmPerPt / 2, text);
+    d.font(dataPt);
+}
 
 void LinShuPage(int firstRow) {
     PageDraw d;
@@ -73,17 +104,26 @@ void LinShuPage(int firstRow) {
         if (line > doc.lineCount()) break;
         const QStringList& c = doc.lines[size_t(line - 1)];
         const double y = 12 + 4 * n + 0.6;
-        d.step([&] { d.centre(4, y, c.value(Seq)); });
-        d.step([&] { d.centre(23, y, cutName(c.value(Name), 9)); });
-        d.step([&] { d.left(38.5, y, c.value(Spec).left(7)); });
-        d.step([&] { d.left(53, y, c.value(Unit)); });
-        d.step([&] { d.right(70, y, formatCell(c.value(Price), QStringLiteral("0.000"))); });
-        d.step([&] { d.right(78, y, c.value(Qty)); });
-        d.step([&] { d.right(93, y, formatCell(c.value(Amount), QStringLiteral("0.00"))); });
+        // Each text stays between its column's rules; 规格 is cut only there.
+        d.step([&] { drawInCell(d, {0, 8, 4, Align::Centre, true}, y, c.value(Seq)); });
+        d.step([&] { drawInCell(d, {8, 38, 23, Align::Centre}, y, cutName(c.value(Name), 9)); });
+        d.step([&] { drawInCell(d, {38, 51, 38.5, Align::Left}, y, c.value(Spec)); });
+        d.step([&] { drawInCell(d, {51, 58, 53, Align::Left}, y, c.value(Unit)); });
+        d.step([&] {
+            drawInCell(d, {58, 72, 70, Align::Right, true}, y, formatCell(c.value(Price), QStringLiteral("0.000")));
+        });
+        d.step([&] { drawInCell(d, {72, 79, 78, Align::Right, true}, y, c.value(Qty)); });
+        d.step([&] {
+            drawInCell(d, {79, 96, 93, Align::Right, true}, y, formatCell(c.value(Amount), QStringLiteral("0.00")));
+        });
         pageAmount += Currency::fromDouble(Val(c.value(Amount)));
     }
-    d.step([&] { d.left(29, 36.3, GetDaXie(pageAmount.toString())); });
-    d.step([&] { d.right(93, 36.3, Format(pageAmount.toDouble(), QStringLiteral("0.00"))); });
+    // The amount in capitals ends before "￥：", the figures after it.
+    d.step([&] { drawInCell(d, {28.5, 75, 29, Align::Left, true}, 36.3, GetDaXie(pageAmount.toString())); });
+    d.step([&] {
+        drawInCell(d, {75 + d.widthMM(QStringLiteral("￥：")), 96, 93, Align::Right, true}, 36.3,
+                   Format(pageAmount.toDouble(), QStringLiteral("0.00")));
+    });
     d.step([&] { d.left(71.5, 41, doc.text(QStringLiteral("lblChuKuSum"))); });
     d.step([&] { d.left(90, 41, QStringLiteral("P%1/%2").arg(double(g_sngPage)).arg(g_iPages)); });
 }

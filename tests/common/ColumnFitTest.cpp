@@ -7,8 +7,11 @@
 #include "platform/Settings.h"
 #include "tests/support/TempDir.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -76,6 +79,52 @@ TEST(ColumnFit, ListColumnsFitTheirLongestTextWithinReason) {
     for (int c = 0; c < 4; ++c) sum += list.columnWidth(c);
     EXPECT_GE(sum, list.width() - 2 * list.frameWidth() - list.style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 1);
     EXPECT_GT(list.columnWidth(1), list.columnWidth(0));
+}
+
+TEST(ColumnFit, SharedWidthsHoldEveryContentFirstAndCutTheWidestToOneWidth) {
+    // least, content: 编码 100, 名称 150, 规格 300, 生产企业 200 wide.
+    const auto columns = [](bool hideSpec) {
+        return std::vector<ColumnNeed>{{"编码", 50, 100}, {"名称", 60, 150}, {"规格", 50, 300, hideSpec}, {"生产企业", 50, 200}};
+    };
+    const struct {
+        const char* what;
+        bool hideSpec;
+        int available, most;
+        std::vector<int> widths;
+    } cases[] = {
+        {"room for all: 名称 takes the rest", false, 1000, 0, {100, 400, 300, 200}},
+        {"150 px short: 规格 and 生产企业 cut to 175", false, 600, 0, {100, 150, 175, 175}},
+        {"350 px short: every column cut to 100", false, 400, 0, {100, 100, 100, 100}},
+        {"too narrow for the least widths: the least", false, 150, 0, {50, 60, 50, 50}},
+        {"a hidden column takes nothing", true, 1000, 0, {100, 700, 0, 200}},
+        {"capped at 120 and left wider than the room", false, 300, 120, {100, 120, 120, 120}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fitWidths(columns(c.hideSpec), c.available, c.most), c.widths) << c.what;
+}
+
+TEST(ColumnFit, ASharedListShowsACutTextWholeInItsTooltip) {
+    QTreeWidget list;
+    list.resize(420, 200);
+    list.setToolTip(QStringLiteral("选中项目双击列表显示该货品名录！"));
+    list.setHeaderLabels({"编号", "名称", "规格"});
+    const QString spec = QStringLiteral("50mg*6片*2板/盒(铝塑泡罩)儿童专用型附赠小量杯包装");
+    new QTreeWidgetItem(&list, {"10010502", "阿莫西林胶囊", spec});
+    list.show();
+    fitListColumns(&list, nullptr, LongTexts::Shared);
+    ASSERT_LT(list.columnWidth(2), textWidth(list, spec)) << "the 规格 is cut";
+    EXPECT_GE(list.columnWidth(1), textWidth(list, "阿莫西林胶囊") + 6);
+    const auto tipAt = [&list](int column) {
+        QToolTip::hideText();
+        const QPoint at(list.header()->sectionViewportPosition(column) + 5, list.visualItemRect(list.topLevelItem(0)).center().y());
+        QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(2), spec);
+    EXPECT_EQ(tipAt(1), list.toolTip());  // shown whole: the list's own hint
+    // Widened by hand, the whole text needs no tooltip of its own.
+    list.setColumnWidth(2, textWidth(list, spec) + 10);
+    EXPECT_EQ(tipAt(2), list.toolTip());
 }
 
 TEST(ColumnFit, WidthsTheOperatorSavedWinOverTheFittedOnes) {

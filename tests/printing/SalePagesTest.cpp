@@ -13,6 +13,8 @@
 #include "tests/support/TempDir.h"
 
 #include <QPrinter>
+#include <QStandardPaths>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace jxc;
@@ -148,9 +150,19 @@ TEST_F(SalePages, RetailReceiptFiveLinesAPage) {
     expectAt(1, "货品零售单(此标题可在选项设置)", 46.5, 3, Align::Centre);
     expectAt(1, "2026-12-17", 13, 7.8);
     expectAt(1, "XS202612170", 65, 7.8);
-    expectAt(1, "一二三四五六七八九．", 23, 16.6, Align::Centre);
+    // Texts that fit their column stand at their places in 9 pt; the cut name
+    // with its mark is 10 characters, which take 8 pt to fit between the
+    // rules at 8 and 38 mm (drawn a half point lower, its middle kept).
+    expectAt(1, "一二三四五六七八九．", 23, 16.6 + 0.5 * 25.4 / 72, Align::Centre);
     expectAt(1, "一二三四五六七八九", 23, 20.6, Align::Centre);
-    expectAt(1, "0.25g*1", 38.5, 16.6);
+    // 规格 whole, shrunk as far as its column needs, its middle on the line's.
+    const std::vector<PrintItem> page1 = out.page(1);
+    const auto spec = std::find_if(page1.begin(), page1.end(),
+                                   [](const PrintItem& it) { return it.kind == PrintItem::Text && it.text == "0.25g*10"; });
+    ASSERT_NE(spec, page1.end());
+    EXPECT_LE(spec->font.size, 9);
+    EXPECT_LE(spec->x + measureTwips(spec->font, spec->text) / kTwipsPerMM, 51 - 0.5);
+    expectAt(1, "0.25g*10", 38.5, 16.6 + (9 - spec->font.size) * 25.4 / 72 / 2);
     expectAt(1, "12.50", 93, 16.6, Align::Right);
     expectAt(1, "40.50", 93, 36.3, Align::Right);  // 12.5 + 4 × 7
     expectAt(1, "88.50", 71.5, 41);
@@ -207,6 +219,60 @@ TEST(SeedTicket, TotalLinePlacesIn64BitFen) {
     ASSERT_EQ(d.size(), 5u);
     EXPECT_EQ(d[4].ch, "-");
     EXPECT_DOUBLE_EQ(d[4].x, 80);
+}
+
+// The retail receipt on paper: long units, 规格, names and figures stay
+// between their columns' rules (read back from a real PDF, the rules taken
+// from the receipt's own figures in mm, placed by the 序号 head at 1 mm).
+TEST(SalePdf, RetailReceiptCellsStayInsideTheirColumns) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "no pdftotext";
+    test::TempDir dir;
+    ScopedSettingsFolder settings{dir.path()};
+    test::ScriptedPrompter prompter;
+    DocSnapshot doc;
+    doc.header = {{"txtDanHao", "XS202612170"}, {"dtpDate", QDate(2026, 12, 17)}, {"lblChuKuSum", "148293.29"}};
+    // 序号 编码 名称 规格 产地 单位 数量 单价 金额
+    doc.lines = {{"1", "10010002", "头孢克肟分散片(儿童型)复方缓释颗粒", "0.25g×24粒/盒", "", "千克", "120.000",
+                  "1234.567", "148148.04"},
+                 {"2", "10010003", "当归", "饮片 1kg/袋", "", "千克", "2.5", "58", "145.25"},
+                 {"3", "10010004", "棉签", "10cm×100支/包(医用脱脂棉)", "", "包", "99999.5", "99999.999", "9999999.99"}};
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(dir.file(QStringLiteral("receipt.pdf")));
+    setCurrentPrinterSource([&pdf] { return &pdf; });
+    TblPrint p;
+    p.iPrintMode = pmLinShu;
+    p.oGrd = doc;
+    p.doPrint();
+    finishPrinterOutput();
+    setCurrentPrinterSource({});
+    g_Prn = nullptr;
+    g_Grd = nullptr;
+    ASSERT_EQ(prompter.count(), 0) << prompter.lastText().toStdString();
+
+    const std::vector<test::PdfWord> words = test::pdfWords(pdf.outputFileName());
+    const auto head = std::find_if(words.begin(), words.end(), [](const test::PdfWord& w) { return w.text == "序号"; });
+    ASSERT_NE(head, words.end());
+    constexpr double pt = 72 / 25.4;  // points per mm
+    const double x0 = head->xMin - 1 * pt;
+    const double rules[] = {0, 8, 38, 51, 58, 72, 79, 96};
+    QStringList shown;
+    for (const test::PdfWord& w : words) {
+        // The goods bands: 4 mm each below the heads' band.
+        const double band = (w.midY() - head->midY()) / (4 * pt);
+        if (band < 0.5 || band > 5.5) continue;
+        SCOPED_TRACE(w.text.toStdString());
+        shown << w.text;
+        EXPECT_GE(w.xMin, x0 + rules[0] * pt);
+        EXPECT_LE(w.xMax, x0 + rules[7] * pt);
+        for (double r : rules) EXPECT_FALSE(w.xMin < x0 + r * pt - 0.2 && w.xMax > x0 + r * pt + 0.2) << "crosses " << r;
+    }
+    // Nothing is lost where a smaller size holds it: the unit, every figure
+    // whole, and 规格 beyond its first 7 characters.
+    for (const char* s : {"千克", "120.000", "1234.567", "148148.04", "0.25g×24", "1kg/袋", "99999.5", "99999.999",
+                          "9999999.99"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(s)) || shown.join(' ').contains(QString::fromUtf8(s)))
+            << s << "\n" << shown.join(' ').toStdString();
 }
 
 // One real PDF of each sales layout, read back as text.
