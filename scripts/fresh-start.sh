@@ -67,14 +67,26 @@ login() {
     k Down Tab; t admin; k Return   # the operator admin, its password
     sleep 3
 }
-# 退出系统 (Ctrl+E), 是, then the backup question (是, the default) and its message.
+# 退出系统 (Ctrl+E), 是, then the backup question (是, the default) and its
+# message; the program has to end within half a minute.
 leave() {
-    k ctrl+e; sleep 1; k y; sleep 2
+    k ctrl+e; sleep 1
+    shot "$1-exit-question"
+    k y; sleep 2
     shot "$1-backup-question"
     k Return; sleep 3
     shot "$1-backup-done"
     k Return
-    wait $APP || true
+    i=0
+    while kill -0 $APP 2>/dev/null; do
+        i=$((i + 1))
+        if [ $i -gt 30 ]; then
+            shot "$1-still-running"
+            echo "the program did not end at '$1'; see $W/shots" >&2
+            exit 1
+        fi
+        sleep 1
+    done
     APP=""
 }
 
@@ -84,7 +96,9 @@ shot login
 login
 k Return; sleep 2                # "not set up yet": the options dialog follows
 shot options
-k Return; sleep 2                # 确定: the defaults stored
+k Return; sleep 2                # 确定: the defaults stored ...
+shot options-notice
+k Return; sleep 2                # ... and the notice that some take effect at the next start
 shot main
 leave first
 ls -l "$DATA" "$W/clone/build/app" >"$W/listing-1.txt"
