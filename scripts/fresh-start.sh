@@ -67,9 +67,15 @@ login() {
     k Down Tab; t admin; k Return   # the operator admin, its password
     sleep 3
 }
+# The main window to the front: after a dialog the activation may be nowhere.
+front() {
+    xdotool search --onlyvisible --name '^澄岭通用进销存系统$' windowactivate --sync >/dev/null 2>&1 || true
+    sleep 0.5
+}
 # 退出系统 (Ctrl+E), 是, then the backup question (是, the default) and its
 # message; the program has to end within half a minute.
 leave() {
+    front
     k ctrl+e; sleep 1
     shot "$1-exit-question"
     k y; sleep 2
@@ -107,6 +113,7 @@ say "master data, then a receipt by keys"
 python3 "$W/clone/scripts/seed-day.py" "$DATA/clQtx.dat"
 start run2
 login
+front
 k F3; sleep 1.5
 k Return Return; t 01; k Return; t 1; k Return; sleep 1   # 新增, 确定: warehouse, supplier, the pick dialog
 t 1101; k Return Return Return Return Return Return        # the search, 进价 售价 售价2 零售价 数量
