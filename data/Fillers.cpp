@@ -449,4 +449,11 @@ bool FindDanHao(const DocWindowRef& win, const QString& sDanHao, bool warnMissin
     return found;
 }
 
+QString goodsCategoryName(const QString& goodsCode) {
+    return database()
+        ->scalar(QStringLiteral(R"(SELECT "名称" FROM "Prod_Type" WHERE "Dept_No" = ? AND "编号" = ?)"),
+                 {goodsCode.left(1), goodsCode.mid(1, 1)})
+        .toString();
+}
+
 }  // namespace jxc

@@ -86,6 +86,12 @@ struct DocWindowRef {
     std::function<void()> doSplash;   // shows the document under the cursor
 };
 
+// The name of a goods' middle category: the Prod_Type row whose Dept_No is
+// the code's first character and whose 编号 its second (bound as values).
+// "" when there is no such row or its name is Null: the goods' lines and
+// pages then show an empty category, without a message. A failing query throws.
+QString goodsCategoryName(const QString& goodsCode);
+
 // Moves the window's header cursor to the document numbered sDanHao (asked
 // for when empty). Not found: back to the document shown before and, with
 // warnMissing, a warning (the list window gives its own). Returns true when

@@ -1,7 +1,7 @@
 #!/bin/sh
 # A clerk's day typed into the real program under Xvfb with the openbox window
 # manager, keys sent with xdotool, screenshots taken after each stage:
-#   receipt (F3) with a goods whose category is missing, the access keys,
+#   receipt (F3) with a goods whose category is missing (no message), the access keys,
 #   loss (F5), stock-take (F8), a wholesale (Shift+F11) and a retail sale
 #   (Shift+F12) with the change and the drawer key (F4).
 # Needs Xvfb, openbox, xdotool and imagemagick (import). Not part of the tests.
@@ -9,37 +9,21 @@
 #   scripts/keyboard-day.sh [output folder]     (default /tmp/jxc-day)
 #
 # The program runs from a copy in the output folder, on a data file made by
-# mkdatafile and seeded by scripts/seed-day.py; the settings live there too.
+# mkdatafile and seeded by scripts/seed-day.py in the user data folder
+# $OUT/data/jxc (XDG_DATA_HOME=$OUT/data); the settings live there too.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${1:-/tmp/jxc-day}
 N=${JXC_DAY_DISPLAY:-57}
 rm -rf "$OUT"
-mkdir -p "$OUT/settings" "$OUT/shots"
+mkdir -p "$OUT/settings" "$OUT/shots" "$OUT/data/jxc"
 cp "$ROOT/build/app/jxc" "$OUT/jxc"
-"$ROOT/build/tools/mkdatafile" "$OUT/clQtx.dat"
-python3 "$ROOT/scripts/seed-day.py" "$OUT/clQtx.dat"
+"$ROOT/build/tools/mkdatafile" "$OUT/data/jxc/clQtx.dat"
+python3 "$ROOT/scripts/seed-day.py" "$OUT/data/jxc/clQtx.dat"
 
-Xvfb ":$N" -screen 0 1280x800x24 >"$OUT/xvfb.log" 2>&1 &
-XVFB=$!
-export DISPLAY=":$N"
-sleep 1
-openbox >"$OUT/openbox.log" 2>&1 &
-WM=$!
-trap 'kill $APP $WM $XVFB 2>/dev/null || true' EXIT
-sleep 1
-JXC_SETTINGS_DIR="$OUT/settings" "$OUT/jxc" >"$OUT/jxc.log" 2>&1 &
+. "$ROOT/scripts/x-keys.sh"
+XDG_DATA_HOME="$OUT/data" JXC_SETTINGS_DIR="$OUT/settings" "$OUT/jxc" >"$OUT/jxc.log" 2>&1 &
 APP=$!
-
-step=0
-shot() {
-    step=$((step + 1))
-    sleep "${2:-0.6}"
-    import -window root "$OUT/shots/$(printf %02d $step)-$1.png"
-    echo "$(printf %02d $step) $1: active=$(xdotool getactivewindow getwindowname 2>/dev/null || echo none)" >>"$OUT/steps.txt"
-}
-k() { for key in "$@"; do xdotool key --clearmodifiers "$key"; sleep 0.35; done; }
-t() { xdotool type --delay 120 "$1"; sleep 0.4; }
 
 sleep 6
 shot login
@@ -65,13 +49,10 @@ k Return Return Return Return Return   # 进价 售价 售价2 零售价 数量
 t 10; k Return; t B1; k Return; k Return   # quantity, batch, expiry: the line
 shot receipt-line
 k Escape             # back to the grid's code cell
-k Down; t 1201       # a goods without category: one 3021 box
-shot receipt-3021 1
-k Return             # closes it; no second box
-shot receipt-3021-closed 1.5
-k Return             # leaving the cell looks the code up once more
-shot receipt-3021-leave 1
-k Return
+k Down; t 1201       # a goods without category: its line filled, no message
+shot receipt-no-category 1
+k Return             # leaving the cell looks the code up once more: still none
+shot receipt-no-category-leave 1
 k alt+c              # 取消
 shot receipt-cancelled
 k Return Return; t 01; k Return; t 1; k Return; sleep 1

@@ -111,7 +111,7 @@ LoginServices defaultLoginServices() {
         return r == CompactResult::Completed || r == CompactResult::CopyBackFailed;
     };
     s.showOptions = [](QWidget* owner) { Options::showModal(owner); };
-    s.defaultDataFile = [] { return programFile(QStringLiteral("clQtx.dat")); };
+    s.defaultDataFile = [] { return jxc::defaultDataFile(); };
     return s;
 }
 

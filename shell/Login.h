@@ -30,7 +30,8 @@ struct LoginServices {
     std::function<void()> showOperator;
     // The main window's bUnload (set when a restore ends the run).
     std::function<bool()> runEnds;
-    // The default data file: "clQtx.dat" in the program folder.
+    // The default data file: "clQtx.dat" in the program folder, made from the
+    // delivered file at a first start.
     std::function<QString()> defaultDataFile;
 };
 

@@ -1,6 +1,7 @@
 #include "documents/purchasing/fCHyprkModel.h"
 
 #include "data/ErrorReporter.h"
+#include "data/Fillers.h"
 #include "data/Globals.h"
 #include "data/GridCheck.h"
 #include "data/StockLedger.h"
@@ -117,12 +118,9 @@ void fCHyprkModel::fillFromGoods(int r) {
     lookUpPrice(r, rk::Retail, yp.number(QStringLiteral("零售价")), true);
     setIfValue(rk::Approval, "批文");
     setIfValue(rk::Maker, "生产企业");
-    const QString code = yp.text(QStringLiteral("编号"));
-    const QVariant category =
-        g_db->scalar(QStringLiteral("SELECT \"名称\" FROM \"Prod_Type\" WHERE \"Dept_No\" = ? AND \"编号\" = ?"),
-                     {code.left(1), code.mid(1, 1)});
-    if (category.isNull()) throw DbError(err::NoCurrentRecord, QStringLiteral("没有当前记录!"));
-    g.setTextMatrix(r, rk::Category, category.toString());
+    // A goods outside every category (the goods window's first proposal on an
+    // empty file) gets an empty 分类, not a message on every look-up.
+    g.setTextMatrix(r, rk::Category, goodsCategoryName(yp.text(QStringLiteral("编号"))));
 }
 
 void fCHyprkModel::lineAmounts(int r) {

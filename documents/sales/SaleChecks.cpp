@@ -1,6 +1,7 @@
 #include "documents/sales/SaleChecks.h"
 
 #include "data/ErrorReporter.h"
+#include "data/Fillers.h"
 #include "data/Globals.h"
 #include "data/GridCheck.h"
 #include "data/StockLedger.h"
@@ -143,16 +144,7 @@ bool LookUpSaleLine(SaleLines& lines, const QString& sKF, bool bAsk,
     optional("批文", salecol::PiWen);
     price("零售价", salecol::Retail, 2);
     optional("生产企业", salecol::Maker);
-    step([&] {
-        Statement st = g_db->prepare(
-            QStringLiteral("SELECT \"名称\" FROM \"Prod_Type\" WHERE \"Dept_No\" = ? AND \"编号\" = ?"));
-        st.bind(1, code.left(1)).bind(2, code.mid(1, 1));
-        if (!st.next()) throw DbError(err::NoCurrentRecord, QStringLiteral("没有当前记录!"));
-        const QVariant name = st.value(0);
-        st.reset();  // no read left open under the message box
-        if (name.isNull()) return reportNull();
-        lines.setCell(r, salecol::Category, name.toString());
-    });
+    step([&] { lines.setCell(r, salecol::Category, goodsCategoryName(code)); });  // "" without a category
     if (kc.value(QStringLiteral("进价")).isNull())
         reportNull();
     else if (ratio)

@@ -33,9 +33,10 @@ QString saleMissQuestion(const QString& code, const QString& batch);
 //    without bAsk nothing happens (typing is not interrupted); false;
 //  - found: name, spec, origin (when stored), unit and price (only into
 //    empty cells), amount, expiry, 批文, 零售价, 生产企业, the category named
-//    by the code's first two characters, and the batch's purchase price into
-//    the cost grid; then calc() (the totals); true. A field without a value
-//    that the line needs is reported (error 94) and its cell keeps its text.
+//    by the code's first two characters (empty when there is none), and the
+//    batch's purchase price into the cost grid; then calc() (the totals);
+//    true. A field without a value that the line needs is reported (error
+//    94) and its cell keeps its text.
 bool LookUpSaleLine(SaleLines& lines, const QString& sKF, bool bAsk,
                     const std::function<void(const QString&)>& setTip, const std::function<void()>& calc);
 

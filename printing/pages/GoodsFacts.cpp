@@ -1,5 +1,6 @@
 #include "printing/pages/GoodsFacts.h"
 
+#include "data/Fillers.h"
 #include "data/Globals.h"
 #include "platform/Database.h"
 
@@ -15,9 +16,7 @@ GoodsFacts lookUpGoodsFacts(const QString& code) {
     g.maker = st.value(1).toString();
     g.approval = st.value(2).toString();
     st.reset();
-    g.categoryName = g_db->scalar(QStringLiteral("SELECT 名称 FROM Prod_Type WHERE Dept_No = ? AND 编号 = ?"),
-                                  {key.mid(0, 1), key.mid(1, 1)})
-                         .toString();
+    g.categoryName = goodsCategoryName(key);
     return g;
 }
 

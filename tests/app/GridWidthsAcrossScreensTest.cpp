@@ -17,6 +17,7 @@
 #include "app/Wiring.h"
 #include "data/Globals.h"
 #include "data/Hooks.h"
+#include "data/SettingKeys.h"
 #include "documents/sales/fCHSalePX.h"
 #include "documents/template/DocWindow.h"
 #include "masterdata/DataNavigator.h"
@@ -503,6 +504,8 @@ TEST(GridWidthsAcrossScreens, EveryColumnShowsItsTexts) {
     if (run == QLatin1String("first")) QDir(folder).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(folder));
     ScopedSettingsFolder settings(folder);
+    // Each run has its own data folder: the first run's remembered data file went with it.
+    DeleteSetting(kAppName, programFolderSection(), QStringLiteral("DataPath"));
     const QString delivered = test::copyFixture(programFolder());
     const auto removeDelivered = qScopeGuard([&delivered] { QFile::remove(delivered); });
     test::ScriptedPrompter prompts;

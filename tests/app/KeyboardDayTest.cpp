@@ -37,19 +37,6 @@ using namespace jxc;
 
 namespace {
 
-// Real message boxes, counted: the look-up's error box must be met as a
-// clerk meets it (its own focus, the key that closes it).
-class CountingPrompter : public QtPrompter {
-public:
-    QStringList texts;
-
-protected:
-    int showMessage(const QString& text, int buttons, int icon, const QString& caption, int def) override {
-        texts << text;
-        return QtPrompter::showMessage(text, buttons, icon, caption, def);
-    }
-};
-
 void settle() {
     for (int i = 0; i < 3; ++i) QTest::qWait(5);
 }
@@ -283,57 +270,28 @@ TEST_F(KeyboardDayTest, ReceiptCodeThatFindsNothingIsEmptiedByEnter) {
     EXPECT_TRUE(cell(w, 2, 1).isEmpty());
 }
 
-// A goods whose category is missing: one error box per look-up, closed by
-// Enter as a keyboard closes it (the release reaches the editor after the
-// box has gone), and the line stays filled.
-TEST_F(KeyboardDayTest, MissingCategoryShowsOneBoxPerLookUp) {
+// A goods whose category is missing (棉签, 1201): its line is filled with an
+// empty 分类 and no box comes up, neither at the look-up as it is typed nor
+// when Enter leaves the editor and looks it up once more.
+TEST_F(KeyboardDayTest, MissingCategoryFillsTheLineWithoutABox) {
     fCHyprk* w = newReceiptAtGrid();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(focusName(), "txtBianMa");
 
-    CountingPrompter boxes;
-    setPrompter(&boxes);
-    int closed = 0;
-    QTimer closer;  // each box, as soon as it is up and active
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box) return;
-        if (QApplication::activeWindow() != box) {  // a box under a closed one: the window manager's part
-            box->activateWindow();
-            return;
-        }
-        closer.stop();
-        QTest::keyPress(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);  // the box goes on the press ...
-        if (++closed == 5) setPrompter(&prompts);  // boxes without end: no more real ones, so the test ends
-        QTimer::singleShot(0, &closer, [&] {  // ... the release reaches whatever has the focus then
-            // The window manager gives the activation back to the box's
-            // owner (the offscreen platform does not).
-            closer.start();  // before: a box the release may raise is closed as well
-            if (!QApplication::activeWindow()) {
-                main->activateWindow();
-                settle();
-            }
-            if (QWidget* now = QApplication::focusWidget()) QTest::keyRelease(now, Qt::Key_Return);
-        });
-    });
-    closer.start(20);
-    type("1201");  // the look-up at the fourth character finds 棉签 without a category
+    prompts.clear();
+    type("1201");  // the look-up at the fourth character finds 棉签
     QTest::qWait(300);
-    EXPECT_EQ(boxes.texts, QStringList{"错误号：3021\n没有当前记录!"});
-    EXPECT_EQ(closed, 1);
     EXPECT_EQ(focusName(), "txtBianMa");
     EXPECT_EQ(cell(w, 1, 1), "1201");
     EXPECT_EQ(cell(w, 1, 2), "棉签");
     EXPECT_EQ(cell(w, 1, 5), "包");
+    EXPECT_EQ(cell(w, 1, 16), "");  // 分类
 
     key(Qt::Key_Return);  // leaving the editor looks the code up once more
     QTest::qWait(300);
-    EXPECT_EQ(boxes.texts.size(), 2);
-    EXPECT_EQ(closed, 2);
     EXPECT_EQ(focusName(), "mfG");
-    EXPECT_EQ(cell(w, 1, 1), "1201");
     EXPECT_EQ(cell(w, 1, 2), "棉签");
-    setPrompter(&prompts);
+    EXPECT_EQ(prompts.messages(), QStringList{});
 }
 
 // ---- Loss and stock-take through their pick dialogs and the batch chooser ----

@@ -1,7 +1,8 @@
 #pragma once
-// The program's start as a new user meets it: an empty settings folder, the
-// delivered data file beside the program (removed again afterwards), and the
-// login as the administrator with the initial password.
+// The program's start as a new user meets it: an empty settings folder, a
+// fresh data file as the first start makes it in the user's data folder
+// (removed again afterwards), and the login as the administrator with the
+// initial password.
 #include "data/Secrets.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"

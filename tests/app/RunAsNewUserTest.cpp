@@ -1,10 +1,11 @@
 // The program as a new user meets it: an empty settings folder and the
-// delivered data file beside the program, the main window's load with the
+// fresh data file in the user's data folder, the main window's load with the
 // login, a master-data window opened from the menu and closed, every menu
 // item opened once and closed, and the shutdown. Afterwards this computer's online-user row is gone.
 #include "app/Wiring.h"
 #include "data/Globals.h"
 #include "data/Secrets.h"
+#include "data/SettingKeys.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
@@ -22,7 +23,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -128,6 +131,41 @@ TEST(RunAsNewUser, LogsInOpensEveryMenuItemAndLeavesNoOnlineUserBehind) {
     EXPECT_EQ(onlineUsers(delivered), 0);
     delete main;
     releaseConnection();
+}
+
+// A first start with nothing but the build's delivered file: the shop's data
+// file is made in the user's data folder and opened there, and the exit
+// backup (its folder left empty in the options) goes there too; nothing is
+// written beside the program.
+TEST(RunAsNewUser, TheShopsDataAndItsExitBackupLiveInTheUsersDataFolder) {
+    test::TempDir settings;
+    ScopedSettingsFolder scopedSettings{settings.path()};
+    const QDir data(programFolder());
+    for (const QString& name : {"clQtx.dat", "qtxBackUp.dat"}) QFile::remove(data.filePath(name));
+    ASSERT_TRUE(QFileInfo::exists(deliveredDataFile()));
+    const QStringList besideTheProgram = QDir(installFolder()).entryList(QDir::Files);
+    test::ScriptedPrompter prompts;
+
+    installProgramHooks();
+    auto* main = new fMain;
+    ASSERT_TRUE(test::loadAndLogIn(*main));
+    ASSERT_TRUE(main->bEnter);
+    EXPECT_EQ(sDataPath, data.filePath("clQtx.dat"));
+    EXPECT_EQ(onlineUsers(sDataPath), 1);
+    saveSettingText("Options", "AutoBackUp", "1");  // as the options dialog stores its box
+
+    prompts.answer(Answer::Yes);  // 退出系统吗
+    prompts.answer(Answer::Yes);  // 备份数据吗？
+    EXPECT_TRUE(main->close());
+    const QString backup = data.filePath("qtxBackUp.dat");
+    EXPECT_TRUE(prompts.messages().contains("备份数据吗？")) << prompts.messages().join(" | ").toStdString();
+    EXPECT_TRUE(prompts.messages().contains("备份数据至：" + backup + "完成。按确定后您可以退出了。"))
+        << prompts.messages().join(" | ").toStdString();
+    delete main;
+    releaseConnection();
+    EXPECT_EQ(Database::open(backup, dbPassword1())->scalar("SELECT 姓名 FROM Users").toString(), "admin");
+    EXPECT_EQ(QDir(installFolder()).entryList(QDir::Files), besideTheProgram);
+    for (const QString& name : {"clQtx.dat", "qtxBackUp.dat"}) QFile::remove(data.filePath(name));
 }
 
 }  // namespace

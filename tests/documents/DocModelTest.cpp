@@ -131,11 +131,15 @@ TEST_F(DocModelTest, LookUpByCodeFillsTheLineAndKeepsTypedValues) {
     EXPECT_EQ(g.textMatrix(1, rk::Unit), "盒");
     EXPECT_EQ(g.textMatrix(1, rk::InPrice), "12.000");
 
-    // No middle category: reported, the rest filled, still found.
+    // No middle category: the line filled with an empty 分类 (not the previous
+    // goods' one), no message.
     g.setRow(2);
+    ASSERT_TRUE(m.FindYaoPingZiLiao("编号", "1101"));
+    prompts.clear();
     EXPECT_TRUE(m.FindYaoPingZiLiao("编号", "1201"));
     EXPECT_EQ(g.textMatrix(2, rk::Name), "棉签");
-    EXPECT_TRUE(prompts.lastText().contains("没有当前记录!"));
+    EXPECT_EQ(g.textMatrix(2, rk::Category), "");
+    EXPECT_EQ(prompts.count(), 0);
 
     // Not found: the row is blanked from column 1 on, the number kept.
     g.setRow(1);

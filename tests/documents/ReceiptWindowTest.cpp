@@ -279,3 +279,51 @@ TEST_F(ReceiptWindowTest, LocateFindsTheNumberAmongTheHeldDocuments) {
     });
     delete w;
 }
+
+// A goods outside every category (1201: no middle category 2) typed key by
+// key into the code cell: the line is filled with an empty 分类, leaving the
+// cell looks it up again, and no message comes; the receipt is stored with
+// the figures worked out by hand (3 包 of 10 支 at 0.2 / 0.3 a 支).
+TEST_F(ReceiptWindowTest, AGoodsWithoutCategoryIsReceivedWithoutAMessage) {
+    fCHyprk w;
+    w.Form_Load();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    button(w, DocCommand::New)->click();
+    w.cboGHS->setEditText("供应商甲");
+    DocGrid& g = *w.grid();
+    g.setRow(1);
+    g.setTextMatrix(1, rk::Category, "片剂");  // left from a goods typed before
+    g.setCol(rk::Code);
+    prompts.clear();
+    QTest::keyClicks(w.txtBianMa, "1201");
+    QTest::keyClick(w.txtBianMa, Qt::Key_Right);  // leaving the cell looks the code up once more
+    EXPECT_EQ(g.col(), rk::Spec);
+    EXPECT_EQ(prompts.count(), 0) << prompts.messages().join(" | ").toStdString();
+    EXPECT_EQ(g.textMatrix(1, rk::Name), "棉签");
+    EXPECT_EQ(g.textMatrix(1, rk::Unit), "包");
+    EXPECT_EQ(g.textMatrix(1, rk::InPrice), "2.000");
+    EXPECT_EQ(g.textMatrix(1, rk::OutPrice), "3.000");
+    EXPECT_EQ(g.textMatrix(1, rk::Maker), "厂1201");
+    EXPECT_EQ(g.textMatrix(1, rk::Category), "");
+    g.setTextMatrix(1, rk::Qty, "3");
+    g.setTextMatrix(1, rk::Batch, "M1");
+    g.setTextMatrix(1, rk::Expiry, "2027-06");
+    w.CeckMoney();
+    EXPECT_EQ(w.lblRuKuSum->text(), "6.00");
+    for (int press = 0; press < 4; ++press) button(w, DocCommand::New)->click();  // signatures, then the save
+    EXPECT_EQ(w.model().mode(), DocMode::Browse);
+    EXPECT_EQ(prompts.count(), 0) << prompts.messages().join(" | ").toStdString();
+
+    EXPECT_DOUBLE_EQ(stock("01", "1201", "M1"), 30);  // 3 包 × 10 支
+    EXPECT_DOUBLE_EQ(scalar("SELECT 进价合计 FROM 入库资料").toDouble(), 6.0);
+    EXPECT_DOUBLE_EQ(scalar("SELECT 售价合计 FROM 入库资料").toDouble(), 9.0);
+    EXPECT_DOUBLE_EQ(scalar("SELECT 差价合计 FROM 入库资料").toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(payable("供应商甲"), 6.0);
+    EXPECT_EQ(scalar("SELECT coalesce(分类, '') || '|' || 数量 || '|' || 进价合计 FROM 入库货品 WHERE 编号 = '1201'")
+                  .toString(),
+              "|3.0|6.0");
+    button(w, DocCommand::New)->click();
+    button(w, DocCommand::Cancel)->click();
+}

@@ -382,13 +382,14 @@ TEST_F(SaleKeyboardTest, ARetailSaleWithChangeByTheKeys) {
     EXPECT_TRUE(prompts.lastText().endsWith(",打开端口出错。")) << prompts.lastText().toStdString();
 }
 
-// A goods whose category is missing: each look-up reports it once, and the
-// key that closes the message (its release reaching the code cell) or the
-// message taking the activation starts no look-up of its own.
-TEST_F(SaleKeyboardTest, OneMessagePerLookUp) {
+// A goods outside every category (the goods window's first proposal on an
+// empty file): typed into the code cell, its line is filled with an empty
+// 分类 and no message, on the look-up, on leaving the cell and on the next
+// keys; the sale is stored with the figures worked out by hand.
+TEST_F(SaleKeyboardTest, AGoodsWithoutCategoryIsSoldWithoutAMessage) {
     insertRow("货品名录", {{"编号", "3Z000001"}, {"名称", "无类货品"}, {"整量单位", "个"}, {"散量单位", "个"}, {"整散比", 1}});
     insertRow("FCKC", {{"Index", "013Z000001 "}, {"库房", "01"}, {"编号", "3Z000001"}, {"货号", " "}, {"数量", 5},
-                       {"名称", "无类货品"}, {"规格", ""}, {"单位", "个"}, {"进价", 1}, {"售价", 2}, {"零售价", 2},
+                       {"名称", "无类货品"}, {"规格", ""}, {"单位", "个"}, {"进价", 1.2}, {"售价", 2.5}, {"零售价", 3},
                        {"效期", "2030-01-01 00:00:00"}});
     fCHSalePX w;
     startWholesaleAndLeaveThePickDialog(w, Qt::Key_Return);
@@ -402,16 +403,36 @@ TEST_F(SaleKeyboardTest, OneMessagePerLookUp) {
     press(Qt::Key_Up);
     expectAt(w, 1, salecol::Code, w.txtBianMa);
     prompts.clear();
-    type("3Z000001");  // the last key release finds the batch: one message
-    EXPECT_EQ(l.cell(1, salecol::Name), "无类货品");
-    EXPECT_EQ(prompts.messages(), QStringList({"错误号：3021\n没有当前记录!"}));
-    // The Enter that closed it: only its release reaches the cell.
-    QTest::keyRelease(focus(), Qt::Key_Return);
+    type("3Z000001");  // the last key release finds the batch
     QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(focus(), &away);
-    EXPECT_EQ(prompts.count(), 1);
-    press(Qt::Key_End);  // a key typed in the cell: a look-up, and its message
-    EXPECT_EQ(prompts.count(), 2);
+    press(Qt::Key_End);
+    EXPECT_EQ(prompts.count(), 0) << prompts.messages().join(" | ").toStdString();
+    EXPECT_EQ(l.cell(1, salecol::Name), "无类货品");
+    EXPECT_EQ(l.cell(1, salecol::Unit), "个");
+    EXPECT_DOUBLE_EQ(Val(l.cell(1, salecol::Price)), 2.5);
+    EXPECT_DOUBLE_EQ(Val(l.cell(1, salecol::Retail)), 3.0);
+    EXPECT_EQ(l.cell(1, salecol::Category), "");
+
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    expectAt(w, 1, salecol::Qty, w.txtMoney);
+    type("4");
+    EXPECT_EQ(l.cell(1, salecol::Amount), "10");  // 4 × 2.5
+    press(Qt::Key_Return);
+    expectAt(w, 2, salecol::Name, w.txtMingCheng);
+    confirmSignatures(w);
+    prompts.answer(Answer::No);  // 打印销售单吗？
+    press(Qt::Key_Return);
+    EXPECT_EQ(prompts.messages(), QStringList({"成功保存单据，打印销售单吗？"}));
+    EXPECT_EQ(w.model.mode(), DocMode::Browse);
+
+    EXPECT_DOUBLE_EQ(header("售价合计").toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(header("进价合计").toDouble(), 4.8);  // 4 × 1.2
+    EXPECT_DOUBLE_EQ(header("差价合计").toDouble(), 5.2);  // 10 − 4.8
+    EXPECT_EQ(stock("01", "3Z000001", " "), 1);            // 5 − 4
+    EXPECT_EQ(owed("丙诊所"), 10);
+    EXPECT_EQ(g_db->scalar("SELECT count(*) FROM 销售货品 WHERE 编号 = '3Z000001' AND 数量 = 4 "
+                           "AND coalesce(分类, '') = ''").toInt(), 1);
 }
 
 // The date box is left by one Tab, as in every document window (not year,

@@ -177,7 +177,7 @@ TEST_F(SaleLookUpTest, AMissingBatchAsksAndYesReturnsToTheBatchCell) {
     EXPECT_EQ(lines.cell(3, salecol::Seq), "3");
 }
 
-TEST_F(SaleLookUpTest, NullFieldsAndAMissingCategoryAreReportedAndTheRestIsFilled) {
+TEST_F(SaleLookUpTest, NullFieldsAreReportedAMissingCategoryIsNotAndTheRestIsFilled) {
     g_db->execute("UPDATE FCKC SET 名称 = NULL WHERE 货号 = 'B2'");
     g_db->execute("DELETE FROM Prod_Type WHERE 编号 = 'K'");
     lines.setRows(11);
@@ -186,7 +186,7 @@ TEST_F(SaleLookUpTest, NullFieldsAndAMissingCategoryAreReportedAndTheRestIsFille
     lines.setCell(1, salecol::Name, "阿莫");
     lines.setCell(1, salecol::Batch, "B2");
     EXPECT_TRUE(lookUp());
-    EXPECT_EQ(prompts.messages(), QStringList({"错误号：94\n数据为空值,不完整的数据! ", "错误号：3021\n没有当前记录!"}));
+    EXPECT_EQ(prompts.messages(), QStringList({"错误号：94\n数据为空值,不完整的数据! "}));
     EXPECT_EQ(lines.cell(1, salecol::Name), "阿莫");
     EXPECT_EQ(lines.cell(1, salecol::Price), "1.6");
     EXPECT_EQ(lines.cell(1, salecol::Category), "");

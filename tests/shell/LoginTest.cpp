@@ -517,14 +517,29 @@ TEST_F(LoginTest, ShortWindowShowsNothingOfTheOptionsUntilOpened) {
 
 // ---- A first start, as a new user meets it
 
+// The build's delivered file, beside the program, is copied into the user's
+// data folder, which the login opens and remembers; the delivered file stays
+// as it was.
 TEST_F(LoginTest, FirstStartWithTheDeliveredFileLogsTheAdministratorIn) {
     DeleteSetting(kAppName, "System");  // an empty settings folder
-    const QString delivered = test::copyFixture(programFolder());
+    const QString working = QDir(programFolder()).filePath("clQtx.dat");
+    QFile::remove(working);
     struct RemoveFile {
         QString path;
         ~RemoveFile() { QFile::remove(path); }
-    } cleanup{delivered};
-    defaultFile = delivered;
+    } cleanup{working};
+    const auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(QFile::exists(deliveredDataFile())) << "the build makes " << deliveredDataFile().toStdString();
+    // The day the build made the file: a later day would add the new-day notice.
+    const QDate built = QDate::fromString(
+        Database::open(deliveredDataFile(), dbPassword1())->scalar("SELECT Date FROM AutoNum").toString().left(10),
+        Qt::ISODate);
+    ScopedTestClock onTheBuildDay{QDateTime(built, QTime(10, 0))};
+    const QByteArray shipped = bytesOf(deliveredDataFile());
+    defaultFile = working;
 
     fMain main;
     QString welcome;
@@ -555,7 +570,9 @@ TEST_F(LoginTest, FirstStartWithTheDeliveredFileLogsTheAdministratorIn) {
     EXPECT_EQ(prompts.messages(), QStringList({kNoTitle}));
     EXPECT_TRUE(optionsShown);
     EXPECT_EQ(netUserRows("admin"), 1);
-    EXPECT_EQ(GetSetting(kAppName, programFolderSection(), "DataPath"), delivered);
+    EXPECT_EQ(sDataPath, working);
+    EXPECT_EQ(GetSetting(kAppName, programFolderSection(), "DataPath"), working);
+    EXPECT_EQ(bytesOf(deliveredDataFile()), shipped);
 
     // The next start finds the stored path and uses the short layout.
     releaseConnection();
