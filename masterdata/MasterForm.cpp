@@ -2,6 +2,7 @@
 
 #include "common/FormScale.h"
 #include "common/PrintAdapters.h"
+#include "common/TextsFromStart.h"
 #include "common/fFind.h"
 #include "common/fPView.h"
 #include "data/ErrorReporter.h"
@@ -13,7 +14,6 @@
 #include "platform/Twips.h"
 #include "platform/Value.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -239,15 +239,7 @@ void MasterForm::showRecord() {
             // A field the record cannot give leaves its box as it was.
         }
     }
-    showTextsFromStart();
-}
-
-void MasterForm::showTextsFromStart() {
-    for (QLineEdit* box : findChildren<QLineEdit*>()) {
-        // A date or number box keeps its own cursor.
-        if (qobject_cast<QAbstractSpinBox*>(box->parentWidget()) || box->hasFocus()) continue;
-        box->setCursorPosition(0);
-    }
+    showTextsFromStart(this);
 }
 
 void MasterForm::clearBound() {
@@ -339,7 +331,7 @@ void MasterForm::SetCmdState(int iMode) {
         }
         for (QPushButton* b : form.rowButtons) b->setEnabled(rows);
         if (QWidget* w = browseFocus()) w->setFocus();
-        showTextsFromStart();  // what was typed, saved, from its start too
+        showTextsFromStart(this);  // what was typed, saved, from its start too
     }
     cmdFindBanHao->setEnabled(cmdFind->isEnabled());
 }

@@ -212,9 +212,6 @@ protected:
 
     // ---- Record display and writing
     void showRecord();          // bound boxes := the current record (empty without one)
-    // Every box of the form but the one being typed in shows the start of its
-    // text: a text set or typed leaves a box showing its end.
-    void showTextsFromStart();
     void clearBound();          // bound boxes := empty (a new record)
     void writeBound();          // the record's fields := the bound boxes
     // Moves to the recordset's current row and raises the reposition event.

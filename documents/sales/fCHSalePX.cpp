@@ -2,6 +2,7 @@
 
 #include "common/CommandButton.h"
 #include "common/CutCellTips.h"
+#include "common/TextsFromStart.h"
 #include "common/ColumnFit.h"
 #include "common/DateBox.h"
 #include "common/FormScale.h"
@@ -384,7 +385,10 @@ void fCHSalePX::SetEditState(int iState) {
         buttons[i]->setText(s[size_t(i)].caption);
     }
     cmdDelete->setEnabled(false);
-    if (mode == DocMode::Browse) cmdNew->setFocus();
+    if (mode == DocMode::Browse) {
+        cmdNew->setFocus();
+        showTextsFromStart(this);  // what was typed and saved, from its start too
+    }
 }
 
 void fCHSalePX::ClearForm() {
@@ -443,6 +447,7 @@ void fCHSalePX::DoSplash() {
     txtJiaoLai->clear();
     txtZhaoShu->clear();
     showTotals();
+    showTextsFromStart(this);
 }
 
 void fCHSalePX::DoCancelUpdate() { SetEditState(0); }

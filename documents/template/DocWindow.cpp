@@ -3,6 +3,7 @@
 #include "common/ColumnFit.h"
 #include "common/FormScale.h"
 #include "common/CutCellTips.h"
+#include "common/TextsFromStart.h"
 #include "common/GridSettings.h"
 #include "common/GridWidths.h"
 #include "common/DateBox.h"
@@ -439,6 +440,7 @@ void DocWindow::SetEditState(int iState) {
         if (!hasRows()) model_->DoClear();
         ClearTag();
         cmd[size_t(DocCommand::New)]->setFocus();
+        showTextsFromStart(this);  // what was typed and saved, from its start too
     }
 }
 
@@ -449,6 +451,7 @@ void DocWindow::DoSplash() {
         return;
     }
     model_->ShowStored(rs->text(QStringLiteral("单号")));
+    showTextsFromStart(this);
 }
 
 void DocWindow::Dta_Reposition() {
