@@ -5,31 +5,22 @@
 #include "masterdata/fCHKc.h"
 #include "masterdata/fZLMingLu.h"
 #include "tests/masterdata/MasterFixture.h"
+#include "tests/support/BoxTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 using namespace jxc;
 using jxc::test::MasterFixture;
+using jxc::test::typeAtEnd;
 
 namespace {
 
 const QString kName = QStringLiteral("头孢克肟分散片(儿童型)复方缓释颗粒冲剂");
 const QString kSpec = QStringLiteral("50mg*6片*2板/盒(铝塑泡罩)儿童专用型附赠小量杯");
 const QString kMaker = QStringLiteral("江澄岭海洋生物制药股份有限公司第二分厂");
-
-// Types a text at the end of a box, key by key, as an input method delivers it.
-void typeAtEnd(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->end(false);
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-    }
-}
 
 class LongTextsTest : public MasterFixture {
 protected:
@@ -45,16 +36,8 @@ protected:
                  {batch, batch, code});
     }
 
-    // Each box shows its text's first character at its left edge. The box is
-    // drawn first: a line edit scrolls its text when it is painted.
     static void expectFromStart(std::initializer_list<QLineEdit*> boxes) {
-        for (QLineEdit* box : boxes) {
-            SCOPED_TRACE(box->objectName().toStdString());
-            ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->width()) << "a text the box cannot hold";
-            box->grab();
-            const QPoint leftEdge(box->contentsRect().left() + 3, box->height() / 2);
-            EXPECT_EQ(box->cursorPositionAt(leftEdge), 0);
-        }
+        for (QLineEdit* box : boxes) test::expectShownFromStart(box);
     }
 };
 
