@@ -31,6 +31,8 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <map>
+#include <set>
 
 using namespace jxc;
 using namespace jxc::test;
@@ -46,7 +48,6 @@ struct Window {
     QString chooserQty;  // typed in the batch chooser ("" no chooser)
     // The dialog's boxes (by objectName) typed into when the Enter sequence stops there.
     std::map<QString, QString> typed;
-    std::vector<std::pair<int, QString>> more;  // grid cells typed after the unit changes
 };
 
 std::vector<Window> windows() {
@@ -57,15 +58,15 @@ std::vector<Window> windows() {
     auto receipt = bothPrices;
     receipt.insert({{"txtNum", "2"}, {"txtPiHao", "R1"}});
     return {
-        {"loss", [](QMdiArea* a) { return fCHypsh::open(a); }, {}, {}, "2", salePrice, {}},
-        {"requisition", [](QMdiArea* a) { return fCHypql::open(a); }, {}, {}, "2", salePrice, {}},
+        {"loss", [](QMdiArea* a) { return fCHypsh::open(a); }, {}, {}, "2", salePrice},
+        {"requisition", [](QMdiArea* a) { return fCHypql::open(a); }, {}, {}, "2", salePrice},
         {"return", [](QMdiArea* a) { return fCHkctz::open(a); }, {{"cboLeiXing", kReturnToSupplier}}, "供应商甲", "2",
-         salePrice, {}},
-        {"transfer", [](QMdiArea* a) { return fCHkctb::open(a); }, {{"cboMuBiao", "02"}}, {}, "2", salePrice, {}},
-        {"plan", [](QMdiArea* a) { return fCHcgjh::open(a); }, {}, {}, {}, plan, {}},
-        {"receipt", [](QMdiArea* a) { return fCHyprk::open(a); }, {}, "供应商甲", {}, receipt, {}},
+         salePrice},
+        {"transfer", [](QMdiArea* a) { return fCHkctb::open(a); }, {{"cboMuBiao", "02"}}, {}, "2", salePrice},
+        {"plan", [](QMdiArea* a) { return fCHcgjh::open(a); }, {}, {}, {}, plan},
+        {"receipt", [](QMdiArea* a) { return fCHyprk::open(a); }, {}, "供应商甲", {}, receipt},
         // Counted last: 5 片 of B1 counted.
-        {"stocktake", [](QMdiArea* a) { return fCHkcpd::open(a); }, {}, {}, "5", {}, {}},
+        {"stocktake", [](QMdiArea* a) { return fCHkcpd::open(a); }, {}, {}, "5", {}},
     };
 }
 
@@ -180,10 +181,6 @@ TEST_F(PickedUnitPriceTest, UnitChangesComeBackToThePickedPricesAndSaveTheShownO
         }
         QTest::keyClick(w->cboDanWei, Qt::Key_Up);
         EXPECT_EQ(prices(), whole);
-        for (const auto& [col, t] : win.more) {
-            walkTo(*w, col);
-            typeInCell(*w, t);
-        }
 
         // 确定 until stored; the receipt asks whether its prices become the catalogue's (否).
         if (receipt) prompts.answer(Answer::No).answer(Answer::No);
