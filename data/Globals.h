@@ -48,6 +48,10 @@ public:
     // The same on row `row` (made the grid's current row first).
     bool FindYaoPingZiLiaoAt(int row, const QString& sField, const QString& sTxt);
     virtual void CeckMoney() {}                               // recomputes the totals
+    // A pick dialog wrote row r's price in column c rounded "0.000" (after
+    // FindYaoPingZiLiao completed the row): `exact` is the figure it stands
+    // for in the line's unit, which the window's unit chooser converts from.
+    virtual void keepExactPrice(int r, int c, double exact) { (void)r, (void)c, (void)exact; }
     virtual void CltVisible(bool bVisible = false) { (void)bVisible; }  // hides the floating editors
     virtual QString documentTable() const { return {}; }      // header table: the document kind
     virtual QString partyText() const { return {}; }          // text of the party combo (cboGYS, cboGHS)

@@ -26,6 +26,7 @@ public:
     }
     bool findGoods(const QString& field, const QString& text) override { return doc_->FindYaoPingZiLiao(field, text); }
     void totals() override { doc_->CeckMoney(); }
+    void keepExactPrice(int r, int c, double exact) override { doc_->keepExactPrice(r, c, exact); }
     QString memberText(const QString& name) const override {
         if (name == QStringLiteral("cboLeiXing")) return doc_->returnType();
         if (name == QStringLiteral("cboGYS")) return doc_->partyText();

@@ -247,8 +247,24 @@ void PickCore::showGoods(const GoodsItem& g) {
 }
 
 void PickCore::showPrices(const QString& unit) {
-    txtRuKuJia->setText(goods_.purchaseSet ? Format(goodsPrice(goods_.purchase, unit), QStringLiteral("0.000")) : QString());
-    txtChuKuJia->setText(goods_.saleSet ? Format(goodsPrice(goods_.sale, unit), QStringLiteral("0.000")) : QString());
+    const auto put = [&](QLineEdit* box, double loosePrice, bool set) {
+        if (set) showPrice(box, goodsPrice(loosePrice, unit), QStringLiteral("0.000"));
+        else box->clear();
+    };
+    put(txtRuKuJia, goods_.purchase, goods_.purchaseSet);
+    put(txtChuKuJia, goods_.sale, goods_.saleSet);
+}
+
+void PickCore::showPrice(QLineEdit* box, double figure, const QString& format) {
+    box->setText(Format(figure, format));
+    keepFigure(box, figure);
+}
+
+void PickCore::keepFigure(QLineEdit* box, double figure) { figures_.insert(box, {box->text(), figure}); }
+
+double PickCore::boxFigure(QLineEdit* box) const {
+    const auto kept = figures_.constFind(box);
+    return kept != figures_.constEnd() && kept->first == box->text() ? kept->second : Val(box->text());
 }
 
 void PickCore::refreshStock(bool colour) {
@@ -622,6 +638,10 @@ bool PickCore::batchStep(const BatchRequest& req) {
     sel.doc = t;
     sel.lblDanWei->setText(unitText());
     sel.run();
+    if (Val(txtValue->text()) != 0) {
+        keepFigure(txtRuKuJia, sel.jingJiaFigure);
+        keepFigure(txtChuKuJia, sel.shuJiaFigure);
+    }
     // The chooser belongs to the main window, which Qt activates when it
     // closes: the focus comes back here, on the box the next step names.
     raise();
@@ -680,6 +700,10 @@ int PickCore::writeLine() {
         if (!g->textMatrix(r, 1).isEmpty()) continue;
         lineColumns(*g, r);
         tryStep([&] { completeLine(*t); });
+        // After the look-up, which may keep the catalogue's figure for a
+        // price that only rounds alike.
+        for (const auto& [box, c] : priceColumns())
+            tryStep([&, box = box, c = c] { t->keepExactPrice(r, c, boxFigure(box)); });
         return r;
     }
     return -1;
@@ -696,9 +720,13 @@ void PickCore::completeLine(PickTarget& t) { t.findGoods(QStringLiteral("编号"
 void PickCore::lineColumns(DocGrid& g, int r) {
     g.setTextMatrix(r, 4, unitText());
     g.setTextMatrix(r, 5, plainNumber(Val(txtValue->text())));
-    g.setTextMatrix(r, 6, Format(Val(txtRuKuJia->text()), QStringLiteral("0.000")));
-    g.setTextMatrix(r, 7, Format(Val(txtChuKuJia->text()), QStringLiteral("0.000")));
+    writePrices(g, r);
     if (g.cols() > 11) g.setTextMatrix(r, 11, txtValue->toolTip());
+}
+
+void PickCore::writePrices(DocGrid& g, int r) {
+    for (const auto& [box, c] : priceColumns())
+        if (c < g.cols()) g.setTextMatrix(r, c, Format(Val(box->text()), QStringLiteral("0.000")));
 }
 
 void PickCore::afterLine(bool emptyQuantity, bool appendAfterLast) {

@@ -44,6 +44,7 @@
 #include "picking/PickTarget.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <functional>
 #include <initializer_list>
@@ -162,6 +163,9 @@ protected:
     virtual void enterOnGoods();
     // Cells of the written line in grid row r.
     virtual void lineColumns(DocGrid& grid, int r);
+    // The price boxes and the grid columns they are written to ("0.000");
+    // the target keeps each box's unrounded figure for its unit chooser.
+    virtual QList<std::pair<QLineEdit*, int>> priceColumns() const { return {{txtRuKuJia, 6}, {txtChuKuJia, 7}}; }
     // Window-level Space also clears bUnitOK.
     virtual bool spaceClearsUnit() const { return true; }
     // Other characters return to the input box when bSpaceToInput.
@@ -197,6 +201,16 @@ protected:
     void appendRow(PickTarget& t);
     // Completes the written line: the target's FindYaoPingZiLiao("编号", code).
     virtual void completeLine(PickTarget& t);
+    // The price boxes of priceColumns written into row r, each Val "0.000".
+    void writePrices(DocGrid& g, int r);
+    // A price box shows `figure` in `format`; the figure stays behind the
+    // box while its text is unchanged.
+    void showPrice(QLineEdit* box, double figure, const QString& format);
+    // `figure` is what the box's present text stands for (the chooser's batch price).
+    void keepFigure(QLineEdit* box, double figure);
+    // The figure behind a price box: the one kept while the box still shows
+    // it, else the number typed (Val).
+    double boxFigure(QLineEdit* box) const;
     // Enter in a box after the window-level handling: the search in txtEnter.
     virtual void enterInBox(QWidget* where);
     // Enter as the focused box's key-down sees it, before the window level.
@@ -249,6 +263,7 @@ private:
     void focusWindowChanged();
 
     QPointer<QWidget> focus_;
+    QHash<QLineEdit*, std::pair<QString, double>> figures_;  // box → text shown, its figure
     QPointer<QWidget> held_;   // the window whose bEdit the dialog cleared
     bool heldWas_ = false;     // and what it was
     bool unloaded_ = false;

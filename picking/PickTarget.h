@@ -43,6 +43,9 @@ public:
     virtual bool findGoods(const QString&, const QString&) { return false; }
     // CeckMoney: the document's totals from the grid.
     virtual void totals() {}
+    // The unrounded figure behind a price the dialog wrote into row r,
+    // column c (ActiveDocument::keepExactPrice).
+    virtual void keepExactPrice(int, int, double) {}
     // The text of another box of the window by member name ("cboLeiXing",
     // "cboGYS" of the stock-return window); "" when there is none.
     virtual QString memberText(const QString&) const { return {}; }

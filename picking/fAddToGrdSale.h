@@ -38,6 +38,8 @@ protected:
     bool stockFilterApplies() override { return true; }
     void enterOnGoods() override;
     void lineColumns(DocGrid& grid, int r) override;
+    // The sales grid writes its one price itself and has no unit chooser.
+    QList<std::pair<QLineEdit*, int>> priceColumns() const override { return {}; }
     void completeLine(PickTarget& t) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 };

@@ -229,12 +229,11 @@ void fAddToGrdSel::ok() {
             txtCtl->setText(txtKC->text());
             txtCtl->setToolTip(cell(kBatch));
         }
-        const auto priceText = [&](int column) { return Format(price(column) * ratio, kListedNumber); };
-        if (txtJingJia) txtJingJia->setText(priceText(kPurchase));
-        if (txtShuJia) {
-            const bool retail = iOpration == kSale && hookRetailMode && hookRetailMode();
-            txtShuJia->setText(priceText(retail ? kRetail : kSalePrice));
-        }
+        const bool retail = iOpration == kSale && hookRetailMode && hookRetailMode();
+        jingJiaFigure = price(kPurchase) * ratio;
+        shuJiaFigure = price(retail ? kRetail : kSalePrice) * ratio;
+        if (txtJingJia) txtJingJia->setText(Format(jingJiaFigure, kListedNumber));
+        if (txtShuJia) txtShuJia->setText(Format(shuJiaFigure, kListedNumber));
         if (iOpration == kSale && lblZhengSanBi) setWidgetTag(lblZhengSanBi, cell(kPacking));
         done_ = true;
         accept();

@@ -53,6 +53,11 @@ public:
     int iOpration = 0;                 // 8 stock-take/return, 11 sale, else issue
     PickTarget* doc = nullptr;         // the active document (caption, return type, party)
 
+    // ---- Set by 确定: the figures written into txtJingJia and txtShuJia
+    // before the list's number format rounded them (the batch's stored
+    // prices in the caller's unit).
+    double jingJiaFigure = 0, shuJiaFigure = 0;
+
     // ---- Controls
     QLabel* lblHint = nullptr;
     QTreeWidget* Lvw = nullptr;

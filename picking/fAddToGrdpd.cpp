@@ -145,7 +145,7 @@ void fAddToGrdpd::lineColumns(DocGrid& g, int r) {
     g.setTextMatrix(r, 5, plainNumber(before));
     g.setTextMatrix(r, 6, plainNumber(after));
     g.setTextMatrix(r, 7, plainNumber(RoundQuantity(after - before)));
-    g.setTextMatrix(r, 8, Format(Val(txtRuKuJia->text()), QStringLiteral("0.000")));
+    writePrices(g, r);
     g.setTextMatrix(r, 10, txtValue->toolTip());
 }
 

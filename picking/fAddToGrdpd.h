@@ -58,6 +58,8 @@ protected:
     bool stockFilterApplies() override { return false; }
     void enterOnGoods() override;
     void lineColumns(DocGrid& grid, int r) override;
+    // 进价 into column 8; the grid has no column for the sale price.
+    QList<std::pair<QLineEdit*, int>> priceColumns() const override { return {{txtRuKuJia, 8}}; }
     QList<QWidget*> entryBoxes() const override;
     QList<QWidget*> spaceOnLeave() const override;
     QList<QWidget*> spaceOffOnEnter() const override;

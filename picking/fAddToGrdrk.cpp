@@ -181,7 +181,8 @@ void fAddToGrdrk::showGoods(const GoodsItem& g) {
 void fAddToGrdrk::showPrices(const QString& unit) {
     const bool whole = unit == goods_.wholeUnit;
     const auto put = [&](QLineEdit* box, double price, bool set, const char* looseFormat) {
-        box->setText(set ? Format(goodsPrice(price, unit), QString::fromLatin1(whole ? "0.000" : looseFormat)) : QString());
+        if (set) showPrice(box, goodsPrice(price, unit), QString::fromLatin1(whole ? "0.000" : looseFormat));
+        else box->clear();
     };
     put(txtRuKuJia, goods_.purchase, goods_.purchaseSet, "0.000");
     put(txtChuKuJia, goods_.sale, goods_.saleSet, "0.000");
@@ -218,13 +219,9 @@ void fAddToGrdrk::enterOnGoods() {
 }
 
 void fAddToGrdrk::lineColumns(DocGrid& g, int r) {
-    const QString f3 = QStringLiteral("0.000");
     g.setTextMatrix(r, 5, unitText());
     g.setTextMatrix(r, 6, txtNum->text());
-    g.setTextMatrix(r, 7, Format(Val(txtRuKuJia->text()), f3));
-    g.setTextMatrix(r, 9, Format(Val(txtChuKuJia->text()), f3));
-    g.setTextMatrix(r, 10, Format(Val(txtChuKuJia2->text()), f3));
-    g.setTextMatrix(r, 11, Format(Val(txtLingShu->text()), f3));
+    writePrices(g, r);
     g.setTextMatrix(r, 12, txtPiHao->text());
     // ISO form: the receipt's line check and save read it on any system.
     g.setTextMatrix(r, 13, dtpXiaoQi->date().toString(QStringLiteral("yyyy-MM-dd")));

@@ -74,6 +74,9 @@ protected:
     bool spacedCandidates() const override { return true; }
     void enterOnGoods() override;
     void lineColumns(DocGrid& grid, int r) override;
+    QList<std::pair<QLineEdit*, int>> priceColumns() const override {
+        return {{txtRuKuJia, 7}, {txtChuKuJia, 9}, {txtChuKuJia2, 10}, {txtLingShu, 11}};
+    }
     void enterKeyDown(QWidget* where) override;
     bool spaceClearsUnit() const override { return false; }
     bool charsReturnToInput() const override { return false; }

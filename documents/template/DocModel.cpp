@@ -502,13 +502,27 @@ void DocModel::fillFromGoods(int r) {
 void DocModel::lookUpPrice(int r, int c, double loosePrice, bool fillWhole) {
     if (c <= 0 || c >= grid_->cols()) return;
     const double ratio = g_rsYP->number(QStringLiteral("整散比"));
-    const QString p3 = QStringLiteral("0.000");
     if (grid_->textMatrix(r, c).isEmpty())
-        grid_->setTextMatrix(r, c, Format(fillWhole ? loosePrice * ratio : loosePrice, p3));
-    const QString unit = grid_->textMatrix(r, cfg_.colUnit);
-    const double exact = unit == g_rsYP->text(QStringLiteral("整量单位")) ? loosePrice * ratio : loosePrice;
-    const QString shown = Format(exact, p3);
-    if (grid_->textMatrix(r, c) == shown) exact_[{r, c}] = Shown{grid_->textMatrix(r, 1), shown, exact, unit};
+        grid_->setTextMatrix(r, c, Format(fillWhole ? loosePrice * ratio : loosePrice, QStringLiteral("0.000")));
+    // A figure the line already keeps for what the cell shows (a pick
+    // dialog's batch or typed price) stays: the catalogue's only rounds alike.
+    if (keptExact(r, c)) return;
+    const bool whole = grid_->textMatrix(r, cfg_.colUnit) == g_rsYP->text(QStringLiteral("整量单位"));
+    keepExactPrice(r, c, whole ? loosePrice * ratio : loosePrice);
+}
+
+void DocModel::keepExactPrice(int r, int c, double exact) {
+    if (r <= 0 || r >= grid_->rows() || c <= 0 || c >= grid_->cols()) return;
+    const QString t = grid_->textMatrix(r, c);
+    if (t.isEmpty() || Format(exact, QStringLiteral("0.000")) != t) return;
+    exact_[{r, c}] = Shown{grid_->textMatrix(r, 1), t, exact, grid_->textMatrix(r, cfg_.colUnit)};
+}
+
+const DocModel::Shown* DocModel::keptExact(int r, int c) const {
+    const auto kept = exact_.find({r, c});
+    if (kept == exact_.end() || kept->second.code != grid_->textMatrix(r, 1) || kept->second.text != grid_->textMatrix(r, c))
+        return nullptr;
+    return &kept->second;
 }
 
 void DocModel::lineAmounts(int r) {
@@ -550,10 +564,7 @@ void DocModel::chooseUnit(int r, const QString& unit) {
             // the line had. A figure in the chosen unit is shown as it is, so
             // that each figure shown is at most one conversion from its source.
             Shown exact{code, t, cellNumber(r, c), was};
-            auto kept = exact_.find({r, c});
-            if (kept != exact_.end() && kept->second.code == code && kept->second.text == t &&
-                (kept->second.unit == was || kept->second.unit == unit))
-                exact = kept->second;
+            if (const Shown* kept = keptExact(r, c); kept && (kept->unit == was || kept->unit == unit)) exact = *kept;
             const double value = exact.unit == unit ? exact.value : exact.value * toRatio / wasRatio;
             exact.text = Format(value, QStringLiteral("0.000"));
             grid_->setTextMatrix(r, c, exact.text);

@@ -201,6 +201,11 @@ public:
     // gave, before "0.000" rounded it), so a unit shows what a look-up in it
     // shows and any sequence of changes comes back to the prices it began with.
     void chooseUnit(int r, const QString& unit);
+    // The unrounded figure, in the line's unit, behind the price that row r
+    // shows "0.000" in column c (a pick dialog's batch price or a price typed
+    // into it): the unit chooser converts from it while the cell shows it.
+    // A figure that does not round to the cell's text is not kept.
+    void keepExactPrice(int r, int c, double exact);
     // Recomputes row r's amount columns from its quantity and prices
     // (default: 进价合计, 售价合计 and 进销差价 in columns 8 to 10, "0.00").
     virtual void lineAmounts(int r);
@@ -306,7 +311,8 @@ protected:
     // unit of the goods g_rsYP stands on: an empty cell shows it "0.000",
     // per the whole unit (times 整散比) when fillWhole. While the cell shows
     // the catalogue's figure in the line's unit (the look-up's, or a pick
-    // dialog's), the unit chooser converts from that figure unrounded.
+    // dialog's), the unit chooser converts from that figure unrounded, unless
+    // the line already keeps a figure for what the cell shows.
     void lookUpPrice(int r, int c, double loosePrice, bool fillWhole);
     // After a save failed and its messages were shown (nothing was stored).
     virtual void afterFailure() {}
@@ -348,6 +354,9 @@ private:
         QString unit;  // exact prices: the unit `value` is in
     };
     void insertHeader(SaveContext& ctx);
+    // The exact price kept for cell (r, c) while the cell still shows it on
+    // the same goods; nullptr when none.
+    const Shown* keptExact(int r, int c) const;
     // Moves the kept values of shown lines to the rows the lines now stand in.
     void followMovedLines();
     void showNotices(const QStringList& notices) const;

@@ -80,6 +80,7 @@ public:
     QString caption() const override { return config().caption; }
     bool FindYaoPingZiLiao(const QString& sField = {}, const QString& sTxt = {}) override;
     void CeckMoney() override { model_->CeckMoney(); }
+    void keepExactPrice(int r, int c, double exact) override { model_->keepExactPrice(r, c, exact); }
     void CltVisible(bool bVisible = false) override;
     QString documentTable() const override { return config().headerTable; }
     QString partyText() const override { return model_->roleText(HeaderRole::Party); }
