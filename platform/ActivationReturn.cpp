@@ -65,7 +65,10 @@ private:
         back_ = nullptr;
         if (!back) return;
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) back = modal;
-        if (QApplication::activeWindow() != back) back->activateWindow();
+        // Asked even when Qt counts it active already: after a burst of
+        // closing windows Qt may have seen it active for a moment while the
+        // window manager then gave the keyboard to no window.
+        back->activateWindow();
     }
 
     QHash<QWidget*, QPointer<QWidget>> returnTo_;  // each shown modal window: the window before it
