@@ -1,7 +1,6 @@
 #include "tests/support/OwnDisplay.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -23,17 +22,14 @@ QStringList missingPrograms(const QStringList& programs) {
 
 QString runOnOwnDisplay(const QString& filter, bool withWindowManager, bool& passed) {
     passed = false;
-    int display = 0;
-    for (int n = 140; n < 200 && !display; ++n)
-        if (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) && !QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
-            display = n;
-    if (!display) return "no free display";
-    const QString name = QString(":%1").arg(display);
+    // Xvfb picks a free display itself and names it on its standard output,
+    // so that tests running at the same time never share one.
     QProcess server;
-    server.start(QStandardPaths::findExecutable("Xvfb"), {name, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+    server.start(QStandardPaths::findExecutable("Xvfb"),
+                 {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
     if (!server.waitForStarted()) return "Xvfb did not start";
-    if (!QTest::qWaitFor([&] { return QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display)); }, 10000))
-        return "Xvfb did not open its display";
+    if (!QTest::qWaitFor([&] { return server.canReadLine(); }, 10000)) return "Xvfb did not open a display";
+    const QString name = ":" + QString::fromLatin1(server.readLine()).trimmed();
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
