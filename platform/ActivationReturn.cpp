@@ -65,9 +65,9 @@ private:
         back_ = nullptr;
         if (!back) return;
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) back = modal;
-        // Asked even when Qt counts it active already: after a burst of
-        // closing windows Qt may have seen it active for a moment while the
-        // window manager then gave the keyboard to no window.
+        // Asked even when Qt counts it active already: Qt hears of the window
+        // manager's focus changes only later, so right after a burst of
+        // closing windows its view may be out of date.
         back->activateWindow();
     }
 
