@@ -1,6 +1,7 @@
 // The program jxc: the splash window starts the main window, whose load runs
 // the login; the program ends when the main window closes.
 #include "app/Wiring.h"
+#include "platform/ActivationReturn.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "platform/Translation.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     jxc::installChineseTranslation(app);
     jxc::installFontSubstitutions();
     jxc::installProgramHooks();
+    jxc::returnActivationAfterDialogs();
     jxc::fSplash::start();
     return app.exec();
 }

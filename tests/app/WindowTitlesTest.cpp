@@ -8,6 +8,7 @@
 #include "picking/fAddToGrd.h"
 #include "platform/Prompter.h"
 #include "shell/ShellHooks.h"
+#include "tests/support/OwnDisplay.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -27,8 +27,6 @@
 using namespace jxc;
 
 namespace {
-
-const char* kChildVariable = "JXC_TITLES_ON_X";
 
 QString shownTitle(const QWidget& w) {
     QProcess xprop;
@@ -42,7 +40,7 @@ QString shownTitle(const QWidget& w) {
 
 // The part that runs on the X display.
 TEST(WindowTitles, ShownOnX) {
-    if (qEnvironmentVariableIsEmpty(kChildVariable)) GTEST_SKIP() << "runs inside NameTheProgramOnce";
+    if (!test::onOwnDisplay()) GTEST_SKIP() << "runs inside NameTheProgramOnce";
     nameTheProgram();
     test::TempDir dir;
     qputenv("JXC_SETTINGS_DIR", QFile::encodeName(dir.file("settings")));
@@ -84,34 +82,13 @@ TEST(WindowTitles, ShownOnX) {
     EXPECT_EQ(boxTitle, kAppName) << "a box without a caption of its own";
 }
 
-// Starts Xvfb on a free display and runs ShownOnX there.
+// Runs ShownOnX on an Xvfb display of its own.
 TEST(WindowTitles, NameTheProgramOnce) {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty() || QStandardPaths::findExecutable("xprop").isEmpty()) GTEST_SKIP() << "needs Xvfb and xprop";
-    int display = 0;
-    for (int n = 140; n < 200 && !display; ++n)
-        if (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) && !QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
-            display = n;
-    ASSERT_NE(display, 0);
-    QProcess server;
-    server.start(xvfb, {QString(":%1").arg(display), "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(server.waitForStarted());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display)); }, 10000));
-
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", QString(":%1").arg(display));
-    env.insert(kChildVariable, "1");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WindowTitles.ShownOnX"});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QString out = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
-    server.terminate();
-    server.waitForFinished(5000);
+    if (const QStringList missing = test::missingPrograms({"Xvfb", "xprop"}); !missing.isEmpty())
+        GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+    bool passed = false;
+    const QString out = test::runOnOwnDisplay("WindowTitles.ShownOnX", false, passed);
+    EXPECT_TRUE(passed) << out.toStdString();
 }
 
 }  // namespace
