@@ -1,5 +1,6 @@
 #include "common/ListRegistry.h"
 
+#include "data/Hooks.h"
 #include "platform/Prompter.h"
 
 #include <QHash>
@@ -8,15 +9,29 @@ namespace jxc {
 
 namespace {
 
-QHash<QString, ListTargetOpen>& targets() {
-    static QHash<QString, ListTargetOpen> registry;
+struct ListTarget {
+    ListTargetOpen open;
+    QString right;
+};
+
+QHash<QString, ListTarget>& targets() {
+    static QHash<QString, ListTarget> registry;
     return registry;
 }
 
 // Calls the registered window; a failure inside it counts as "not found".
-bool callTarget(const ListTargetOpen& open, const QString& key) {
+bool callTarget(const ListTarget& target, const QString& key) {
     try {
-        return open(key);
+        return target.open(key);
+    } catch (...) {
+        return false;
+    }
+}
+
+// The right of the target's window; a refusal has been told by the check.
+bool mayOpen(const ListTarget& target) {
+    try {
+        return target.right.isEmpty() || operatorHasRight(target.right);
     } catch (...) {
         return false;
     }
@@ -24,9 +39,9 @@ bool callTarget(const ListTargetOpen& open, const QString& key) {
 
 }  // namespace
 
-void registerListTarget(const QString& table, ListTargetOpen open) {
+void registerListTarget(const QString& table, ListTargetOpen open, const QString& right) {
     if (open)
-        targets().insert(table, std::move(open));
+        targets().insert(table, {std::move(open), right});
     else
         targets().remove(table);
 }
@@ -46,7 +61,10 @@ bool openListTarget(const QString& source, const QString& hint, const QString& k
         const auto it = targets().constFind(source);
         if (it == targets().constEnd())
             return false;
-        if (!callTarget(*it, key)) {
+        const ListTarget target = *it;  // a copy: the window may change the registry
+        if (!mayOpen(target))
+            return true;
+        if (!callTarget(target, key)) {
             try {
                 prompter().msgBox(QStringLiteral("没有找到单号'") + key + QLatin1Char('\''), Buttons::OK,
                                   Icon::Exclamation);
@@ -59,7 +77,9 @@ bool openListTarget(const QString& source, const QString& hint, const QString& k
     const auto it = targets().constFind(table);
     if (it == targets().constEnd())
         return false;
-    callTarget(*it, key);
+    const ListTarget target = *it;
+    if (mayOpen(target))
+        callTarget(target, key);
     return true;
 }
 

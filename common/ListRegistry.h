@@ -28,8 +28,11 @@ inline const QString kGoodsTable = QStringLiteral("货品名录");
 // A window that is not open is opened first.
 using ListTargetOpen = std::function<bool(const QString& key)>;
 
-// Registers the window for a table; an empty function removes it.
-void registerListTarget(const QString& table, ListTargetOpen open);
+// Registers the window for a table; an empty function removes it. `right` is
+// the operator right the window's menu item asks for: every opening from a
+// list (a double-click, the data view, a document located by its number)
+// asks it first, and a refusal opens nothing and warns of nothing more.
+void registerListTarget(const QString& table, ListTargetOpen open, const QString& right = {});
 bool hasListTarget(const QString& table);
 void clearListTargets();
 
@@ -40,7 +43,8 @@ bool isDocumentHeaderTable(const QString& table);
 // `hint`: the document window of a header table (warning "没有找到单号'key'"
 // when it does not find the document), else the goods catalogue for a list
 // with the goods hint, else the window registered for the table. Failures of
-// the window are ignored. Returns true when a registered window was called.
+// the window are ignored. Returns true when a registered window was called or
+// refused for want of its right.
 bool openListTarget(const QString& source, const QString& hint, const QString& key);
 
 }  // namespace jxc

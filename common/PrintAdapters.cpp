@@ -4,6 +4,7 @@
 #include "data/DocGrid.h"
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
+#include "data/Hooks.h"
 #include "platform/Paths.h"
 #include "platform/Recordset.h"
 #include "platform/Value.h"
@@ -42,6 +43,8 @@ void finish(ReportComponent& c, bool built, bool preview, const QString& title) 
 
 template <typename Steps>
 void runReport(Steps&& steps) {
+    if (!mayPrint())
+        return;
     try {
         steps(reportComponent());
     } catch (const PrintFailed& e) {
@@ -54,6 +57,14 @@ void runReport(Steps&& steps) {
 }
 
 }  // namespace
+
+bool mayPrint() {
+    try {
+        return operatorHasRight(kPrintRight);
+    } catch (...) {
+        return false;
+    }
+}
 
 void setReportComponentFactory(ReportComponentFactory factory) {
     componentFactory() = std::move(factory);

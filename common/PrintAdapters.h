@@ -32,6 +32,11 @@ void PrintRecord(bool preview, Recordset* rs, const QString& title);
 void PrintDanJu(const QString& danHao, const QString& dateText, const QString& extra, bool preview,
                 const DocGrid& grid, const QString& title, int count);
 
+// True when the operator holds the right 打印操作, which every print, preview
+// and print setup asks first (the adapters here, the fixed layouts, the print
+// setup); a refusal has told the operator and nothing is printed.
+bool mayPrint();
+
 // A list view's columns and rows (kind 1).
 void PrintLvw(bool preview, QTreeWidget* list, const QString& title);
 

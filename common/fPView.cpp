@@ -513,6 +513,8 @@ fPView::fPView(QWidget* parent) : QWidget(parent), Lvw(new QTreeWidget(this)), p
 fPView::~fPView() {
     if (lvwActive == Lvw)
         lvwActive = nullptr;
+    if (counted_)
+        --iOpenForms;
 }
 
 void fPView::setStitle(const QString& newTitle) {
@@ -729,6 +731,10 @@ void fPView::Lvw_DblClick() {
 }
 
 void fPView::showAndFocus() {
+    if (!counted_) {
+        ++iOpenForms;
+        counted_ = true;
+    }
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->showMaximized();
         if (QMdiArea* area = sub->mdiArea())

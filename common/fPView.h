@@ -82,7 +82,9 @@ class fPView : public QWidget {
 public:
     // The list window of the run, made on first use (as an MDI child of the
     // area given to setListWindowArea, else as a window of its own). Closing
-    // it unloads it; the next use makes it anew.
+    // it unloads it; the next use makes it anew. From its first showing until
+    // it unloads it counts as an open window (iOpenForms), as the documents
+    // it opens by a double-click do.
     static fPView& instance();
     static fPView* existing();
     ~fPView() override;
@@ -162,6 +164,7 @@ private:
     QPointer<DataControl> callerDta_;      // bR true: the caller's control ...
     Recordset* callerRs_ = nullptr;        // ... and the recordset it held then
     int pagerPos_ = -1;                    // where paging left the caller's recordset
+    bool counted_ = false;                 // counted in iOpenForms since it was first shown
 };
 
 // The MDI area the list window lives in (the shell calls this at start-up;

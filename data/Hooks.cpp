@@ -10,5 +10,8 @@ std::function<void(bool, const QStringList&, ReportCells, const QString&, int)> 
 std::function<QProgressBar*()> hookMainProgressBar;
 
 std::function<void()> hookEndProgramNow;
+std::function<bool(const QString&)> hookCheckRight;
+
+bool operatorHasRight(const QString& right) { return !hookCheckRight || hookCheckRight(right); }
 
 }  // namespace jxc

@@ -31,6 +31,16 @@ extern std::function<void(std::unique_ptr<Recordset> rs, const QString& title)> 
 extern std::function<void(bool preview, const QStringList& captions, ReportCells cells, const QString& title,
                           int layoutKind)>
     hookPrintTable;
+// The shell's rights check (CheckRight): true when the current operator
+// holds the right; a refusal has told the operator which right is missing.
+extern std::function<bool(const QString& right)> hookCheckRight;
+// The right every print and preview needs.
+inline const QString kPrintRight = QStringLiteral("打印操作");
+// Asks hookCheckRight. Without an installed check (the lower layers' own
+// tests and tools, which have no operators) every right holds; the program
+// installs it before its first window opens.
+bool operatorHasRight(const QString& right);
+
 // The main window's progress bar (Prb), or null while there is none.
 extern std::function<QProgressBar*()> hookMainProgressBar;
 

@@ -6,8 +6,6 @@
 
 namespace jxc {
 
-std::function<bool(const QString& right)> hookCheckRight;
-
 bool checkRightThroughHook(const QString& right) { return hookCheckRight && hookCheckRight(right); }
 
 fCHKc* openBatchPicker(QWidget* salesWindow, const QString& name, const QString& sKF, bool bSaleEditing,

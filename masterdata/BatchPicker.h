@@ -15,13 +15,13 @@
 // rows window the menu opened stays as it is.
 #include <functional>
 
+#include "data/Hooks.h"
 #include "masterdata/fCHKc.h"
 
 namespace jxc {
 
-// The rights check of the shell (CheckRight), installed by the application.
-// Until it is installed every right counts as refused.
-extern std::function<bool(const QString& right)> hookCheckRight;
+// hookCheckRight of data/Hooks.h; until the application installs it, every
+// right counts as refused here.
 bool checkRightThroughHook(const QString& right);
 
 // The right a picker's 修改, 删除 and 0库存 need.

@@ -1,7 +1,7 @@
 #include "masterdata/MasterWindows.h"
 
 #include "common/ListRegistry.h"
-#include "masterdata/BatchPicker.h"
+#include "data/Hooks.h"
 #include "masterdata/PartnerForms.h"
 #include "masterdata/fCHKc.h"
 #include "masterdata/fZLDanWei.h"
@@ -51,6 +51,13 @@ QHash<QString, WindowClass>& classes() {
     return all;
 }
 
+// The right the window's menu item asks for ("" for a class no item opens).
+QString rightOf(const QString& name) {
+    for (const MasterMenuItem& item : masterMenuItems())
+        if (item.windowName == name) return item.right;
+    return {};
+}
+
 void bringForward(MasterForm* w) {
     if (w->isMinimized()) w->showNormal();
     else w->show();
@@ -76,6 +83,9 @@ MasterForm* masterWindow(const QString& name) {
 MasterForm* loadMasterWindow(const QString& name, QWidget* owner) {
     const auto it = classes().find(name);
     if (it == classes().end() || !it->factory) return nullptr;
+    // Whatever path opens it, the window asks its menu item's right.
+    const QString right = rightOf(name);
+    if (!right.isEmpty() && !operatorHasRight(right)) return nullptr;
     if (!it->instance) {
         MasterForm* w = it->factory(owner);
         w->setAttribute(Qt::WA_DeleteOnClose);
@@ -98,17 +108,17 @@ void registerMasterDataWindows(QWidget* owner) {
         const bool showAlways = it->showWhenNotFound;
         // The window's own right, as its menu item asks it: a list of its
         // table does not open the window for an operator without that right.
-        QString right;
-        for (const MasterMenuItem& item : masterMenuItems())
-            if (item.windowName == name) right = item.right;
-        registerListTarget(it->table, [name, keep, showAlways, right](const QString& key) {
-            if (!right.isEmpty() && !(hookCheckRight && hookCheckRight(right))) return true;
-            MasterForm* w = loadMasterWindow(name, keep);
-            if (!w) return false;
-            const bool found = w->FindBanHao(key);
-            if (found || showAlways) bringForward(w);
-            return found;
-        });
+        const QString right = rightOf(name);
+        registerListTarget(
+            it->table,
+            [name, keep, showAlways](const QString& key) {
+                MasterForm* w = loadMasterWindow(name, keep);
+                if (!w) return false;
+                const bool found = w->FindBanHao(key);
+                if (found || showAlways) bringForward(w);
+                return found;
+            },
+            right);
     }
 }
 

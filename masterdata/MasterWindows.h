@@ -27,7 +27,8 @@ void registerMasterWindowClass(const QString& name, const QString& table, Master
 
 // The loaded instance of a class, or nullptr.
 MasterForm* masterWindow(const QString& name);
-// The instance, loaded now (not shown) when it is not loaded; nullptr for an unknown name.
+// The instance, loaded now (not shown) when it is not loaded; nullptr for an
+// unknown name and for an operator without the right of its menu item.
 MasterForm* loadMasterWindow(const QString& name, QWidget* owner);
 // Loads when needed, shows the window modeless, brings it forward and gives it the focus.
 MasterForm* openMasterWindow(const QString& name, QWidget* owner);

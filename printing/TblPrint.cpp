@@ -2,6 +2,7 @@
 
 #include "common/CurrentPrinter.h"
 #include "common/Draw3D.h"
+#include "common/PrintAdapters.h"
 #include "platform/Prompter.h"
 #include "printing/Layouts.h"
 #include "printing/PainterSurface.h"
@@ -65,6 +66,8 @@ void TblPrint::SetInfo() {
 }
 
 void TblPrint::doPrint() {
+    if (!mayPrint())
+        return;
     blnPrinter = true;
     const float before = g_sngZoom;
     float kept = before;
@@ -89,6 +92,8 @@ void TblPrint::doPrint() {
 }
 
 void TblPrint::doSetup() {
+    if (!mayPrint())
+        return;
     blnPrinter = false;
     // A layout without a page is told at once; an empty document opens the
     // preview, which then shows only its area hint.

@@ -7,9 +7,10 @@
 //     p.oGrd = DocSnapshot::fromGrid(grid, header);  // the document (sheets: none)
 //     p.doPrint();                                   // or p.doSetup() for the preview
 //
-// doPrint prints every page on the current printer (or into the PDF file the
-// print setup chose) and reports a failure in a message box; doSetup opens the
-// preview and page setup window modally.
+// Both ask the operator's right 打印操作 first (mayPrint). doPrint prints
+// every page on the current printer (or into the PDF file the print setup
+// chose) and reports a failure in a message box; doSetup opens the preview
+// and page setup window modally.
 #include "printing/DocSnapshot.h"
 
 #include <optional>

@@ -1,5 +1,6 @@
 #include "shell/MainMenu.h"
 
+#include "common/PrintAdapters.h"
 #include "data/ErrorReporter.h"
 #include "data/Fillers.h"
 #include "data/Globals.h"
@@ -359,6 +360,8 @@ void fMain::showOnlineUsers() {
 
 void fMain::printSetup() {
     try {
+        if (!mayPrint())
+            return;
         QPrintDialog dialog(&printer(), this);
         dialog.exec();
     } catch (...) {

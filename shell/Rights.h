@@ -10,6 +10,8 @@ namespace jxc {
 // right is missing; a right whose column the data file lacks counts as
 // granted; any other failure (no operator row) refuses without a message.
 // The row is read at every check, so a change of rights applies at once.
+// The program installs it as hookCheckRight (data/Hooks.h), through which the
+// lower layers ask it wherever a window opens or anything prints.
 bool CheckRight(const QString& rightName);
 
 }  // namespace jxc

@@ -7,7 +7,6 @@
 #include "documents/purchasing/fCHcgjhModel.h"
 #include "documents/purchasing/fCHkctz.h"
 #include "documents/purchasing/fCHkctzModel.h"
-#include "masterdata/BatchPicker.h"
 
 namespace jxc {
 
@@ -19,11 +18,13 @@ void install(const QString& menu, const DocConfig& cfg, const std::function<QMdi
     if (setHandler) setHandler(menu, [area] { W::open(area ? area() : nullptr); });
     // A listed document opens its window only for an operator with the
     // window's right, as its menu item does.
-    registerListTarget(cfg.headerTable, [area, right = cfg.right](const QString& key) {
-        if (hookCheckRight && !hookCheckRight(right)) return true;
-        W* w = W::open(area ? area() : nullptr);
-        return w && w->locateFromList(key);
-    });
+    registerListTarget(
+        cfg.headerTable,
+        [area](const QString& key) {
+            W* w = W::open(area ? area() : nullptr);
+            return w && w->locateFromList(key);
+        },
+        cfg.right);
 }
 
 }  // namespace

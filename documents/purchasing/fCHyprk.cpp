@@ -114,10 +114,13 @@ void fCHyprk::SetPrintInfo() {
 fCHyprk* fCHyprk::open(QMdiArea* area) { return openDocWindow(g_receipt, [] { return new fCHyprk; }, area); }
 
 void installReceiptWindow(std::function<QMdiArea*()> area) {
-    registerListTarget(receiptConfig().headerTable, [area](const QString& key) {
-        fCHyprk* w = fCHyprk::open(area());
-        return w && w->locateFromList(key);
-    });
+    registerListTarget(
+        receiptConfig().headerTable,
+        [area](const QString& key) {
+            fCHyprk* w = fCHyprk::open(area());
+            return w && w->locateFromList(key);
+        },
+        receiptConfig().right);
 }
 
 }  // namespace jxc

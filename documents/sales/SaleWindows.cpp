@@ -1,8 +1,8 @@
 #include "documents/sales/SaleWindows.h"
 
 #include "common/ListRegistry.h"
+#include "data/Hooks.h"
 #include "documents/sales/fCHSalePX.h"
-#include "masterdata/BatchPicker.h"
 
 #include <QCheckBox>
 
@@ -21,6 +21,7 @@ fCHSalePX* loadSalesWindow(QWidget* owner) {
 }  // namespace
 
 void openSalesWindow(QWidget* owner, bool retail) {
+    if (!operatorHasRight(saleConfig().right)) return;
     fCHSalePX* w = loadSalesWindow(owner);
     w->hide();
     w->setRetail(retail);
@@ -29,6 +30,7 @@ void openSalesWindow(QWidget* owner, bool retail) {
 }
 
 bool openSaleDocument(QWidget* owner, const QString& danHao) {
+    if (!operatorHasRight(saleConfig().right)) return false;
     const bool fresh = fCHSalePX::instance() == nullptr;
     fCHSalePX* w = loadSalesWindow(owner);
     if (!w->locate(danHao)) {
@@ -46,11 +48,10 @@ void installSales(const std::function<void(const QString&, std::function<void()>
                   std::function<QWidget*()> owner) {
     setHandler(QStringLiteral("mnuSale1"), [owner] { openSalesWindow(owner(), false); });
     setHandler(QStringLiteral("mnuSale2"), [owner] { openSalesWindow(owner(), true); });
-    registerListTarget(saleConfig().headerTable, [owner](const QString& key) {
-        // The same right as the menu; a refusal has told the operator already.
-        if (!checkRightThroughHook(saleConfig().right)) return true;
-        return openSaleDocument(owner(), key);
-    });
+    // The same right as the menu.
+    registerListTarget(
+        saleConfig().headerTable, [owner](const QString& key) { return openSaleDocument(owner(), key); },
+        saleConfig().right);
 }
 
 }  // namespace jxc

@@ -12,6 +12,7 @@ namespace jxc {
 
 class fCHSalePX;
 
+// Both open nothing for an operator without 销售单, whichever path calls them.
 // The window in the mode asked, shown modally over owner (opened maximised);
 // returns when it closes.
 void openSalesWindow(QWidget* owner, bool retail);

@@ -1,11 +1,17 @@
 #include "documents/template/OpenDocWindow.h"
 
+#include "data/Hooks.h"
 #include "documents/template/DocWindow.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace jxc {
+
+bool mayOpenDocWindow(const DocWindow* w) {
+    const QString& right = w->config().right;
+    return right.isEmpty() || operatorHasRight(right);
+}
 
 void addToArea(DocWindow* w, QMdiArea* area) {
     QMdiSubWindow* sub = area ? area->addSubWindow(w) : nullptr;

@@ -15,13 +15,23 @@ void addToArea(DocWindow* w, QMdiArea* area);
 // activation.
 void showInArea(DocWindow* w, QMdiArea* area);
 
+// True when the operator holds the right of the window's kind (the right
+// its menu item asks for); a refusal has told the operator.
+bool mayOpenDocWindow(const DocWindow* w);
+
 // The one window of a kind in `slot`: made by `make` and loaded when it is
-// not open (the slot holds it while it loads); nullptr when its load failed
+// not open (the slot holds it while it loads); nullptr when the operator
+// lacks the kind's right, whatever path opens it, or when its load failed
 // (the window closed itself).
 template <class W, class Make>
 W* openDocWindow(QPointer<W>& slot, Make make, QMdiArea* area) {
+    if (slot && !mayOpenDocWindow(slot)) return nullptr;
     if (!slot) {
         W* w = make();
+        if (!mayOpenDocWindow(w)) {
+            delete w;  // made only to learn its kind; never loaded or shown
+            return nullptr;
+        }
         slot = w;
         addToArea(w, area);
         w->Form_Load();

@@ -5,6 +5,7 @@
 #include "common/fmenu.h"
 #include "data/DocGrid.h"
 #include "data/Globals.h"
+#include "tests/support/PrintTrace.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QAction>
@@ -15,6 +16,9 @@
 
 namespace jxc {
 namespace {
+
+using test::PrintTrace;
+using test::TraceComponent;
 
 // A document window with a grid of captions and numbered lines; the sales
 // window also has a second grid.
@@ -187,38 +191,6 @@ TEST(PopupMenu, MarksBelongToTheMenu) {
 }
 
 // What the print commands handed to the report component.
-struct PrintTrace {
-    QStringList calls;
-    QStringList captions;
-    QStringList cells;  // their texts
-};
-
-class TraceComponent : public ReportComponent {
-public:
-    explicit TraceComponent(std::shared_ptr<PrintTrace> t) : t_(std::move(t)) {}
-    void setListView(QTreeWidget*) override { t_->calls << "list"; }
-    void setPreview(bool p) override { t_->calls << (p ? "preview" : "print"); }
-    void setLayoutKind(int) override {}
-    void setDocumentStyle(bool) override {}
-    void setSetupAllowed(bool) override {}
-    void setSummaryValues(const QVariantMap&) override {}
-    void setSummaryCaptions(const QStringList&) override {}
-    void setOperatorName(const QString&) override {}
-    void openWithSettings(bool, Recordset*, const QString&, bool& found) override { found = false; }
-    bool buildTable(const QStringList& captions, ReportCells cells) override {
-        t_->captions = captions;
-        t_->cells.clear();
-        for (const ReportCell& c : cells) t_->cells << c.text;
-        return true;
-    }
-    bool buildFromListView() override { return true; }
-    void setTitle(const QString& title) override { t_->calls << "title " + title; }
-    void printOut(int) override { t_->calls << "out"; }
-
-private:
-    std::shared_ptr<PrintTrace> t_;
-};
-
 TEST(PopupMenu, PrintCommandsUseTheListsTitle) {
     auto trace = std::make_shared<PrintTrace>();
     setReportComponentFactory([trace] { return std::make_unique<TraceComponent>(trace); });

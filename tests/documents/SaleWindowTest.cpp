@@ -276,6 +276,34 @@ TEST_F(SaleWindowTest, F4ClosingWhileAddingAndThePrintedSale) {
     EXPECT_TRUE(w.close());  // the exit password is not asked by default
 }
 
+// The print offered after a save, answered Yes by an operator without
+// 打印操作: the sale stays stored, nothing is printed.
+TEST_F(SaleWindowTest, ASaleSavedWithoutThePrintRightStandsUnprinted) {
+    QStringList asked;
+    hookCheckRight = [&](const QString& right) {
+        asked << right;
+        return right != kPrintRight;
+    };
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(dir.file("sale.pdf"));
+    setCurrentPrinterSource([&pdf] { return &pdf; });
+    fCHSalePX w;
+    w.show();
+    w.cmdNew->click();
+    w.cboKeHu->setEditText("甲商店");
+    pickLine(w);
+    for (int i = 0; i < 4; ++i) w.cmdNew->click();
+    prompts.answer(Answer::Yes);  // 成功保存单据，打印销售单吗？
+    w.cmdNew->click();
+    hookCheckRight = nullptr;
+    EXPECT_FALSE(w.model.bEdit);
+    EXPECT_EQ(g_db->scalar("SELECT count(*) FROM 货品销售 WHERE 单号 = 'XS202612170'").toInt(), 1);
+    EXPECT_EQ(stock("01", "2K010007", "A1"), 15);
+    EXPECT_EQ(asked.count(kPrintRight), 1);
+    EXPECT_FALSE(QFile::exists(pdf.outputFileName()));
+}
+
 #ifdef JXC_HAVE_CUPS
 // F4 sends the drawer pulse to the printer documents print on: the queue's
 // device receives exactly the five bytes.
