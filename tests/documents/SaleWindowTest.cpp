@@ -48,6 +48,12 @@ protected:
         setCurrentPrinterSource({});
         SaleFixture::TearDown();
     }
+    // Documents print into a PDF file of the test's folder.
+    void printInto(QPrinter& pdf, const QString& file) {
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(dir.file(file));
+        setCurrentPrinterSource([&pdf] { return &pdf; });
+    }
     QStringList enabledButtons(const fCHSalePX& w) {
         QStringList on;
         for (QPushButton* b : w.findChildren<QPushButton*>())
@@ -250,9 +256,7 @@ TEST_F(SaleWindowTest, F4ClosingWhileAddingAndThePrintedSale) {
     w.show();
     // F4 reaches the drawer whichever control has the focus.
     QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(dir.file("sale.pdf"));
-    setCurrentPrinterSource([&pdf] { return &pdf; });
+    printInto(pdf, "sale.pdf");
     w.txtBeiZhu->setEnabled(true);
     w.txtBeiZhu->setFocus();
     QTest::keyClick(w.txtBeiZhu, Qt::Key_F4);
@@ -285,9 +289,7 @@ TEST_F(SaleWindowTest, ASaleSavedWithoutThePrintRightStandsUnprinted) {
         return right != kPrintRight;
     };
     QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(dir.file("sale.pdf"));
-    setCurrentPrinterSource([&pdf] { return &pdf; });
+    printInto(pdf, "sale.pdf");
     fCHSalePX w;
     w.show();
     w.cmdNew->click();
