@@ -81,11 +81,11 @@ MasterForm* masterWindow(const QString& name) {
 }
 
 MasterForm* loadMasterWindow(const QString& name, QWidget* owner) {
-    const auto it = classes().find(name);
-    if (it == classes().end() || !it->factory) return nullptr;
     // Whatever path opens it, the window asks its menu item's right.
     const QString right = rightOf(name);
     if (!right.isEmpty() && !operatorHasRight(right)) return nullptr;
+    const auto it = classes().find(name);
+    if (it == classes().end() || !it->factory) return nullptr;
     if (!it->instance) {
         MasterForm* w = it->factory(owner);
         w->setAttribute(Qt::WA_DeleteOnClose);
