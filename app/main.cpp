@@ -1,6 +1,7 @@
 // The program jxc: the splash window starts the main window, whose load runs
 // the login; the program ends when the main window closes.
 #include "app/Wiring.h"
+#include "data/GuardedApplication.h"
 #include "platform/ActivationReturn.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
@@ -8,12 +9,10 @@
 #include "shell/ShellHooks.h"
 #include "shell/fSplash.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
     jxc::pinLocalTimeZone();
     jxc::useChineseLocale();
-    QApplication app(argc, argv);
+    jxc::GuardedApplication app(argc, argv);  // no exception leaves an event handler
     jxc::nameTheProgram();
     jxc::installChineseTranslation(app);
     jxc::installFontSubstitutions();

@@ -69,14 +69,15 @@ ErrInfo fromException(const std::exception& e) {
     return {number, QString::fromUtf8(e.what())};
 }
 
-int ShowErr(const ErrInfo& e, bool bAsk) {
-    if (e.number == 0)
-        return 0;
+namespace {
+
+QString numberedText(const ErrInfo& e) {
+    return QStringLiteral("错误号：") + QString::number(e.number) + QLatin1Char('\n') + messageText(e);
+}
+
+// Shows prompt; a failure of the report itself is said plainly. Never throws.
+int showReport(const QString& prompt, bool bAsk) {
     try {
-        QString prompt = QStringLiteral("错误号：") + QString::number(e.number) + QLatin1Char('\n')
-                         + messageText(e);
-        if (bAsk)
-            prompt += QStringLiteral(" 继续吗？");
         const int answer = prompter().msgBox(prompt, bAsk ? Buttons::YesNo : Buttons::OK,
                                              Icon::Exclamation, appTitle(), 1);
         return bAsk ? answer : 0;
@@ -90,6 +91,26 @@ int ShowErr(const ErrInfo& e, bool bAsk) {
     } catch (...) {
     }
     return 0;
+}
+
+}  // namespace
+
+int ShowErr(const ErrInfo& e, bool bAsk) {
+    if (e.number == 0)
+        return 0;
+    return showReport(numberedText(e) + (bAsk ? QStringLiteral(" 继续吗？") : QString()), bAsk);
+}
+
+void ShowUncaught(const std::exception* e) {
+    ErrInfo info{runerr::InvalidCall, QStringLiteral("程序内部错误。")};
+    if (e) {
+        info = fromException(*e);
+        // A run-time failure's own text is the library's (English): kept for
+        // support after a Chinese lead.
+        if (!dynamic_cast<const DbError*>(e))
+            info.description = QStringLiteral("程序内部错误：") + info.description;
+    }
+    showReport(numberedText(info) + QStringLiteral("\n该操作未能完成，程序继续运行。"), false);
 }
 
 int ShowErr(const DbError& e, bool bAsk) {

@@ -37,6 +37,11 @@ ErrInfo fromException(const std::exception& e);
 int ShowErr(const ErrInfo& e, bool bAsk);
 int ShowErr(const DbError& e, bool bAsk);
 int ShowErr(const std::exception& e, bool bAsk);
+// An exception that no handler caught, met where it would leave an event
+// handler (e null: not a std::exception): shown as ShowErr shows it (a
+// run-time failure's text after "程序内部错误："), then that the operation was
+// not finished and the program goes on. Never throws.
+void ShowUncaught(const std::exception* e);
 
 // The application title: caption of every message box (the setting
 // System/Title, read at start-up). Setting it also makes it the default

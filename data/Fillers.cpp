@@ -433,15 +433,18 @@ bool FindDanHao(const DocWindowRef& win, const QString& sDanHao, bool warnMissin
         const Recordset::Bookmark before = rs->bookmark();
         // Compared as the engine compares keys: the exact number, letter case aside.
         found = rs->findFirstText(QStringLiteral("单号"), number, Recordset::TextMatch::Equal);
-        if (!found) {
-            rs->setBookmark(before);
-            if (warnMissing)
-                prompter().msgBox(missingDocText(number), Buttons::OK, Icon::Exclamation);
-        } else {
+        // Back to the document shown before, or, when another copy voided
+        // it meanwhile, to the nearest one that exists.
+        const bool moved = !found && win.dta.gotoBookmark(before);
+        if (!found && warnMissing)
+            prompter().msgBox(missingDocText(number), Buttons::OK, Icon::Exclamation);
+        if (found)
             win.dta.setCaption(QStringLiteral("已找到'") + number + QLatin1Char('\''));
-        }
         win.bEdit = false;
-        if (win.doSplash) win.doSplash();
+        if (moved)
+            win.dta.showCurrent();  // the window shows it with its place among those left
+        else if (win.doSplash)
+            win.doSplash();
     } catch (const std::exception& e) {
         win.bEdit = false;
         ShowErr(e, false);

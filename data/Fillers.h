@@ -93,7 +93,8 @@ struct DocWindowRef {
 QString goodsCategoryName(const QString& goodsCode);
 
 // Moves the window's header cursor to the document numbered sDanHao (asked
-// for when empty). Not found: back to the document shown before and, with
+// for when empty). Not found: back to the document shown before (the nearest
+// that exists when another copy voided it meanwhile) and, with
 // warnMissing, a warning (the list window gives its own). Returns true when
 // found.
 bool FindDanHao(const DocWindowRef& win, const QString& sDanHao, bool warnMissing = true);

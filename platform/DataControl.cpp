@@ -23,36 +23,98 @@ void DataControl::setRecordset(std::unique_ptr<Recordset> rs) {
 
 bool DataControl::isEmpty() const { return !rs_ || rs_->recordCount() == 0; }
 
+bool DataControl::skipGoneRows(Toward way) {
+    if (!rs_ || rs_->eof() || rs_->bof() || rs_->refreshCurrent()) return false;
+    // Walk on over the rows other copies deleted, then read the rows that
+    // exist now (new ones too) and stand on the row found.
+    std::optional<Recordset::Bookmark> found;
+    for (;;) {
+        if (way == Toward::Later) rs_->moveNext();
+        else rs_->movePrevious();
+        if (rs_->eof() || rs_->bof()) break;
+        if (rs_->refreshCurrent()) {
+            found = rs_->bookmark();
+            break;
+        }
+    }
+    rs_->requery();
+    if (rs_->recordCount() == 0) return true;
+    if (found && standOn(*found)) return true;
+    if (way == Toward::Later) rs_->moveLast();
+    else rs_->moveFirst();
+    return true;
+}
+
+bool DataControl::standOn(Recordset::Bookmark b) {
+    try {
+        rs_->setBookmark(b);
+        return rs_->refreshCurrent();
+    } catch (const DbError&) {
+        return false;  // deleted again meanwhile
+    }
+}
+
+std::optional<Recordset::Bookmark> DataControl::currentRow() const {
+    if (!rs_ || rs_->eof() || rs_->bof()) return std::nullopt;
+    try {
+        return rs_->bookmark();
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
+}
+
+void DataControl::settleAfterMove(std::optional<Recordset::Bookmark> left, Toward way) {
+    if (skipGoneRows(way)) return;
+    // The row left is gone too: the rows are read again, so that the count
+    // and the position are those of the rows that exist.
+    const std::optional<Recordset::Bookmark> here = currentRow();
+    if (!left || !here || *left == *here || rs_->exists(*left)) return;
+    rs_->requery();
+    if (!standOn(*here) && rs_->recordCount() > 0) rs_->moveFirst();
+}
+
+bool DataControl::keepOnExistingRow() { return skipGoneRows(Toward::Later); }
+
 void DataControl::moveFirst() {
     if (!rs_) return;
+    const auto left = currentRow();
     rs_->moveFirst();
+    settleAfterMove(left, Toward::Later);
     emitReposition();
 }
 
 void DataControl::movePrevious() {
     if (!rs_ || rs_->recordCount() == 0) return;
+    const auto left = currentRow();
     if (!rs_->bof()) rs_->movePrevious();
     if (rs_->bof()) rs_->moveFirst();
+    settleAfterMove(left, Toward::Earlier);
     emitReposition();
 }
 
 void DataControl::moveNext() {
     if (!rs_ || rs_->recordCount() == 0) return;
+    const auto left = currentRow();
     if (!rs_->eof()) rs_->moveNext();
     if (rs_->eof()) rs_->moveLast();
+    settleAfterMove(left, Toward::Later);
     emitReposition();
 }
 
 void DataControl::moveLast() {
     if (!rs_) return;
+    const auto left = currentRow();
     rs_->moveLast();
+    settleAfterMove(left, Toward::Earlier);
     emitReposition();
 }
 
-void DataControl::gotoBookmark(Recordset::Bookmark b) {
-    if (!rs_) return;
+bool DataControl::gotoBookmark(Recordset::Bookmark b) {
+    if (!rs_) return false;
     rs_->setBookmark(b);
+    const bool moved = skipGoneRows(Toward::Later);
     emitReposition();
+    return moved;
 }
 
 void DataControl::gotoLastModified() {

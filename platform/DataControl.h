@@ -2,9 +2,16 @@
 // The bound data control of the master-data and document windows: a cursor
 // over a recordset's keyset with first/previous/next/last, a caption, and a
 // reposition signal whenever the current record changes.
+//
+// Other copies of the program may delete rows the keyset still holds. Every
+// move reads the row it lands on again; when that row is gone, the cursor
+// goes on in the direction of the move to the nearest row that still exists
+// (or the last row that way), and the recordset is read again, so that its
+// count and positions are those of the rows that exist.
 #include "platform/Recordset.h"
 
 #include <QObject>
+#include <optional>
 
 namespace jxc {
 
@@ -25,10 +32,17 @@ public:
     void movePrevious();  // stays on the first record instead of passing BOF
     void moveNext();      // stays on the last record instead of passing EOF
     void moveLast();
-    void gotoBookmark(Recordset::Bookmark b);
+    // Returns true when the row was gone and the cursor moved on (see above).
+    bool gotoBookmark(Recordset::Bookmark b);
     // After AddNew/Update: stand on the row just stored (it is appended).
     void gotoLastModified();
     void requery();
+    // The current row, when another copy deleted it, is left for the nearest
+    // row after it (before it at the end), without a reposition signal.
+    // Returns true when the cursor moved; the recordset was then read again.
+    bool keepOnExistingRow();
+    // The reposition signal for the row the cursor stands on, after a quiet move.
+    void showCurrent() { emitReposition(); }
 
     bool isEmpty() const;
     QString caption() const { return caption_; }
@@ -39,6 +53,11 @@ Q_SIGNALS:
     void captionChanged(const QString& caption);
 
 private:
+    enum class Toward { Later, Earlier };
+    bool skipGoneRows(Toward way);
+    bool standOn(Recordset::Bookmark b);  // false when that row is gone
+    std::optional<Recordset::Bookmark> currentRow() const;
+    void settleAfterMove(std::optional<Recordset::Bookmark> left, Toward way);
     void emitReposition() { Q_EMIT reposition(); }
     std::shared_ptr<Database> db_;
     std::unique_ptr<Recordset> rs_;

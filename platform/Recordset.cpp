@@ -167,6 +167,28 @@ void Recordset::setAbsolutePosition(int pos) {
     pos_ = bofFlag_ ? -1 : eofFlag_ ? knownRows() : pos;
 }
 
+bool Recordset::refreshCurrent() {
+    checkOpen();
+    ensureKeyset();
+    if (bofFlag_ || eofFlag_ || deletedCurrent_) return false;
+    if (reader_ || editMode_ != EditMode::None) return true;
+    const Row& row = rows_[size_t(pos_)];
+    row.values.reset();
+    try {
+        fetch(row);
+    } catch (const DbError& e) {
+        if (e.number() != err::RecordDeleted) throw;
+        return false;
+    }
+    return true;
+}
+
+bool Recordset::exists(Bookmark b) const {
+    checkOpen();
+    if (reader_) return b > 0 && b <= INT_MAX && hasRow(int(b - 1));
+    return db_->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?").arg(Database::quoteId(table_)), {b}).isValid();
+}
+
 void Recordset::moveFirst() {
     checkOpen();
     ensureKeyset();

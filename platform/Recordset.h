@@ -45,6 +45,13 @@ public:
     int recordCount() const;
     int absolutePosition() const;  // 0-based, -1 at BOF/EOF
     void setAbsolutePosition(int pos);
+    // Reads the current row of a table cursor or dynaset again from the file;
+    // false when another connection has deleted it (or there is no current
+    // row). A read-only result, or a row being edited, is taken as it is.
+    bool refreshCurrent();
+    // Whether the row of a bookmark is still in the file (a read-only
+    // result: whether it holds the row).
+    bool exists(Bookmark b) const;
 
     // Fields
     int fieldCount() const { return int(fields_.size()); }

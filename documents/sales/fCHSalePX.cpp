@@ -430,19 +430,31 @@ void fCHSalePX::loadAll() {
 
 void fCHSalePX::Dta_Reposition() {
     if (model.bEdit || !bLoaded) return;
-    Recordset* rs = Dta->recordset();
-    if (!rs || rs->eof() || rs->bof()) return ClearForm();
-    ShowDtaCaption(Dta->data(), sFindCaption);
-    if (rs->text(QStringLiteral("单号")) != txtDanHao->text()) DoSplash();
+    try {
+        ShowDtaCaption(Dta->data(), sFindCaption);
+        Recordset* rs = Dta->recordset();
+        if (!rs || rs->eof() || rs->bof()) return ClearForm();
+        if (rs->text(QStringLiteral("单号")) != txtDanHao->text()) DoSplash();
+    } catch (const std::exception& e) {
+        ShowErr(e, false);
+    }
 }
 
 void fCHSalePX::DoSplash() {
-    Recordset* rs = Dta->recordset();
-    if (!rs || rs->eof() || rs->bof()) {
+    try {
+        // A sale another copy voided since the cursor reached it gives way
+        // to the nearest one that exists, with the count of those left.
+        if (Dta->data().keepOnExistingRow()) ShowDtaCaption(Dta->data(), sFindCaption);
+        Recordset* rs = Dta->recordset();
+        if (!rs || rs->eof() || rs->bof()) {
+            ClearForm();
+            return;
+        }
+        if (!model.ShowStored(rs->text(QStringLiteral("单号")))) ClearForm();
+    } catch (const std::exception& e) {
+        ShowErr(e, false);
         ClearForm();
-        return;
     }
-    if (!model.ShowStored(rs->text(QStringLiteral("单号")))) ClearForm();
     model.lines.setCaptions();
     txtJiaoLai->clear();
     txtZhaoShu->clear();

@@ -109,6 +109,9 @@ public:
     void Dta_Reposition();
     void DoCancelUpdate();
     bool locate(const QString& danHao);  // Dta onto a number, quietly
+    // The sale on show was voided by another copy: the missing-document
+    // warning, then the nearest sale that exists.
+    bool shownSaleGone();
 
     // ---- Grid (fCHSalePXGrid.cpp)
     void EnterCell();

@@ -59,6 +59,7 @@ void fCHSalePX::cmdNew_Click() {
 void fCHSalePX::cmdEdit_Click() {
     try {
         if (model.mode() != DocMode::Editing) {
+            if (shownSaleGone()) return;
             SetEditState(2);
             mfG->setToolTip(kEditGridTip);
             editDefault_ = true;  // Enter presses 修改/确定 from now on
@@ -70,8 +71,16 @@ void fCHSalePX::cmdEdit_Click() {
         if (!model.CheckSale()) return;
         // The stored sale is given back and the edited one saved in one
         // transaction; a failure leaves the file and the typed sale as they were.
-        if (!model.SaveDoc(true)) return;
-        afterSaved(false);
+        if (!model.SaveDoc(true)) {
+            if (!model.storedGone()) return;
+            // Voided by another copy during the edit (told): there is nothing
+            // left to store the edit into, so the window goes back to browsing.
+            fAddToGrdSale::unload();
+            SetEditState(0);
+            DoSplash();
+        } else {
+            afterSaved(false);
+        }
         mfG->setToolTip(kSavedGridTip);
         lblTip->setText(kSavedTip);
     } catch (const std::exception& e) {
@@ -105,12 +114,17 @@ void fCHSalePX::cmdCancel_Click() {
 
 void fCHSalePX::cmdChongXiao_Click() {
     try {
+        if (shownSaleGone()) return;
         if (prompter().msgBox(saleConfig().reversalQuestion + txtDanHao->text() + QLatin1Char('\''), Buttons::YesNo,
                               Icon::Exclamation, {}, 2) != Answer::Yes)
             return;
         Recordset* rs = Dta->recordset();
         const int pos = rs ? rs->absolutePosition() : 0;
-        if (!model.Reverse()) return;
+        if (!model.Reverse()) {
+            // Voided by another copy while the question waited: told, and the nearest shown.
+            if (model.storedGone()) DoSplash();
+            return;
+        }
         model.bEdit = true;  // the reposition handler stays idle
         Dta->data().requery();
         model.bEdit = false;
@@ -122,6 +136,12 @@ void fCHSalePX::cmdChongXiao_Click() {
     } catch (const std::exception& e) {
         ShowErr(e, false);
     }
+}
+
+bool fCHSalePX::shownSaleGone() {
+    if (!model.warnIfStoredGone()) return false;
+    DoSplash();
+    return true;
 }
 
 void fCHSalePX::cmdFind_Click() {

@@ -235,6 +235,11 @@ public:
     CommandStates commands(bool hasRows) const { return commandStates(cfg_, mode_, hasRows); }
     // The 单号 of the stored document on show ("" none).
     const QString& storedDanHao() const { return storedDanHao_; }
+    // The stored document on show is no longer in the file: another copy
+    // voided or deleted it since it was shown.
+    bool storedGone() const;
+    // storedGone, told with the missing-document warning.
+    bool warnIfStoredGone() const;
     int iRows = 0;  // lines counted by the grid check
 
     // ---- Template operations

@@ -4,6 +4,7 @@
 #include "documents/template/DocModel.h"
 
 #include "data/ErrorReporter.h"
+#include "data/Fillers.h"
 #include "data/Globals.h"
 #include "data/Numbering.h"
 #include "data/StockLedger.h"
@@ -267,7 +268,27 @@ void inTransaction(Database& db, const DocModel& model, Body&& body) {
     }
 }
 
+// An edit or a reversal of a document another copy voided or deleted
+// meanwhile: the missing-document warning, nothing written.
+void requireStored(const StoredDoc& stored, const QString& danHao) {
+    if (!stored.exists()) throw DocStepError({{missingDocText(danHao), Icon::Exclamation}});
+}
+
 }  // namespace
+
+bool DocModel::storedGone() const {
+    if (storedDanHao_.isEmpty()) return false;
+    return !g_db
+                ->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE \"单号\" = ?").arg(Database::quoteId(cfg_.headerTable)),
+                         {storedDanHao_})
+                .isValid();
+}
+
+bool DocModel::warnIfStoredGone() const {
+    if (!storedGone()) return false;
+    prompter().msgBox(missingDocText(storedDanHao_), Buttons::OK, Icon::Exclamation);
+    return true;
+}
 
 bool DocModel::SaveDoc(bool bReplace) {
     if (bReplace && storedDanHao_.isEmpty()) return false;
@@ -285,8 +306,7 @@ bool DocModel::SaveDoc(bool bReplace) {
         inTransaction(ctx.db, *this, [&] {
             if (bReplace) {
                 const StoredDoc stored = readStored(ctx.db, storedDanHao_, cfg_.takeOffLineFields);
-                if (!stored.exists())
-                    throw DbError(err::NoCurrentRecord, QStringLiteral("没有找到单号'%1'").arg(storedDanHao_));
+                requireStored(stored, storedDanHao_);
                 fault("takeoff");
                 takeOffStored(ctx, stored);
                 ctx.db.execute(QStringLiteral("DELETE FROM %1 WHERE \"单号\" = ?").arg(Database::quoteId(cfg_.headerTable)),
@@ -321,8 +341,7 @@ bool DocModel::Reverse() {
     try {
         inTransaction(ctx.db, *this, [&] {
             const StoredDoc stored = readStored(ctx.db, storedDanHao_, cfg_.takeOffLineFields);
-            if (!stored.exists())
-                throw DbError(err::NoCurrentRecord, QStringLiteral("没有找到单号'%1'").arg(storedDanHao_));
+            requireStored(stored, storedDanHao_);
             takeOffStored(ctx, stored);
             ctx.db.execute(QStringLiteral("DELETE FROM %1 WHERE \"单号\" = ?").arg(Database::quoteId(cfg_.headerTable)),
                            {storedDanHao_});

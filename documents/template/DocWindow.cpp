@@ -445,12 +445,19 @@ void DocWindow::SetEditState(int iState) {
 }
 
 void DocWindow::DoSplash() {
-    Recordset* rs = Dta->recordset();
-    if (!rs || rs->eof() || rs->bof()) {
-        model_->ClearForm();
-        return;
+    try {
+        // A document another copy voided since the cursor reached it gives
+        // way to the nearest one that exists, with the count of those left.
+        if (Dta->data().keepOnExistingRow()) showCaption();
+        Recordset* rs = Dta->recordset();
+        if (!rs || rs->eof() || rs->bof()) {
+            model_->ClearForm();
+            return;
+        }
+        model_->ShowStored(rs->text(QStringLiteral("单号")));
+    } catch (const std::exception& e) {
+        ShowErr(e, false);
     }
-    model_->ShowStored(rs->text(QStringLiteral("单号")));
     showTextsFromStart(this);
 }
 
@@ -460,12 +467,20 @@ void DocWindow::Dta_Reposition() {
         Recordset* rs = Dta->recordset();
         if (!rs || rs->eof() || rs->bof()) {
             model_->ClearForm();
+            showCaption();
             return;
         }
         showCaption();
         if (rs->text(QStringLiteral("单号")) != model_->danHao()) DoSplash();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        ShowErr(e, false);
     }
+}
+
+bool DocWindow::shownDocumentGone() {
+    if (!model_->warnIfStoredGone()) return false;
+    DoSplash();
+    return true;
 }
 
 bool DocWindow::FindDanHao(const QString& sDanHao) {
@@ -575,13 +590,28 @@ void DocWindow::cmdCancel_Click() {
 void DocWindow::cmdEdit_Click() {
     if (model_->mode() != DocMode::Editing) {
         if (model_->storedDanHao().isEmpty()) return;
+        try {
+            if (shownDocumentGone()) return;
+        } catch (const std::exception& e) {
+            ShowErr(e, false);
+            return;
+        }
         SetEditState(2);
         return;
     }
     splitHeaderCombos();
     try {
         // A failed check or save keeps the edit and what was typed.
-        if (!model_->CheckEnabled() || !model_->SaveDoc(true)) return;
+        if (!model_->CheckEnabled()) return;
+        if (!model_->SaveDoc(true)) {
+            if (!model_->storedGone()) return;
+            // Voided by another copy during the edit (told): there is nothing
+            // left to store the edit into, so the window goes back to browsing.
+            hidePickDialog(true);
+            SetEditState(0);
+            DoSplash();
+            return;
+        }
         hidePickDialog(true);
         afterSaved(true);
     } catch (const std::exception& e) {
@@ -591,11 +621,15 @@ void DocWindow::cmdEdit_Click() {
 
 void DocWindow::Del(bool bUpdateAll, const QString& sMsg) {
     try {
-        if (model_->storedDanHao().isEmpty()) return;
+        if (model_->storedDanHao().isEmpty() || shownDocumentGone()) return;
         if (prompter().msgBox(sMsg + model_->storedDanHao() + "'", Buttons::YesNo, Icon::Exclamation, {}, 2) !=
             Answer::Yes)
             return;
-        if (!(bUpdateAll ? model_->Reverse() : model_->DeleteStored())) return;
+        if (!(bUpdateAll ? model_->Reverse() : model_->DeleteStored())) {
+            // Voided by another copy while the question waited: told, and the nearest shown.
+            if (model_->storedGone()) DoSplash();
+            return;
+        }
         Recordset* rs = Dta->recordset();
         const int pos = rs ? std::max(rs->absolutePosition(), 0) : 0;
         model_->bEdit = true;

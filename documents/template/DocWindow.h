@@ -212,6 +212,9 @@ private:
     void splitHeaderCombos();
     void regainCell();
     void reloadAndLocate(const QString& number);
+    // The shown document was voided or deleted by another copy: the
+    // missing-document warning, then the nearest document that exists.
+    bool shownDocumentGone();
     CellEditor pickFrom_ = CellEditor::None;
     bool pickByPlus_ = false;
     bool deactivatePending_ = false;

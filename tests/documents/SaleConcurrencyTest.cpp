@@ -4,7 +4,6 @@
 // receipts minus the sales and no number was used twice.
 #include "data/Secrets.h"
 #include "documents/purchasing/fCHyprkModel.h"
-#include "documents/sales/SaleModel.h"
 #include "tests/documents/SaleFixture.h"
 
 #include <QCoreApplication>
@@ -38,23 +37,6 @@ void openAsProgram(const QString& path) {
     dNumDate = QDate(2026, 12, 17);
 }
 
-bool sellOne() {
-    SaleModel m;
-    m.StartNew();
-    m.setRoleText(HeaderRole::Party, "甲商店");
-    SaleLines& l = m.lines;
-    l.setCell(1, salecol::Code, "2A000001");
-    l.setCell(1, salecol::Name, "板蓝根");
-    l.setCell(1, salecol::Unit, "袋");
-    l.setCell(1, salecol::Qty, "1");
-    l.setCell(1, salecol::Price, "3.000");
-    l.setCell(1, salecol::Batch, " ");
-    l.setCell(1, salecol::Expiry, "2050-01-01");
-    l.setCost(1, costcol::InPrice, "2");
-    m.iRows = 1;
-    return m.SaveDoc(false);
-}
-
 bool receiveOne() {
     fCHyprkModel m;
     m.StartNew();
@@ -79,7 +61,7 @@ TEST(SaleConcurrency, Worker) {
     ScopedTestClock clock{QDateTime(QDate(2026, 12, 17), QTime(10, 0))};
     openAsProgram(QString::fromLocal8Bit(qgetenv(kFileVar)));
     for (int i = 0; i < kSavesPerProcess; ++i)
-        ASSERT_TRUE(role == "sell" ? sellOne() : receiveOne()) << prompts.messages().join('\n').toStdString();
+        ASSERT_TRUE(role == "sell" ? sellOneBag() : receiveOne()) << prompts.messages().join('\n').toStdString();
     releaseConnection();
 }
 

@@ -2,6 +2,7 @@
 // A data file with goods, batches, customers and categories for the sales
 // tests, opened as the program's connection.
 #include "data/Globals.h"
+#include "documents/sales/SaleModel.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "tests/support/Fixture.h"
@@ -21,6 +22,26 @@ inline void insertRow(const QString& table, const QVariantMap& values) {
     g_db->execute(QString("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(Database::quoteId(table), names.join(','), marks.join(',')),
                   values.values());
+}
+
+// A sale of one 袋 of 板蓝根 (batch " ") at 3 to 甲商店, saved through the model.
+inline bool sellOneBag(QString* number = nullptr) {
+    SaleModel m;
+    m.StartNew();
+    m.setRoleText(HeaderRole::Party, "甲商店");
+    SaleLines& l = m.lines;
+    l.setCell(1, salecol::Code, "2A000001");
+    l.setCell(1, salecol::Name, "板蓝根");
+    l.setCell(1, salecol::Unit, "袋");
+    l.setCell(1, salecol::Qty, "1");
+    l.setCell(1, salecol::Price, "3.000");
+    l.setCell(1, salecol::Batch, " ");
+    l.setCell(1, salecol::Expiry, "2050-01-01");
+    l.setCost(1, costcol::InPrice, "2");
+    m.iRows = 1;
+    if (!m.SaveDoc(false)) return false;
+    if (number) *number = m.danHao();
+    return true;
 }
 
 class SaleFixture : public ::testing::Test {
