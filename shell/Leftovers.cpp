@@ -2,6 +2,7 @@
 
 #include "data/Globals.h"
 #include "platform/DbError.h"
+#include "platform/Paths.h"
 #include "shell/FileCopy.h"
 #include "shell/Maintenance.h"
 
@@ -11,7 +12,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
@@ -127,9 +127,7 @@ HeldTempFile createHeldTempBeside(const QString& target) {
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            throw DbError(kFileAccessError, QStringLiteral("不能在 '%1' 中创建临时文件：%2")
-                                                .arg(QDir::toNativeSeparators(dir.absolutePath()),
-                                                     QString::fromLocal8Bit(std::strerror(errno))));
+            throw DbError(kFileAccessError, folderWriteProblem(dir.absolutePath(), errno));
         }
         // A cleaner may have taken the new file for a leftover between its
         // creation and the lock: then it is gone (or held) and another name
