@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,28 +21,6 @@ QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 DbError cannotMake(const QString& working, int number, const QString& why) {
     return DbError(number, QStringLiteral("不能建立数据文件 '%1'：%2。").arg(native(working), why));
-}
-
-// Copies that earlier starts left under the data file's name, a point and six
-// letters or digits (where the file system has no unnamed temporary files):
-// a file of that name whose bytes are the beginning of the delivered file's
-// holds nothing but a part of that empty file, and goes.
-void removeUnfinishedCopies(const QString& working, const QString& delivered) {
-    const QFileInfo target(working);
-    const QRegularExpression names(
-        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(target.fileName())));
-    QFile source(delivered);
-    if (!source.open(QIODevice::ReadOnly)) return;
-    const QByteArray empty = source.readAll();
-    const QDir folder = target.absoluteDir();
-    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::NoSymLinks)) {
-        if (!names.match(file.fileName()).hasMatch() || file.size() > empty.size()) continue;
-        QFile copy(file.absoluteFilePath());
-        if (copy.open(QIODevice::ReadOnly) && empty.startsWith(copy.readAll())) {
-            copy.close();
-            QFile::remove(file.absoluteFilePath());
-        }
-    }
 }
 
 // Writes what is left of `source` into the existing file `path` and puts it
@@ -86,7 +63,7 @@ QString makeDefaultDataFile(const QString& delivered) {
     if (!source.open(QIODevice::ReadOnly))
         throw cannotMake(working, kFileAccessError,
                          QStringLiteral("不能读取随系统提供的数据文件 '%1'（%2）").arg(native(delivered), source.errorString()));
-    removeUnfinishedCopies(working, delivered);
+    removeUnfinishedCopiesOf(working, delivered);
     try {
         TempBeside copy(working);
         if (const int error = writeAll(source, copy.path()))

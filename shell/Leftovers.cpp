@@ -164,6 +164,24 @@ int removeLeftoversOf(const QString& target) {
     return removeMatching(info.absolutePath(), QRegularExpression::escape(info.fileName()));
 }
 
+int removeUnfinishedCopiesOf(const QString& target, const QString& source) {
+    const QFileInfo info(target);
+    const QRegularExpression names(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{%2}$").arg(QRegularExpression::escape(info.fileName())).arg(kNameLetters));
+    QFile whole(source);
+    if (!whole.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray bytes = whole.readAll();
+    int removed = 0;
+    for (const QFileInfo& file : info.absoluteDir().entryInfoList(QDir::Files | QDir::NoSymLinks)) {
+        if (!names.match(file.fileName()).hasMatch() || file.size() > bytes.size()) continue;
+        QFile copy(file.absoluteFilePath());
+        if (!copy.open(QIODevice::ReadOnly) || !bytes.startsWith(copy.readAll())) continue;
+        copy.close();
+        if (QFile::remove(file.absoluteFilePath())) ++removed;
+    }
+    return removed;
+}
+
 int removeStartLeftovers() {
     return removeLeftoversOf(sDataPath) + removeMatching(maintenanceFolder(), QStringLiteral("[0-9]{6}\\.dat"));
 }

@@ -44,6 +44,13 @@ bool lockAsHeld(int fd);
 // Returns how many files went.
 int removeLeftoversOf(const QString& target);
 
+// Removes the copies of `source` that killed copies of earlier versions left
+// under the name of `target`, a point and six letters or digits (where the
+// file system had no unnamed temporary files): a file of that name whose
+// bytes are the beginning of `source`'s holds nothing else. Other files of
+// such a name stay. Returns how many files went.
+int removeUnfinishedCopiesOf(const QString& target, const QString& source);
+
 // At start, once sDataPath has opened (the engine has rolled back whatever a
 // killed write left in it, so it is whole): the leftovers beside the data
 // file (a restore, a first start) and those of the dated copies of any day in
