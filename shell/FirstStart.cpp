@@ -1,6 +1,6 @@
 #include "shell/FirstStart.h"
 
-#include "data/ErrorReporter.h"
+#include "platform/DbError.h"
 #include "shell/FileCopy.h"
 #include "shell/Maintenance.h"
 
@@ -70,11 +70,10 @@ QString makeDefaultDataFile(const QString& delivered) {
             throw DbError(kFileAccessError, folderWriteProblem(folder, error));
         try {
             verifyDataFile(copy.path());
-        } catch (const std::exception& e) {
-            QString detail = fromException(e).description;
-            if (detail.endsWith(QStringLiteral("。"))) detail.chop(1);
-            throw DbError(err::NotDatabase, QStringLiteral("随系统提供的数据文件 '%1' 已经损坏（%2），请重新安装本系统")
-                                                .arg(native(delivered), detail));
+        } catch (const std::exception&) {
+            // What the check found is the engine's wording; the operator needs the file and what to do.
+            throw DbError(err::NotDatabase,
+                          QStringLiteral("随系统提供的数据文件 '%1' 已经损坏，请重新安装本系统").arg(native(delivered)));
         }
         QFile::setPermissions(copy.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                                | QFileDevice::ReadOther);

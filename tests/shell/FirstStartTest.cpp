@@ -184,7 +184,7 @@ TEST_F(FirstStartTest, WhereTheFileCannotBeMadeTheStartSaysWhyAndLeavesNothing) 
     struct Case {
         const char* name;
         std::function<bool()> arrange;  // false: skipped, why_ says why
-        std::function<QString()> message;  // after arrange; "…" ends the message's known beginning
+        std::function<QString()> message;  // after arrange
         std::function<void()> mend;
     } cases[] = {
         {"read-only data home", [&] { return readOnly(home()); },
@@ -208,10 +208,10 @@ TEST_F(FirstStartTest, WhereTheFileCannotBeMadeTheStartSaysWhyAndLeavesNothing) 
              f.write(QByteArray(2048, '\x5a'));
              return true;
          },
-         [&] { return cannot + "随系统提供的数据文件 '" + delivered() + "' 已经损坏（…"; }, [&] { deliverAgain(); }},
+         [&] { return cannot + "随系统提供的数据文件 '" + delivered() + "' 已经损坏，请重新安装本系统。"; }, [&] { deliverAgain(); }},
         {"a delivered file cut short",
          [&] { return QFile::resize(delivered(), QFileInfo(delivered()).size() / 2); },
-         [&] { return cannot + "随系统提供的数据文件 '" + delivered() + "' 已经损坏（…"; }, [&] { deliverAgain(); }},
+         [&] { return cannot + "随系统提供的数据文件 '" + delivered() + "' 已经损坏，请重新安装本系统。"; }, [&] { deliverAgain(); }},
         {"no delivered file", [&] { return QFile::remove(delivered()); },
          [&] { return cannot + "找不到随系统提供的数据文件 '" + delivered() + "'，请重新安装本系统。"; },
          [&] { deliverAgain(); }},
@@ -225,13 +225,7 @@ TEST_F(FirstStartTest, WhereTheFileCannotBeMadeTheStartSaysWhyAndLeavesNothing) 
             skipped << QString(c.name) + ": " + why_;
             continue;
         }
-        const QString message = failure(), expected = c.message();
-        if (expected.endsWith("…")) {
-            EXPECT_TRUE(message.startsWith(expected.chopped(1))) << message.toStdString();
-            EXPECT_TRUE(message.endsWith("），请重新安装本系统。")) << message.toStdString();
-        } else {
-            EXPECT_EQ(message, expected);
-        }
+        EXPECT_EQ(failure(), c.message());
         const QStringList left = filesIn(folder());
         EXPECT_TRUE(left.isEmpty() || left == QStringList{"<none>"}) << left.join(' ').toStdString();
 
