@@ -2,6 +2,7 @@
 
 #include "data/ErrorReporter.h"
 #include "data/MoneyStats.h"
+#include "data/RunningAmount.h"
 #include "data/Validators.h"
 #include "platform/Prompter.h"
 #include "platform/Value.h"
@@ -106,11 +107,11 @@ PartnerForm::PartnerForm(const PartnerKind& kind, QWidget* owner) : MasterForm(o
 }
 
 bool PartnerForm::amountOutOfRange() {
-    // Every later document adds to this amount in the money type: a value
-    // it cannot hold would refuse them all.
-    if (fitsMoney(txtMony->text())) return false;
+    // Every later document adds to this amount: beyond the running amount's
+    // bound it would not be stored to the cent, and would refuse them all.
+    if (fitsRunningAmount(txtMony->text())) return false;
     prompter().msgBox(QStringLiteral("发生金额超出范围（金额的绝对值必须小于 %1），请重新输入!")
-                          .arg(QString::fromUtf8(kMoneyBoundText)),
+                          .arg(QString::fromUtf8(kRunningAmountBoundText)),
                       Buttons::OK, Icon::Exclamation);
     txtMony->setFocus();
     txtMony->selectAll();

@@ -42,8 +42,8 @@ public:
     QPushButton* cmdfukuandan;
 
 private:
-    // The check of 确定: a 发生金额 beyond the money range is refused with a
-    // message and the box gets the focus (true holds the save).
+    // The check of 确定: a 发生金额 beyond the running amount's bound is
+    // refused with a message and the box gets the focus (true holds the save).
     bool amountOutOfRange();
 
     const PartnerKind& kind_;

@@ -5,13 +5,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace jxc {
 
 namespace {
 const QString kDataFileName = QStringLiteral("clQtx.dat");
+
+QString fileInTheWay(const QString& path) {
+    return QStringLiteral("'%1' 是一个文件，不是文件夹").arg(QDir::toNativeSeparators(path));
 }
+}  // namespace
 
 QString installFolder() { return QCoreApplication::applicationDirPath(); }
 
@@ -32,24 +38,40 @@ QString deliveredDataFile() {
     return QDir::cleanPath(installFolder() + QStringLiteral("/../share/jxc/") + kDataFileName);
 }
 
-QString defaultDataFile(const QString& delivered) {
-    const QString working = QDir(programFolder()).filePath(kDataFileName);
-    if (QFileInfo::exists(working) || !QFileInfo::exists(delivered)) return working;
-    // Copy beside the target and rename: a start that is killed half-way
-    // leaves no half file under the data file's name.
-    QTemporaryFile copy(working + QStringLiteral(".XXXXXX"));
-    QFile source(delivered);
-    if (!copy.open() || !source.open(QIODevice::ReadOnly)) return working;
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 20);
-        if (chunk.isEmpty() || copy.write(chunk) != chunk.size()) return working;
+QString defaultDataFile() { return QDir(programFolder()).filePath(kDataFileName); }
+
+QString folderWriteProblem(const QString& folder, int errnum) {
+    const QString f = QDir::toNativeSeparators(folder);
+    switch (errnum) {
+    case EROFS: return QStringLiteral("文件夹 '%1' 所在的磁盘是只读的").arg(f);
+    case EACCES:
+    case EPERM: return QStringLiteral("没有在文件夹 '%1' 中写入的权限").arg(f);
+    case ENOSPC: return QStringLiteral("文件夹 '%1' 所在的磁盘空间不足").arg(f);
+    case EDQUOT: return QStringLiteral("文件夹 '%1' 所在磁盘的使用配额已满").arg(f);
+    case ENOTDIR: return fileInTheWay(folder);
+    default:
+        return QStringLiteral("不能写入文件夹 '%1'（%2）").arg(f, QString::fromLocal8Bit(std::strerror(errnum)));
     }
-    if (!copy.flush()) return working;
-    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    // rename() refuses an existing target: a copy started at the same moment wins.
-    if (copy.rename(working)) copy.setAutoRemove(false);
-    return working;
+}
+
+QString makeFolder(const QString& folder) {
+    // The folders to make, from the nearest one that exists down.
+    QStringList missing;
+    QString existing = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo::exists(existing)) {
+        missing.prepend(existing);
+        const QString up = QFileInfo(existing).path();
+        if (up == existing) break;
+        existing = up;
+    }
+    if (!QFileInfo(existing).isDir()) return fileInTheWay(existing);
+    for (const QString& path : missing) {
+        if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) continue;
+        const int error = errno;
+        if (error != EEXIST) return folderWriteProblem(QFileInfo(path).path(), error);
+        if (!QFileInfo(path).isDir()) return fileInTheWay(path);  // a dangling link, or made meanwhile
+    }
+    return {};
 }
 
 }  // namespace jxc

@@ -1,9 +1,9 @@
 #pragma once
-// Where the program keeps its files. The Parts' "program folder" (the default
-// data file, the exit backup, dated copies, exported lists) is the user's
-// data folder, apart from the build or the installation, so that removing or
-// rebuilding the program never takes the shop's data with it. The program
-// itself only ships the delivered, empty data file beside it.
+// Where the program keeps its files. Its own folder (the default data file,
+// the exit backup, the dated copies, exported lists) is the user's data
+// folder, apart from the build and the installation, so that removing or
+// rebuilding the program never takes the shop's data with it. The
+// installation only ships the delivered, empty data file beside the program.
 #include <QString>
 
 namespace jxc {
@@ -11,7 +11,7 @@ namespace jxc {
 // The folder the executable lives in.
 QString installFolder();
 // The user's data folder ($XDG_DATA_HOME/<program name>, by default
-// ~/.local/share/jxc/), created when missing.
+// ~/.local/share/jxc/), created when missing and possible.
 QString programFolder();
 // A file of the program folder; falls back to the install folder when the
 // file exists only there (a help file shipped with the program).
@@ -19,10 +19,17 @@ QString programFile(const QString& name);
 // The delivered, empty data file shipped with the program: share/jxc/clQtx.dat
 // beside the folder of the executable (build/share/jxc/ in the build tree).
 QString deliveredDataFile();
-// The data file a first start opens: clQtx.dat in the program folder. When it
-// is missing it is made once from `delivered` (a copy the user may write,
-// renamed into place whole); an existing file is never replaced. Returns the
-// path even when nothing could be made, so the opening reports what is wrong.
-QString defaultDataFile(const QString& delivered = deliveredDataFile());
+// The data file a first start makes and opens: clQtx.dat in the program folder.
+QString defaultDataFile();
+
+// Why nothing can be written into `folder`, in the operator's words, from the
+// error number `errnum` of the system call that failed there: a read-only
+// disk, no permission, a full disk, ... The text names the folder and has no
+// closing full stop, so that callers can go on after it.
+QString folderWriteProblem(const QString& folder, int errnum);
+// Makes `folder` and the folders above it that are missing. Returns why it
+// can't be made (a file where a folder should be, a folder that can't be
+// written into), naming the folder in the way; empty when it exists.
+QString makeFolder(const QString& folder);
 
 }  // namespace jxc

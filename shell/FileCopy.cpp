@@ -1,6 +1,7 @@
 #include "shell/FileCopy.h"
 
 #include "platform/Database.h"
+#include "platform/Paths.h"
 #include "platform/Prompter.h"
 
 #include <QCoreApplication>
@@ -11,9 +12,10 @@
 #include <filesystem>
 #include <sqlite3.h>
 #include <vector>
-#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
-#endif
 
 namespace jxc {
 
@@ -215,6 +217,24 @@ void TempBeside::replaceTarget() {
                                             .arg(QDir::toNativeSeparators(target_), QString::fromLocal8Bit(ec.message())));
     moved_ = true;
     releaseHeldTemp(file_);
+}
+
+bool TempBeside::placeAsNew() {
+    const QByteArray from = QFile::encodeName(file_.path), to = QFile::encodeName(target_);
+    int error = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (error == EINVAL || error == ENOSYS) {
+        // A file system without that rename: a second name, then the first
+        // goes; without links either, a rename once the name is seen free.
+        error = ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
+        if (error == 0) ::unlink(from.constData());
+        else if (error != EEXIST)
+            error = QFileInfo::exists(target_) ? EEXIST : ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+    }
+    if (error == EEXIST) return false;
+    if (error != 0) throw DbError(kFileAccessError, folderWriteProblem(QFileInfo(target_).absolutePath(), error));
+    moved_ = true;
+    releaseHeldTemp(file_);
+    return true;
 }
 
 // ---- Copies ----

@@ -61,6 +61,9 @@ public:
     // Moves the file over the target in one step, with the old target's
     // permissions; the old target stays until then. Throws DbError 75.
     void replaceTarget();
+    // Gives the file the target's name only while no file has it: false (and
+    // nothing changed) when the target exists. Throws DbError 75.
+    bool placeAsNew();
 
 private:
     QString target_;

@@ -2,6 +2,7 @@
 
 #include "data/Globals.h"
 #include "platform/DbError.h"
+#include "platform/Paths.h"
 #include "shell/FileCopy.h"
 #include "shell/Maintenance.h"
 
@@ -11,7 +12,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
@@ -127,9 +127,7 @@ HeldTempFile createHeldTempBeside(const QString& target) {
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            throw DbError(kFileAccessError, QStringLiteral("不能在 '%1' 中创建临时文件：%2")
-                                                .arg(QDir::toNativeSeparators(dir.absolutePath()),
-                                                     QString::fromLocal8Bit(std::strerror(errno))));
+            throw DbError(kFileAccessError, folderWriteProblem(dir.absolutePath(), errno));
         }
         // A cleaner may have taken the new file for a leftover between its
         // creation and the lock: then it is gone (or held) and another name
@@ -164,6 +162,24 @@ int removeLeftoversOf(const QString& target) {
     if (target.isEmpty()) return 0;
     const QFileInfo info(target);
     return removeMatching(info.absolutePath(), QRegularExpression::escape(info.fileName()));
+}
+
+int removeUnfinishedCopiesOf(const QString& target, const QString& source) {
+    const QFileInfo info(target);
+    const QRegularExpression names(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{%2}$").arg(QRegularExpression::escape(info.fileName())).arg(kNameLetters));
+    QFile whole(source);
+    if (!whole.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray bytes = whole.readAll();
+    int removed = 0;
+    for (const QFileInfo& file : info.absoluteDir().entryInfoList(QDir::Files | QDir::NoSymLinks)) {
+        if (!names.match(file.fileName()).hasMatch() || file.size() > bytes.size()) continue;
+        QFile copy(file.absoluteFilePath());
+        if (!copy.open(QIODevice::ReadOnly) || !bytes.startsWith(copy.readAll())) continue;
+        copy.close();
+        if (QFile::remove(file.absoluteFilePath())) ++removed;
+    }
+    return removed;
 }
 
 int removeStartLeftovers() {

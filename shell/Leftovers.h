@@ -29,7 +29,7 @@ struct HeldTempFile {
     int lockFd = -1;
 };
 // Creates and locks a new, empty temporary file beside `target`. Throws
-// DbError 75 when it can't be created.
+// DbError 75 when it can't be created, saying why (folderWriteProblem).
 HeldTempFile createHeldTempBeside(const QString& target);
 // Lets the lock go: once the file is gone, or renamed over its target.
 void releaseHeldTemp(HeldTempFile& file);
@@ -44,9 +44,18 @@ bool lockAsHeld(int fd);
 // Returns how many files went.
 int removeLeftoversOf(const QString& target);
 
-// At start: the leftovers beside the data file sDataPath (a restore) and
-// those of the dated copies of any day in the maintenance folder (backups and
-// compactions).
+// Removes the copies of `source` that killed copies of earlier versions left
+// under the name of `target`, a point and six letters or digits (where the
+// file system had no unnamed temporary files): a file of that name whose
+// bytes are the beginning of `source`'s holds nothing else. Other files of
+// such a name stay. Returns how many files went.
+int removeUnfinishedCopiesOf(const QString& target, const QString& source);
+
+// At start, once sDataPath has opened (the engine has rolled back whatever a
+// killed write left in it, so it is whole): the leftovers beside the data
+// file (a restore, a first start) and those of the dated copies of any day in
+// the maintenance folder (backups, and compactions with the compacted copy a
+// run killed during its copy back left).
 int removeStartLeftovers();
 
 }  // namespace jxc

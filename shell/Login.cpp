@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Prompter.h"
+#include "shell/FirstStart.h"
 #include "shell/Leftovers.h"
 #include "shell/Maintenance.h"
 #include "shell/Options.h"
@@ -111,7 +112,7 @@ LoginServices defaultLoginServices() {
         return r == CompactResult::Completed || r == CompactResult::CopyBackFailed;
     };
     s.showOptions = [](QWidget* owner) { Options::showModal(owner); };
-    s.defaultDataFile = [] { return jxc::defaultDataFile(); };
+    s.defaultDataFile = [] { return makeDefaultDataFile(); };
     return s;
 }
 
@@ -125,14 +126,19 @@ QString LoginController::welcomeText() {
 void LoginController::load() {
     height_ = kHeightShort;
     QString candidate = settingText(programFolderSection(), kDataPath, SettingReader::Login);
-    if (candidate.isEmpty()) {
+    bool firstStart = candidate.isEmpty();
+    if (firstStart) {
         height_ = kHeightFirstRun;
         optionsFrameVisible_ = false;
-        candidate = services_.defaultDataFile ? services_.defaultDataFile() : QString();
     }
     for (;;) {
         QString failure;
         try {
+            if (firstStart) {
+                // A default file that can't be made is asked about as a file that can't be opened.
+                firstStart = false;
+                candidate = services_.defaultDataFile ? services_.defaultDataFile() : QString();
+            }
             if (!candidate.isEmpty()) {
                 sDataPath = candidate;
             } else {

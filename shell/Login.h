@@ -31,7 +31,8 @@ struct LoginServices {
     // The main window's bUnload (set when a restore ends the run).
     std::function<bool()> runEnds;
     // The default data file: "clQtx.dat" in the program folder, made from the
-    // delivered file at a first start.
+    // delivered file at a first start. Throws, saying why, when it can't be
+    // made; the load then asks whether to end the program.
     std::function<QString()> defaultDataFile;
 };
 

@@ -189,11 +189,16 @@ void exportInto(Database& source, const QString& exportPath) {
     source.execScript(QStringLiteral("DETACH DATABASE compacted"));
 }
 
+// The compacted copy of `source` in the new file `copy`, checked.
+void compactChecked(Database& source, const QString& copy) {
+    exportInto(source, copy);
+    verifyDataFile(copy);
+}
+
 // The compacted copy of `source` replaces `target` once it has been checked.
 void compactInto(Database& source, const QString& target) {
     TempBeside temp(target);
-    exportInto(source, temp.path());
-    verifyDataFile(temp.path());
+    compactChecked(source, temp.path());
     temp.replaceTarget();
 }
 
@@ -476,6 +481,11 @@ RestoreOutcome restoreFromBackup(const QString& backupFile, QWidget* owner) {
 CompactResult CompactDataFile(QWidget* owner) {
     const QString compacted = datedCopyPath();
     KeyedFile data;
+    // The compacted copy keeps a temporary name, held by this run, until the
+    // copy back has ended: a run killed meanwhile leaves a leftover that the
+    // next start removes once the engine has rolled the data file back whole.
+    // It takes the dated copy's name only where it has to stay.
+    std::unique_ptr<TempBeside> copy;
     try {
         const bool lastRunEndedNormally = settingFlag(QStringLiteral("Options"), QStringLiteral("Repair"));
         if (prompter().msgBox(lastRunEndedNormally ? kAskCompact : kAskAfterAbnormalEnd, Buttons::YesNo,
@@ -485,7 +495,8 @@ CompactResult CompactDataFile(QWidget* owner) {
         closeConnection();
         data = openForCompaction(sDataPath);
         if (!data.db) return CompactResult::Declined;
-        compactInto(*data.db, compacted);
+        copy = std::make_unique<TempBeside>(compacted);
+        compactChecked(*data.db, copy->path());
     } catch (const std::exception& e) {
         data.db.reset();  // lets the other copies in again before the message
         ShowErr(fromException(e), false);
@@ -494,19 +505,22 @@ CompactResult CompactDataFile(QWidget* owner) {
     try {
         CopyResult back;
         {
-            const std::shared_ptr<Database> source = Database::open(compacted, dbPassword1(), true);
+            const std::shared_ptr<Database> source = Database::open(copy->path(), dbPassword1(), true);
             const std::unique_ptr<CopyProgress> progress = makeCopyProgress(owner, copyLabel(compacted, sDataPath));
             back = overwriteDatabase(*data.db, *source, *progress);
         }
         data.db.reset();
         if (back.copied()) {
+            copy.reset();
             message(QStringLiteral("修复压缩数据成功!：") + sDataPath, Icon::Information);
-            if (!QFile::remove(compacted))
+            // An earlier dated copy of the day goes too: nothing stays.
+            if (QFileInfo::exists(compacted) && !QFile::remove(compacted))
                 throw DbError(kFileAccessError,
                               QStringLiteral("不能删除文件 '%1'。").arg(QDir::toNativeSeparators(compacted)));
         } else {
             // The data file was never deleted: it stays in use, so every
             // computer goes on sharing the same file.
+            copy->replaceTarget();
             showCopyError(back);
             message(QStringLiteral("修复数据成功，修复后的数据文件为：") + compacted
                         + QStringLiteral(" 但在还复系统数据库时失败！原数据文件没有改动，系统继续使用：") + sDataPath,

@@ -143,8 +143,8 @@ struct SaveContext {
     // in `table`, in the money type's ten-thousandths, so that no floating
     // residue stays (0.10 + 0.20 taken off again leaves exactly 0). Returns
     // the partner rows changed (0: no such partner). A running amount that
-    // would leave the money range throws DocStepError naming the partner and
-    // its running amount; nothing is written.
+    // would pass its bound (data/RunningAmount.h) throws DocStepError naming
+    // the partner and its running amount; nothing is written.
     int addToRunningAmount(const QString& table, const QString& name, double amount);
     // The line row being written and the line INSERT held for the save.
     LineRow line;

@@ -7,6 +7,7 @@
 #include "data/Fillers.h"
 #include "data/Globals.h"
 #include "data/Numbering.h"
+#include "data/RunningAmount.h"
 #include "data/StockLedger.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -126,12 +127,12 @@ KcPoster& SaveContext::stock() {
 namespace {
 
 // The refusal of a save or reversal that would carry a partner's running
-// amount past the money range, in the words of the totals' own message.
+// amount past its bound, in the words of the totals' own message.
 DocStepError runningAmountOverflow(const QString& table, const QString& name, double runningAmount, bool reversing) {
     const QString partner = table == QStringLiteral("分销客户") ? QStringLiteral("客户") : table;
     const QString text = QStringLiteral("%1'%2'的发生金额 %3 计入本单后超出范围（金额的绝对值必须小于 %4），%5")
                              .arg(partner, name, Format(runningAmount, QStringLiteral("0.00")),
-                                  QString::fromUtf8(kMoneyBoundText),
+                                  QString::fromUtf8(kRunningAmountBoundText),
                                   reversing ? QStringLiteral("单据不能作废!") : QStringLiteral("单据不能保存!"));
     return DocStepError({{text, Icon::Exclamation}});
 }
@@ -148,13 +149,15 @@ int SaveContext::addToRunningAmount(const QString& table, const QString& name, d
     const QString update =
         QStringLiteral("UPDATE %1 SET \"发生金额\" = ? WHERE rowid = ?").arg(Database::quoteId(table));
     for (const auto& [rowid, old] : rows) {
-        double sum = 0;
+        Currency sum;
         try {
-            sum = Currency::fromDoubleEven(old).plusChecked(Currency::fromDoubleEven(amount)).toDouble();
+            sum = Currency::fromDoubleEven(old).plusChecked(Currency::fromDoubleEven(amount));
         } catch (const MoneyOverflow&) {
             throw runningAmountOverflow(table, name, old, reversing);
         }
-        db.execute(update, {sum, rowid});
+        // Beyond the bound the stored amount would no longer come back to the cent.
+        if (!runningAmountFits(sum)) throw runningAmountOverflow(table, name, old, reversing);
+        db.execute(update, {sum.toDouble(), rowid});
     }
     return int(rows.size());
 }

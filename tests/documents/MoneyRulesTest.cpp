@@ -121,53 +121,68 @@ TEST_F(MoneyRulesTest, AnAmountBeyondTheMoneyRangeFailsTheSaveAndLeavesTheFile) 
     }
 }
 
-// Two documents, each line and each total in range, whose sum passes the
-// money range in the partner's 发生金额: the second is refused in Chinese,
-// naming the partner and its running amount, and nothing is stored. A
-// running amount stored out of range by an older program refuses every
-// document the same way, and a void that would pass the range is refused.
-TEST_F(MoneyRulesTest, APartnersRunningAmountStaysInTheMoneyRange) {
-    const QString bound = "计入本单后超出范围（金额的绝对值必须小于 922337203685477），";
+// A partner's running amount is stored as a double and read back through 15
+// significant digits: below 10000000000000 every cent comes back. Documents
+// and voids near that bound are counted to the cent, up to 9999999999999.99;
+// one cent more is refused in Chinese, naming the partner and its running
+// amount, and nothing is stored. So is a void past the negative bound, and
+// every document on a running amount an older program stored beyond it.
+TEST_F(MoneyRulesTest, APartnersRunningAmountIsCountedToTheCentUpToItsBound) {
+    const QString bound = "计入本单后超出范围（金额的绝对值必须小于 10000000000000），";
     for (const char* kind : {"receipt", "sale"}) {
         SCOPED_TRACE(kind);
         const bool sale = QString(kind) == "sale";
         const QString partner = sale ? "客户'客户甲'" : "供货单位'供应商甲'";
-        auto running = [&] { return sale ? customer() : supplier(); };
+        // As every window reads it back.
+        auto running = [&] { return Format(sale ? customer() : supplier(), "0.00"); };
         auto setRunning = [&](double v) {
             g_db->execute(sale ? "UPDATE 分销客户 SET 发生金额 = ? WHERE 名称 = '客户甲'"
                                : "UPDATE 供货单位 SET 发生金额 = ? WHERE 名称 = '供应商甲'",
                           {v});
         };
-        // 100000000000 × 5000 = 500000000000000 each
-        auto first = document(kind, {{"100000000000", "5000"}});
-        ASSERT_TRUE(first->SaveDoc(false)) << prompts.messages().join('\n').toStdString();
-        EXPECT_EQ(running(), 5e14);
-        auto second = document(kind, {{"100000000000", "5000"}});
+        auto saved = [&](const QString& price) {
+            auto m = document(kind, {{"1", price}});
+            EXPECT_TRUE(m->SaveDoc(false)) << prompts.messages().join('\n').toStdString();
+            return m;
+        };
+        setRunning(9999999999999.0);
+        std::vector<std::unique_ptr<DocModel>> docs;
+        for (const char* price : {"0.01", "0.07", "0.33", "0.29", "0.13"}) docs.push_back(saved(price));
+        EXPECT_EQ(running(), "9999999999999.83");  // + 0.83
+        for (int i : {1, 3}) {                      // 0.07 and 0.29 voided
+            ASSERT_TRUE(docs[size_t(i)]->ShowStored(docs[size_t(i)]->danHao()));
+            ASSERT_TRUE(docs[size_t(i)]->Reverse());
+        }
+        EXPECT_EQ(running(), "9999999999999.47");
+        auto last = saved("0.52");
+        EXPECT_EQ(running(), "9999999999999.99");  // the bound's last cent, counted exactly
+
+        auto oneCentMore = document(kind, {{"1", "0.01"}});
         QByteArray before = fileBytes();
         prompts.clear();
-        EXPECT_FALSE(second->SaveDoc(false));
-        EXPECT_EQ(prompts.lastText(), partner + "的发生金额 500000000000000.00 " + bound + "单据不能保存!");
+        EXPECT_FALSE(oneCentMore->SaveDoc(false));
+        EXPECT_EQ(prompts.lastText(), partner + "的发生金额 9999999999999.99 " + bound + "单据不能保存!");
         EXPECT_EQ(fileBytes(), before);
-        EXPECT_EQ(second->mode(), DocMode::Adding);
+        EXPECT_EQ(oneCentMore->mode(), DocMode::Adding);
 
-        // A void that takes the first document off a running amount near the
-        // negative end of the range.
-        setRunning(-422337203686000.0);  // less 500000000000000 is beyond −922337203685477
-        ASSERT_TRUE(first->ShowStored(first->danHao()));
+        // A void that takes 0.52 off a running amount of -9999999999999.48 (−10000000000000.00).
+        setRunning(-9999999999999.48);
+        ASSERT_TRUE(last->ShowStored(last->danHao()));
         before = fileBytes();
         prompts.clear();
-        EXPECT_FALSE(first->Reverse());
-        EXPECT_EQ(prompts.messages(), QStringList(partner + "的发生金额 -422337203686000.00 " + bound + "单据不能作废!"));
+        EXPECT_FALSE(last->Reverse());
+        EXPECT_EQ(prompts.messages(), QStringList(partner + "的发生金额 -9999999999999.48 " + bound + "单据不能作废!"));
         EXPECT_EQ(fileBytes(), before);
 
-        // Stored out of range by an older program: even 1 × 1 is refused.
-        setRunning(1e20);
-        auto small = document(kind, {{"1", "1"}});
+        // Stored beyond the bound by an older program, where cents no longer
+        // come back: even 1 × 0.01 is refused.
+        setRunning(12300000000000.0);
+        auto small = document(kind, {{"1", "0.01"}});
         prompts.clear();
         EXPECT_FALSE(small->SaveDoc(false));
-        EXPECT_EQ(prompts.lastText(), partner + "的发生金额 100000000000000000000.00 " + bound + "单据不能保存!");
+        EXPECT_EQ(prompts.lastText(), partner + "的发生金额 12300000000000.00 " + bound + "单据不能保存!");
         setRunning(0);
-        g_db->execute(QString("DELETE FROM %1").arg(Database::quoteId(first->config().headerTable)));
+        g_db->execute(QString("DELETE FROM %1").arg(Database::quoteId(last->config().headerTable)));
     }
 }
 

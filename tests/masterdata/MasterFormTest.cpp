@@ -4,6 +4,7 @@
 #include "data/Hooks.h"
 #include "masterdata/PartnerForms.h"
 #include "masterdata/fZLDanWei.h"
+#include "platform/Value.h"
 #include "tests/masterdata/MasterFixture.h"
 #include "tests/support/FilterDialog.h"
 
@@ -176,13 +177,17 @@ TEST_F(MasterFormTest, NewPartnerWalksTheConfirmationsAndNormalisesTheAmount) {
     }
 }
 
-// A 发生金额 beyond the money range is refused at 确定 with a message and
-// the box keeps the focus; nothing is stored. The largest amount is stored.
-TEST_F(MasterFormTest, APartnersAmountBeyondTheMoneyRangeIsRefused) {
-    const QString refusal = "发生金额超出范围（金额的绝对值必须小于 922337203685477），请重新输入!";
+// A 发生金额 beyond the running amount's bound (where the stored amount
+// would no longer come back to the cent) is refused at 确定 with a message and
+// the box keeps the focus; nothing is stored. The largest amount is stored
+// and read back to the cent.
+TEST_F(MasterFormTest, APartnersAmountBeyondItsBoundIsRefused) {
+    const QString refusal = "发生金额超出范围（金额的绝对值必须小于 10000000000000），请重新输入!";
     for (bool customer : {true, false}) {
-        for (const QString& typed : {QString("99999999999999999999"), QString("922337203685478"),
-                                     QString("9").repeated(400)}) {
+        // 9999999999999.999 is stored as 10000000000000.00.
+        for (const QString& typed : {QString("10000000000000"), QString("9999999999999.999"), QString("-10000000000000"),
+                                     QString("922337203685477"), QString("9").repeated(400)}) {
+            if (customer && typed.startsWith('-')) continue;  // the customer box takes no minus sign
             SCOPED_TRACE((QString(customer ? "customer " : "supplier ") + typed.left(20)).toStdString());
             std::unique_ptr<PartnerForm> w;
             if (customer) w.reset(new fZLKeHu);
@@ -198,10 +203,11 @@ TEST_F(MasterFormTest, APartnersAmountBeyondTheMoneyRangeIsRefused) {
             EXPECT_EQ(QApplication::focusWidget(), w->txtMony);
             EXPECT_EQ(w->mode(), MasterForm::Adding);
             EXPECT_EQ(count(table), 0);
-            w->txtMony->setText("922337203685477");
+            w->txtMony->setText("9999999999999.99");
             for (int press = 0; press < 8 && w->mode() != MasterForm::Browse; ++press) w->cmdNew->click();
             EXPECT_EQ(p.count(), 1);
-            EXPECT_EQ(g_db->scalar("SELECT 发生金额 FROM \"" + table + "\"").toDouble(), 922337203685477.0);
+            EXPECT_EQ(Format(g_db->scalar("SELECT 发生金额 FROM \"" + table + "\"").toDouble(), "0.00"),
+                      "9999999999999.99");
             exec("DELETE FROM \"" + table + "\"");
             p.clear();
         }

@@ -1,5 +1,5 @@
-// The shop's data folder: the program folder is the user's data folder, and
-// the data file of a first start is made there once from the delivered file.
+// The shop's data folder: the program folder is the user's data folder, made
+// where it can be; where it can't, the folder in the way is named.
 #include "platform/Paths.h"
 #include "tests/support/TempDir.h"
 
@@ -19,22 +19,10 @@ protected:
         saved_ = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", home_.file("data").toLocal8Bit());
     }
-    void TearDown() override {
-        QFile::setPermissions(delivered(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        qputenv("XDG_DATA_HOME", saved_);
-    }
-    QString delivered() const { return home_.file("share/clQtx.dat"); }
-    void deliver(const QByteArray& bytes) {
-        QDir().mkpath(home_.file("share"));
-        QFile f(delivered());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
-        QFile::setPermissions(delivered(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    }
-    static QByteArray bytesOf(const QString& path) {
+    void TearDown() override { qputenv("XDG_DATA_HOME", saved_); }
+    void touch(const QString& path) {
         QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     test::TempDir home_;
     QByteArray saved_;
@@ -45,35 +33,19 @@ TEST_F(PathsTest, TheProgramFolderIsTheUsersDataFolder) {
     EXPECT_EQ(programFolder(), expected);
     EXPECT_TRUE(QFileInfo(expected).isDir());  // made when missing
     EXPECT_NE(programFolder(), installFolder());
+    EXPECT_EQ(defaultDataFile(), expected + "/clQtx.dat");
 }
 
-TEST_F(PathsTest, AFirstStartCopiesTheDeliveredFileOnceAndNeverReplacesIt) {
-    const QByteArray shipped(3 * (1 << 20) + 17, 'd');  // more than one chunk of the copy
-    deliver(shipped);
-    const QString working = QDir(programFolder()).filePath("clQtx.dat");
+TEST_F(PathsTest, AFolderIsMadeWithItsParentsOrTheFileInTheWayIsNamed) {
+    EXPECT_EQ(makeFolder(home_.file("a/b/c")), "");
+    EXPECT_TRUE(QFileInfo(home_.file("a/b/c")).isDir());
+    EXPECT_EQ(makeFolder(home_.file("a/b/c")), "");  // already there
 
-    EXPECT_EQ(defaultDataFile(delivered()), working);
-    EXPECT_EQ(bytesOf(working), shipped);
-    EXPECT_TRUE(QFileInfo(working).isWritable()) << "a read-only delivered file gives a working file the shop can write";
-    EXPECT_EQ(QDir(programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"clQtx.dat"});  // no temporary left
-
-    // The shop's data from then on: a later start (or a newer delivered file) leaves it alone.
-    {
-        QFile f(working);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("the shop's documents");
-    }
-    QFile::setPermissions(delivered(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    deliver("a newer empty file");
-    EXPECT_EQ(defaultDataFile(delivered()), working);
-    EXPECT_EQ(bytesOf(working), "the shop's documents");
-    EXPECT_EQ(bytesOf(delivered()), "a newer empty file");
-}
-
-TEST_F(PathsTest, WithoutADeliveredFileNothingIsMade) {
-    const QString working = QDir(programFolder()).filePath("clQtx.dat");
-    EXPECT_EQ(defaultDataFile(home_.file("share/none.dat")), working);  // the opening reports it
-    EXPECT_FALSE(QFileInfo::exists(working));
+    touch(home_.file("a/file"));
+    const QString inTheWay = "'" + home_.file("a/file") + "' 是一个文件，不是文件夹";
+    EXPECT_EQ(makeFolder(home_.file("a/file")), inTheWay);
+    EXPECT_EQ(makeFolder(home_.file("a/file/x/y")), inTheWay);
+    EXPECT_FALSE(QFileInfo::exists(home_.file("a/file/x")));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 #include "platform/Settings.h"
 #include "shell/FileCopy.h"
+#include "shell/Login.h"
 #include "shell/Maintenance.h"
 #include "shell/sBeiFen.h"
 #include "shell/sRepair.h"
@@ -21,7 +22,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace jxc {
 namespace {
@@ -379,6 +383,51 @@ TEST_F(MaintenanceTest, DeclinedOrCancelledCompactionKeepsTheDataFile) {
     // The intact data file stays this computer's data file.
     EXPECT_FALSE(settingExists(programFolderSection(), "DataPath"));
     EXPECT_EQ(settingText("Options", "Repair"), "1");
+}
+
+// A compaction killed while it writes the compacted copy back: the next start
+// finds the data file whole (the engine rolls the unfinished write back) and
+// removes the compacted copy that the killed run left in the folder.
+TEST_F(MaintenanceTest, ACompactionKilledDuringItsCopyBackLeavesNothingBehindTheNextStart) {
+    {
+        // Larger than the engine's page cache, so that the copy back writes
+        // into the data file before it ends; the copy differs from it.
+        auto db = Database::open(sDataPath, dbPassword1());
+        addRows(*db, 0, 30000);
+        db->execute("DELETE FROM PrintSetup WHERE rowid % 3 = 0");
+    }
+    const qint64 rows = rowCount(sDataPath);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        class KillHalfWay : public CopyProgress {
+            bool advance(qint64 done, qint64 total) override {
+                if (2 * done >= total) ::raise(SIGKILL);
+                return true;
+            }
+        };
+        setCopyProgressFactory([](QWidget*, const QString&) { return std::make_unique<KillHalfWay>(); });
+        p_.answer(Answer::Yes);
+        CompactDataFile();
+        ::_exit(3);  // not killed: the parent reports it
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    const QStringList left = QDir(work()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+    EXPECT_TRUE(left[0].startsWith(".240305.dat.")) << "the compacted copy under a temporary name";
+    EXPECT_TRUE(QFile::exists(sDataPath + "-journal")) << "the unfinished copy back";
+
+    saveSettingText(programFolderSection(), "DataPath", sDataPath);
+    LoginController login(LoginServices{});
+    login.load();
+    EXPECT_FALSE(login.gaveUp()) << p_.messages().join('\n').toStdString();
+    EXPECT_EQ(QDir(work()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_FALSE(QFile::exists(sDataPath + "-journal"));
+    releaseConnection();
+    EXPECT_NO_THROW(verifyDataFile(sDataPath));
+    EXPECT_EQ(rowCount(sDataPath), rows);
 }
 
 // ---- Repair ----
