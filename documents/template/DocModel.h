@@ -206,10 +206,10 @@ public:
     // or a price typed into it); the unit chooser converts from it while the
     // cell shows it. Each kept figure carries its own unit: a unit change
     // converts only the shown text and keeps the figure in the unit it was in
-    // (the cell's number in the former unit, when none was kept), so after a
-    // change the figure is in the other unit than the line's, and a change
-    // back shows it as it is. A figure that does not round to the cell's text
-    // is not kept.
+    // (the cell's number in the former unit, when none was kept), so after
+    // the change the kept figure is in the line's former unit, not in its
+    // present one; a change back shows it as it is. A figure that does not
+    // round to the cell's text is not kept.
     void keepExactPrice(int r, int c, double exact);
     // Recomputes row r's amount columns from its quantity and prices
     // (default: 进价合计, 售价合计 and 进销差价 in columns 8 to 10, "0.00").
