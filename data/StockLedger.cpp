@@ -290,10 +290,14 @@ void KcPoster::createRow(const QString& sKF, const QString& sBianHao, const QStr
     const auto perLoose = [&](int c) { return Val(cell(c)) / ratio; };
     if (transfer) {
         v["数量"] = RoundQuantity(Val(cell(5)) * ratio);
+        // A moved batch keeps its value: its prices and other facts are the
+        // source warehouse's row's, as stored per loose unit. The line shows
+        // its prices rounded to "0.000" in its own unit, so they serve only
+        // when the source warehouse holds no such row.
         v["进价"] = perLoose(6);
         v["售价"] = perLoose(7);
-        // The source warehouse's row of the batch gives what the transfer grid lacks.
-        static const QStringList copied = {"产地", "售价2", "零售价", "效期", "批文", "生产企业", "分类", "包装规格"};
+        static const QStringList copied = {"进价", "售价", "售价2", "零售价", "产地", "效期",
+                                           "批文", "生产企业", "分类", "包装规格"};
         QStringList cols;
         for (const QString& c : copied) cols << Database::quoteId(c);
         Statement src = db().prepare(

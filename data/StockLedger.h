@@ -134,11 +134,13 @@ std::optional<double> GetBatchKcShu(const QString& sKF, const QString& sBianHao,
 // Add, from line iRow of grd: the receipt layout (name 2, spec 3, origin 4,
 // unit 5, quantity 6, prices 7/9/10/11, expiry 13, 批文 14, 生产企业 15, 分类 16,
 // 包装规格 17) or, with iKind 3, the transfer layout (name 2, spec 3, unit 4,
-// quantity 5, prices 6/7; origin, 售价2, 零售价, expiry, 批文, 生产企业, 分类 and
-// 包装规格 copied from the row of sSourceKF when it has one). A new row gets
-// 条码 "Null", 单位 the loose unit, 进货日期 dDate, 数量 the line's converted
-// quantity and the line's prices per loose unit (divided by 整散比 when the
-// line is in the whole unit). Opens no transaction; does not move g_rsKC.
+// quantity 5, prices 6/7; 进价, 售价, 售价2, 零售价, origin, expiry, 批文,
+// 生产企业, 分类 and 包装规格 copied as stored from the row of sSourceKF, so a
+// moved batch keeps its prices; the line's prices only when that row is
+// missing). A new row gets 条码 "Null", 单位 the loose unit, 进货日期 dDate,
+// 数量 the line's converted quantity and, where not copied, the line's prices
+// per loose unit (divided by 整散比 when the line is in the whole unit). An
+// existing row only changes its 数量. Opens no transaction; does not move g_rsKC.
 // Throws StockError (row missing and not to be created, goods missing, bad
 // 整散比), DbError (engine, an expiry text that is not a date: 3421) or
 // std::out_of_range (iRow is not a line of grd).

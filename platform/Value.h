@@ -1,7 +1,8 @@
 #pragma once
 // Value helpers used everywhere: VB-style leading-number parsing (Val), the
-// number and date formats the Parts name (Format, FormatDate), the Currency
-// type (int64 ten-thousandths), dates as stored text, and flags read from text.
+// number and date formats that windows, reports and prints show (Format,
+// FormatDate), the Currency type (int64 ten-thousandths), dates as stored
+// text, and flags read from text.
 // One implementation each; every window and routine goes through these.
 #include <QDate>
 #include <QDateTime>

@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 PACKAGES="build-essential cmake ninja-build ccache pkg-config \
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev \
   libsqlcipher-dev libssl-dev libcups2-dev libxlsxwriter-dev \
-  libgtest-dev libgmock-dev fonts-wqy-microhei poppler-utils unzip xvfb xauth x11-utils openbox xdotool cups-daemon"
+  libgtest-dev libgmock-dev fonts-wqy-microhei poppler-utils unzip \
+  xvfb xauth x11-utils openbox xdotool imagemagick cups-daemon"
 
 missing=""
 for p in $PACKAGES; do

@@ -454,7 +454,7 @@ bool DocModel::ShowStored(const QString& sDanHao) {
             const QString t = cellText(col.form, v);
             grid_->setTextMatrix(r, c, t);
             if (col.form == CellForm::Quantity || col.form == CellForm::Price || col.form == CellForm::Money)
-                shown_[{r, c}] = Shown{code, t, v.toDouble()};
+                shown_[{r, c}] = Shown{code, t, v.toDouble(), QString()};
         }
     }
     storedDanHao_ = doc.header.value(QStringLiteral("单号")).toString();

@@ -201,10 +201,15 @@ public:
     // gave, before "0.000" rounded it), so a unit shows what a look-up in it
     // shows and any sequence of changes comes back to the prices it began with.
     void chooseUnit(int r, const QString& unit);
-    // The unrounded figure, in the line's unit, behind the price that row r
-    // shows "0.000" in column c (a pick dialog's batch price or a price typed
-    // into it): the unit chooser converts from it while the cell shows it.
-    // A figure that does not round to the cell's text is not kept.
+    // Keeps the unrounded figure, in the line's present unit, behind the
+    // price that row r shows "0.000" in column c (a pick dialog's batch price
+    // or a price typed into it); the unit chooser converts from it while the
+    // cell shows it. Each kept figure carries its own unit: a unit change
+    // converts only the shown text and keeps the figure in the unit it was in
+    // (the cell's number in the former unit, when none was kept), so after
+    // the change the kept figure is in the line's former unit, not in its
+    // present one; a change back shows it as it is. A figure that does not
+    // round to the cell's text is not kept.
     void keepExactPrice(int r, int c, double exact);
     // Recomputes row r's amount columns from its quantity and prices
     // (default: 进价合计, 售价合计 and 进销差价 in columns 8 to 10, "0.00").
@@ -356,7 +361,7 @@ private:
         QString code;
         QString text;
         double value;
-        QString unit;  // exact prices: the unit `value` is in
+        QString unit;  // exact prices: the unit `value` is in (stored values: none)
     };
     void insertHeader(SaveContext& ctx);
     // The exact price kept for cell (r, c) while the cell still shows it on

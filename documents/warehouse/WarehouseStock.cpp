@@ -60,8 +60,8 @@ void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const 
         });
         onLine(Side::Target, sTo, name, [&] {
             // A batch created in the target is made from the line as it is
-            // stored (quantity and prices as kept, not as shown); the ledger
-            // brings the prices to the loose unit.
+            // stored (quantity as kept, not as shown); its prices are the
+            // source row's, which the ledger copies.
             MemoryGrid line = lineGrid(grd, r, {tbcol::Qty, tbcol::InPrice, tbcol::OutPrice},
                                        [&](int row, int c) { return lineNumber(grd, number, row, c); });
             UpdateKcOrThrow(kcmode::Add, sTo, code, batch, q, true, line, date, 1, kTransferLayout, sFrom);

@@ -55,9 +55,10 @@ using CellNumber = std::function<double(int row, int col)>;
 
 // Every filled line leaves the source warehouse and enters the target one, in
 // loose units. A batch missing in the source fails; one missing in the target
-// is created from the line (name, spec, 货号, quantity), with the line's
-// prices brought to the loose unit, the document date as 进货日期 and the
-// other batch attributes of the source warehouse's row.
+// is created from the line (name, spec, 货号, quantity) with the document date
+// as 进货日期 and the source warehouse's row's prices per loose unit (进价,
+// 售价, 售价2, 零售价) and other batch attributes, so the batch keeps its value
+// when it moves. A batch the target already holds only gains the quantity.
 void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const QDate& date, const CellNumber& number = {});
 
 // Gives a stored transfer's lines back: each line's quantity returns to the

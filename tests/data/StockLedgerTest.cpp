@@ -318,8 +318,8 @@ TEST_F(StockLedgerTest, TransferLineCreatesTheTargetRowFromTheSourceRow) {
     ASSERT_EQ(rs->recordCount(), 1);
     const QVariantMap expected = {
         {"Index", "02G1T1"}, {"库房", "02"},      {"编号", "G1"},      {"条码", "Null"},  {"名称", "维C片"},
-        // The line's prices per 箱 of 24 瓶, the row's per 瓶; 售价2 and 零售价 are the source row's.
-        {"规格", "0.1g"},    {"单位", "瓶"},      {"数量", 36.0},      {"进价", 0.34375}, {"售价", 10.0 / 24},
+        // The prices are the source row's per 瓶, not the line's per 箱 of 24 瓶.
+        {"规格", "0.1g"},    {"单位", "瓶"},      {"数量", 36.0},      {"进价", 1.0},     {"售价", 2.0},
         {"货号", "T1"},      {"进货日期", "2024-04-02"}, {"产地", "上海"}, {"售价2", 9.5}, {"零售价", 13.0},
         {"效期", "2026-01-31"}, {"批文", "准字T"}, {"生产企业", "厂T"}, {"分类", "类T"},  {"包装规格", "规T"},
     };
@@ -330,9 +330,12 @@ TEST_F(StockLedgerTest, TransferLineCreatesTheTargetRowFromTheSourceRow) {
             EXPECT_EQ(rs->text(it.key()), it.value().toString()) << it.key().toStdString();
     }
 
-    // Without a source row the copied fields stay empty and the row is still added.
+    // Without a source row the copied fields stay empty and the row is still
+    // added, with the line's prices per 瓶.
     ASSERT_TRUE(UpdateKc(kcmode::Add, "03", "G1", "T1", 36, true, grid, QDate(2024, 4, 2), 1, kTransferLayout, "09"));
     EXPECT_DOUBLE_EQ(stock("03", "G1", "T1").toDouble(), 36);
+    EXPECT_DOUBLE_EQ(stock("03", "G1", "T1", "进价").toDouble(), 8.25 / 24);
+    EXPECT_DOUBLE_EQ(stock("03", "G1", "T1", "售价").toDouble(), 10.0 / 24);
     EXPECT_TRUE(stock("03", "G1", "T1", "售价2").isNull());
     EXPECT_TRUE(stock("03", "G1", "T1", "效期").isNull());
     EXPECT_EQ(prompts.count(), 0);

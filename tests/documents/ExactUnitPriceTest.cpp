@@ -30,7 +30,7 @@ struct Goods {
     const char* amounts;     // 2 whole units: 进价合计/售价合计/进销差价 shown, and the three totals
     const char* storedLine;  // 单位/数量/进价/售价/进价合计/售价合计/进销差价 stored
     const char* receiptSums; // the receipt's stored amounts (the exact products)
-    double stockIn, stockOut;  // a new stock row's prices per loose unit
+    double stockIn, stockOut;  // a stock row a receipt line makes: prices per loose unit
     double looseQty;           // 2 whole units in loose units
 };
 
@@ -188,14 +188,15 @@ TEST_F(ExactUnitPriceTest, UnitChangesComeBackToTheLookedUpPricesAndSaveTheShown
                                       .arg(cfg.totalFields[0], cfg.totalFields[1], cfg.totalFields[2], cfg.headerTable),
                                   {w->model().danHao()})),
                       header.toStdString());
-            // A stock row the line makes keeps its prices per loose unit.
+            // A stock row the receipt's line makes keeps the line's prices per
+            // loose unit; one the transfer makes keeps the moved batch's own.
             const QStringList made = receipt              ? QStringList{"01", "R1"}
                                      : name == "transfer" ? QStringList{"02", "B1"}
                                                           : QStringList{};
             if (!made.isEmpty()) {
                 EXPECT_EQ(stockField(made[0], g.code, made[1]).toDouble(), g.looseQty);
-                EXPECT_NEAR(stockField(made[0], g.code, made[1], "进价").toDouble(), g.stockIn, 1e-15);
-                EXPECT_NEAR(stockField(made[0], g.code, made[1], "售价").toDouble(), g.stockOut, 1e-15);
+                EXPECT_NEAR(stockField(made[0], g.code, made[1], "进价").toDouble(), receipt ? g.stockIn : 0.5, 1e-15);
+                EXPECT_NEAR(stockField(made[0], g.code, made[1], "售价").toDouble(), receipt ? g.stockOut : 0.7, 1e-15);
             }
         }
     }

@@ -11,8 +11,8 @@
 // not 1.200 / 2.200 from the rounded 片 figures, nor the catalogue's 1.200.
 // The 0.012 shown for the batch's 进价 is also what the catalogue rounds to:
 // the look-up on the way through the code cell keeps the batch's figure.
-// Saved as 2 瓶: 2.47 / 4.34 / 1.87; a new stock row keeps 0.01235 / 0.0217
-// per 片.
+// Saved as 2 瓶: 2.47 / 4.34 / 1.87; a receipt's new stock row keeps
+// 0.01235 / 0.0217 per 片, the transfer's the moved batch's 0.012346 / 0.0199.
 #include "documents/issue/IssueWindows.h"
 #include "documents/purchasing/fCHcgjh.h"
 #include "documents/purchasing/fCHkctz.h"
@@ -204,8 +204,8 @@ TEST_F(PickedUnitPriceTest, UnitChangesComeBackToThePickedPricesAndSaveTheShownO
         const QStringList made = receipt ? QStringList{"01", "R1"} : name == "transfer" ? QStringList{"02", "B1"} : QStringList{};
         if (!made.isEmpty()) {
             EXPECT_EQ(stockField(made[0], "1106", made[1]).toDouble(), 200);
-            EXPECT_NEAR(stockField(made[0], "1106", made[1], "进价").toDouble(), 0.01235, 1e-15);
-            EXPECT_NEAR(stockField(made[0], "1106", made[1], "售价").toDouble(), 0.0217, 1e-15);
+            EXPECT_NEAR(stockField(made[0], "1106", made[1], "进价").toDouble(), receipt ? 0.01235 : 0.012346, 1e-15);
+            EXPECT_NEAR(stockField(made[0], "1106", made[1], "售价").toDouble(), receipt ? 0.0217 : 0.0199, 1e-15);
         }
     }
     // Loss, requisition, return and transfer took 2 瓶 each; the count left 5 瓶.

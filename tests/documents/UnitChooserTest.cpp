@@ -123,10 +123,11 @@ TEST_F(UnitChooserTest, PricesFollowTheChosenUnitIntoTheStoredDocument) {
          "盒/2.0/12.0/19.2/24.0/38.4/14.4", "01 B1", "856.0/0.5/0.7"},
         {"plan", [this] { return fCHcgjh::open(&area); }, {}, {}, Qt::Key_Down, "盒/12.000/19.200", "粒/0.500/0.800",
          "48", {}, "24.00/38.40/14.40", "粒/48.0/0.5/0.8/24.0/38.4/14.4", "", ""},
-        // The target warehouse has no batch B2: its new row is priced per 粒.
+        // The target warehouse has no batch B2: its new row takes the source
+        // batch's prices per 粒 (0.5 / 0.7), not the line's.
         {"transfer", [this] { return fCHkctb::open(&area); }, {{"cboMuBiao", "02"}}, {}, Qt::Key_Down,
          "盒/12.000/19.200", "粒/0.500/0.800", "48", {{11, "B2"}}, "24.00/38.40/14.40",
-         "粒/48.0/0.5/0.8/24.0/38.4/14.4", "02 B2", "48.0/0.5/0.8"},
+         "粒/48.0/0.5/0.8/24.0/38.4/14.4", "02 B2", "48.0/0.5/0.7"},
         // A new batch R1: its row per 粒, no price question, the supplier owes 24.
         {"receipt", [this] { return fCHyprk::open(&area); }, {}, "供应商甲", Qt::Key_Down, "盒/12.000/19.200",
          "粒/0.500/0.800", "48", {{rk::Batch, "R1"}, {rk::Expiry, "2027-12"}}, "24.00",

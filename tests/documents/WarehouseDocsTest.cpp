@@ -138,6 +138,7 @@ TEST_F(WarehouseDocsTest, ConfigurationsDifferFromTheReceiptOnlyInTheirOwnData) 
 }
 
 TEST_F(WarehouseDocsTest, TransferSaveEditAndReversalOnBothWarehouses) {
+    g_db->execute("UPDATE FCKC SET 进价 = 0.45, 售价 = 0.75 WHERE 库房 = '01' AND 货号 = 'B1'");
     fCHkctbModel m;
     newTransfer(m, "02");
     EXPECT_EQ(m.danHao(), "DB202404050");
@@ -152,10 +153,10 @@ TEST_F(WarehouseDocsTest, TransferSaveEditAndReversalOnBothWarehouses) {
     EXPECT_DOUBLE_EQ(stock("01", "1101", "B2"), 1);
     EXPECT_DOUBLE_EQ(stock("02", "1101", "B1"), 48);
     EXPECT_DOUBLE_EQ(stock("02", "1101", "B2"), 3);
-    // The created target batch: loose unit, prices per 粒, the source batch's attributes.
+    // The created target batch: loose unit, the source batch's prices per 粒 and attributes.
     EXPECT_EQ(scalar("SELECT 单位||'/'||进价||'/'||售价||'/'||产地||'/'||批文||'/'||进货日期 FROM FCKC "
                      "WHERE 库房='02' AND 货号='B1'").toString(),
-              "粒/0.5/0.8/石家庄/批1101/2024-04-05 00:00:00");
+              "粒/0.45/0.75/石家庄/批1101/2024-04-05 00:00:00");
     EXPECT_EQ(scalar("SELECT 源库房||'>'||目标库房||' '||行数||' '||进价合计||' '||售价合计||' '||差价合计 FROM 库存调拨")
                   .toString(),
               "01>02 2 25.5 40.8 15.3");
@@ -188,6 +189,103 @@ TEST_F(WarehouseDocsTest, TransferSaveEditAndReversalOnBothWarehouses) {
     EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 100);
     EXPECT_DOUBLE_EQ(stock("03", "1101", "B1"), 0);
     EXPECT_EQ(count("库存调拨") + count("调拨货品"), 0);
+}
+
+// Batches whose prices per loose unit do not fit the lines' "0.000": a line
+// shows them rounded in its unit (0.0015 粒 as 0.002, 0.0125 片 as 0.013),
+// and the document stores what it shows, but a batch moved to another
+// warehouse keeps the figures it has, in whichever unit it moves, through
+// the save, an edit and the reversal.
+TEST_F(WarehouseDocsTest, TransferredBatchesKeepTheirExactPrices) {
+    struct Batch {
+        QString code, batch;
+        double in, out, out2, retail;  // per loose unit
+        QString unit, qty;             // of the line
+        QString shownIn, shownOut;     // the line's prices in its unit, as shown
+        double looseQty;
+    } batches[] = {
+        {"1101", "AM2401", 0.001, 0.0015, 0.0016, 0.0018, "粒", "240", "0.001", "0.002", 240},
+        {"1101", "AM2402", 0.001, 0.0015, 0.0016, 0.0018, "盒", "2", "0.024", "0.036", 48},
+        {"1102", "VC2401", 0.0125, 0.0199, 0.021, 0.0225, "瓶", "2", "1.250", "1.990", 200},
+        {"1102", "VC2402", 0.0125, 0.0199, 0.021, 0.0225, "片", "300", "0.013", "0.020", 300},
+    };
+    fCHkctbModel m;
+    newTransfer(m, "02");
+    int r = 1;
+    for (const Batch& b : batches) {
+        addStock("01", b.code, b.batch, 1000,
+                 {{"进价", b.in}, {"售价", b.out}, {"售价2", b.out2}, {"零售价", b.retail}, {"效期", "2027-01-31 00:00:00"}});
+        transferLine(m, r++, b.code, b.unit, b.qty, b.shownIn, b.shownOut, b.batch);
+    }
+    // 02 already holds VC2401 at prices of its own: it only gains the quantity.
+    addStock("02", "1102", "VC2401", 50, {{"进价", 0.011}, {"售价", 0.018}, {"售价2", 0.019}, {"零售价", 0.02}});
+    const auto metRowUnchanged = [&] {
+        return scalar("SELECT 进价||'/'||售价||'/'||售价2||'/'||零售价 FROM FCKC WHERE 库房='02' AND 货号='VC2401'")
+                   .toString()
+                   .toStdString();
+    };
+    // Every batch in kf (but the row 02 met) holds the source batch's figures exactly.
+    const auto expectSourceFigures = [&](const QString& kf) {
+        for (const Batch& b : batches) {
+            if (kf == "02" && b.batch == "VC2401") continue;
+            SCOPED_TRACE(kf.toStdString() + " " + b.batch.toStdString());
+            Statement st = g_db->prepare("SELECT 进价, 售价, 售价2, 零售价, 效期 FROM FCKC WHERE 库房=? AND 编号=? AND 货号=?");
+            st.bindAll({kf, b.code, b.batch});
+            ASSERT_TRUE(st.next());
+            EXPECT_EQ(st.value(0).toDouble(), b.in);
+            EXPECT_EQ(st.value(1).toDouble(), b.out);
+            EXPECT_EQ(st.value(2).toDouble(), b.out2);
+            EXPECT_EQ(st.value(3).toDouble(), b.retail);
+            EXPECT_EQ(st.value(4).toString(), "2027-01-31 00:00:00");
+        }
+    };
+
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(m.CheckEnabled());  // three signatures confirmed once
+    ASSERT_TRUE(m.CheckEnabled());
+    ASSERT_TRUE(m.SaveDoc(false)) << prompts.messages().join('\n').toStdString();
+    EXPECT_EQ(prompts.count(), 0);
+    for (const Batch& b : batches)
+        EXPECT_EQ(stock("02", b.code, b.batch), b.looseQty + (b.batch == "VC2401" ? 50 : 0)) << b.batch.toStdString();
+    expectSourceFigures("02");
+    EXPECT_EQ(metRowUnchanged(), "0.011/0.018/0.019/0.02");
+    // The document keeps what it shows: the lines' prices as shown, the totals from them:
+    // 进价 240 × 0.001 + 2 × 0.024 + 2 × 1.25 + 300 × 0.013 = 6.688,
+    // 售价 240 × 0.002 + 2 × 0.036 + 2 × 1.99 + 300 × 0.02 = 10.532.
+    EXPECT_EQ(scalar("SELECT group_concat(进价||'/'||售价, ' ') FROM (SELECT * FROM 调拨货品 ORDER BY Dindex)").toString(),
+              "0.001/0.002 0.024/0.036 1.25/1.99 0.013/0.02");
+    EXPECT_EQ(scalar("SELECT 进价合计||'/'||售价合计||'/'||差价合计 FROM 库存调拨").toString(), "6.69/10.53/3.84");
+
+    // Edited to warehouse 03 with AM2401 now 5 盒: 02 gives the stored lines
+    // back and keeps its rows as they were; 03's new rows take the source figures.
+    m.setMode(DocMode::Editing);
+    m.setText("cboMuBiao", "03");
+    transferLine(m, 1, "1101", "盒", "5", "0.024", "0.036", "AM2401");
+    ASSERT_TRUE(m.CheckEnabled());
+    ASSERT_TRUE(m.SaveDoc(true)) << prompts.messages().join('\n').toStdString();
+    EXPECT_EQ(stock("03", "1101", "AM2401"), 120);
+    EXPECT_EQ(stock("02", "1101", "AM2401"), 0);
+    EXPECT_EQ(stock("02", "1102", "VC2401"), 50);
+    expectSourceFigures("02");
+    expectSourceFigures("03");
+    EXPECT_EQ(metRowUnchanged(), "0.011/0.018/0.019/0.02");
+
+    // Edited again, now within 03, whose rows exist: they only gain and lose quantities.
+    m.setMode(DocMode::Editing);
+    transferLine(m, 1, "1101", "粒", "7", "0.001", "0.002", "AM2401");
+    ASSERT_TRUE(m.CheckEnabled());
+    ASSERT_TRUE(m.SaveDoc(true));
+    EXPECT_EQ(stock("03", "1101", "AM2401"), 7);
+    expectSourceFigures("03");
+
+    // The reversal: the sources hold their 1000 again; no figure changed anywhere.
+    m.setMode(DocMode::Browse);
+    ASSERT_TRUE(m.Reverse());
+    for (const Batch& b : batches) {
+        EXPECT_EQ(stock("01", b.code, b.batch), 1000) << b.batch.toStdString();
+        EXPECT_EQ(stock("03", b.code, b.batch), 0) << b.batch.toStdString();
+    }
+    expectSourceFigures("01");
+    expectSourceFigures("03");
 }
 
 TEST_F(WarehouseDocsTest, TransferRefusalsAndGiveBacksThatCannotBeDone) {

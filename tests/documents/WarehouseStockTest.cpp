@@ -37,9 +37,10 @@ protected:
     }
 };
 
-TEST_F(WarehouseStockTest, TransferMovesStockAndCreatesTheTargetBatchWithLoosePrices) {
+TEST_F(WarehouseStockTest, TransferMovesStockAndCreatesTheTargetBatchWithTheSourcePrices) {
     addStock("01", "G1", "B1", 100,
-             {{"名称", "阿莫西林"}, {"产地", "石家庄"}, {"售价2", 1.4}, {"零售价", 1.8}, {"效期", "2027-06-01 00:00:00"},
+             {{"名称", "阿莫西林"}, {"产地", "石家庄"}, {"进价", 1.15}, {"售价", 1.45}, {"售价2", 1.4}, {"零售价", 1.8},
+              {"效期", "2027-06-01 00:00:00"},
               {"批文", "国药准字H1"}, {"生产企业", "华北制药"}, {"分类", "抗生素"}, {"包装规格", "10瓶/箱"}});
     addStock("01", "G1", "B2", 50);
     addStock("02", "G1", "B2", 5);
@@ -53,13 +54,14 @@ TEST_F(WarehouseStockTest, TransferMovesStockAndCreatesTheTargetBatchWithLoosePr
     EXPECT_DOUBLE_EQ(stock("02", "G1", "B1").toDouble(), 20);
     EXPECT_DOUBLE_EQ(stock("01", "G1", "B2").toDouble(), 43);
     EXPECT_DOUBLE_EQ(stock("02", "G1", "B2").toDouble(), 12);
-    // The created row: the line's name, spec and batch, prices per bottle,
-    // the loose unit, the document date and the source batch's attributes.
+    // The created row: the line's name, spec and batch, the loose unit, the
+    // document date, the source batch's prices per bottle (not the line's
+    // 12 / 15 per box) and its other attributes.
     const struct {
         const char* field;
         QVariant value;
     } created[] = {{"名称", "阿莫西林(调)"}, {"规格", "0.25g*10"}, {"单位", "瓶"},
-                   {"进价", 1.2},           {"售价", 1.5},        {"进货日期", "2026-12-17 00:00:00"},
+                   {"进价", 1.15},          {"售价", 1.45},       {"进货日期", "2026-12-17 00:00:00"},
                    {"条码", "Null"},        {"产地", "石家庄"},   {"售价2", 1.4},
                    {"零售价", 1.8},         {"效期", "2027-06-01 00:00:00"}, {"批文", "国药准字H1"},
                    {"生产企业", "华北制药"}, {"分类", "抗生素"},   {"包装规格", "10瓶/箱"}};
