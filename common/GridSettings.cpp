@@ -18,8 +18,10 @@ namespace jxc {
 namespace {
 
 const char* const kTagProperty = "Tag";
-// Wider than any screen: keeps a damaged stored width from overflowing.
-constexpr double kMaxTwips = 1'000'000;
+// The widest a stored width is read as: the width of the 800 × 600 design
+// screen, a column as wide as the whole screen at every screen size. A
+// damaged or absurd stored width (99999999, 1e308) so opens a usable grid.
+constexpr double kMaxTwips = 800.0 * kTwipsPerPixel;
 
 }  // namespace
 

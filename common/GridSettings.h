@@ -71,7 +71,7 @@ void SaveColWidth(QTableView* grid);
 
 // Gives every column its stored width, scaled as the window is (a column
 // with no stored width keeps its width; a text that is not a number reads as
-// 0), aligns the columns after the first left and vertically centred, and
+// 0; a width beyond the design screen's reads as that screen's), aligns the columns after the first left and vertically centred, and
 // hides every column whose width is below 50 twips.
 void LoadColWidth(ColumnWidthGrid& grid);
 void LoadColWidth(QTableView* grid);

@@ -41,13 +41,17 @@ GridWidths::GridWidths(QTableView* grid, const QString& formatString)
     : QObject(grid), grid_(grid), format_(formatString) {
     setObjectName(QStringLiteral("gridWidths"));
     QHeaderView* header = grid_->horizontalHeader();
+    // A drag goes down to the hidden rule's width and below, on the header as
+    // on the caption row: the header's minimum also bounds setColumnWidth
+    // where the header is hidden.
+    header->setMinimumSectionSize(1);
     if (header->isHidden()) {
-        grid_->viewport()->installEventFilter(this);
-        grid_->viewport()->setMouseTracking(true);  // the resize cursor over a border
+        captionViewport_ = grid_->viewport();
+        captionViewport_->installEventFilter(this);
+        captionViewport_->setMouseTracking(true);  // the resize cursor over a border
     } else {
-        // A header's drag goes down to the hidden rule's width and below.
-        header->setMinimumSectionSize(1);
-        header->viewport()->installEventFilter(this);
+        headerViewport_ = header->viewport();
+        headerViewport_->installEventFilter(this);
         connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int) {
             if (headerPressed_) headerResized_.push_back(column);
         });
@@ -158,7 +162,7 @@ int GridWidths::borderAt(const QPoint& pos) const {
 }
 
 bool GridWidths::captionRowEvent(QEvent* event) {
-    QWidget* viewport = grid_->viewport();
+    QWidget* viewport = captionViewport_;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
@@ -203,9 +207,13 @@ bool GridWidths::captionRowEvent(QEvent* event) {
     }
 }
 
+// The watched viewports are told apart by the pointers kept when the filter
+// was installed: while the grid is destroyed its viewports still send events
+// (hide, leave) through here, and the grid is then no longer a table view to
+// ask for them.
 bool GridWidths::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_->viewport()) return captionRowEvent(event);
-    if (watched == grid_->horizontalHeader()->viewport()) {
+    if (watched == captionViewport_) return captionRowEvent(event);
+    if (watched == headerViewport_) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
             headerPressed_ = true;
             headerResized_.clear();

@@ -72,6 +72,10 @@ private:
     bool captionRowEvent(QEvent* event);
 
     QTableView* grid_;
+    // The viewport the filter watches: the grid's where its captions are
+    // row 0, else the header's.
+    QWidget* captionViewport_ = nullptr;
+    QWidget* headerViewport_ = nullptr;
     QString format_;
     std::vector<int> fitted_;
     std::vector<std::optional<int>> operator_;  // pixels; 0 hidden

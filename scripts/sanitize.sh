@@ -17,6 +17,11 @@ FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recove
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+# One leak is suppressed, that of a system library and not the program's:
+# libdbus, loaded by Qt's X11 platform in the tests that run under a real X
+# display, keeps its own state past exit (lsan-suppressions.txt, each line
+# with its reason). Anything else that leaks is reported.
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan-suppressions.txt:print_suppressions=0"
 # Test discovery runs the test programs at build time, so the build already
 # runs under the sanitizers; its reports go to the terminal.
 ASAN_OPTIONS=detect_leaks=1 cmake --build "$BUILD" -j "$JOBS"
@@ -30,8 +35,6 @@ mkdir -p "$LOGS"
 # writes to standard error, which ctest keeps for every test: its reports are
 # taken from there (LOGS/ubsan.<n>). An undefined-behaviour report also ends
 # its process, so the test fails.
-# No leak is suppressed: the suite leaks nothing, Qt's and the system
-# libraries' own one-off allocations included.
 export ASAN_OPTIONS="detect_leaks=1:log_path=$LOGS/asan"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen

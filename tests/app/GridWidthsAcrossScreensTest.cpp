@@ -332,17 +332,6 @@ void showOtherDocumentAfresh(Window& w) {
     w.cekCol->setChecked(false);
 }
 
-// The column of a grid under a caption (in its header where it is shown, else in row 0).
-int columnUnder(const QTableView* grid, const QString& caption) {
-    const QAbstractItemModel* m = grid->model();
-    const bool inHeader = !grid->horizontalHeader()->isHidden();
-    for (int c = 1; c < m->columnCount(); ++c)
-        if ((inHeader ? m->headerData(c, Qt::Horizontal) : m->index(0, c).data()).toString().remove(' ') == caption)
-            return c;
-    ADD_FAILURE() << "no column " << caption.toStdString();
-    return 0;
-}
-
 // Pixels of the design screen's twips on a window scaled by `factor`.
 double designPixels(int twips, double factor) { return twips / 15.0 * factor; }
 
@@ -350,7 +339,7 @@ double designPixels(int twips, double factor) { return twips / 15.0 * factor; }
 // design screen, 单位 dragged shut, on the document with the long 规格
 // (shown by `showLong`); showing it again leaves 规格 as dragged.
 void dragOperatorWidths(QTableView* grid, double factor, const std::function<void()>& showLong) {
-    const int spec = columnUnder(grid, "规格"), unit = columnUnder(grid, "单位");
+    const int spec = test::columnUnder(grid, "规格"), unit = test::columnUnder(grid, "单位");
     const int specWidth = int(std::lround(designPixels(kSpecTwips, factor)));
     showLong();
     ASSERT_GT(grid->columnWidth(spec), specWidth) << "规格 is to be narrowed";
@@ -366,7 +355,7 @@ void dragOperatorWidths(QTableView* grid, double factor, const std::function<voi
 // The second run: the operator's widths at this screen's scale; 显示所有列
 // shows 单位 again and, cleared, the operator's widths come back.
 void expectOperatorWidths(QTableView* grid, double factor, QCheckBox* showAll) {
-    const int spec = columnUnder(grid, "规格"), unit = columnUnder(grid, "单位");
+    const int spec = test::columnUnder(grid, "规格"), unit = test::columnUnder(grid, "单位");
     const auto expectDragged = [&](const char* when) {
         EXPECT_NEAR(grid->columnWidth(spec), designPixels(kSpecTwips, factor), 1.0) << "规格 " << when;
         EXPECT_TRUE(grid->isColumnHidden(unit)) << "单位 " << when;
@@ -386,7 +375,7 @@ struct StoredColumns {
     int spec = 0, unit = 0, name = 0;
 };
 StoredColumns storedColumns(const QTableView* grid) {
-    return {gridTag(grid), columnUnder(grid, "规格"), columnUnder(grid, "单位"), columnUnder(grid, "名称")};
+    return {gridTag(grid), test::columnUnder(grid, "规格"), test::columnUnder(grid, "单位"), test::columnUnder(grid, "名称")};
 }
 void expectStored(const StoredColumns& s) {
     SCOPED_TRACE(s.tag.toStdString());
@@ -412,7 +401,7 @@ void useDocumentWindow(fMain& main, const DocKind& kind, bool firstRun) {
     const QStringList sized = firstRun ? QStringList() : QStringList{"规格"};
     ASSERT_EQ(w->grid()->textMatrix(1, 2), kLongName) << kind.menu;
     expectWhole(grid, name, "opened", sized);
-    if (firstRun) expectSpecsDrawn(grid, columnUnder(grid, "规格"));
+    if (firstRun) expectSpecsDrawn(grid, test::columnUnder(grid, "规格"));
     else expectOperatorWidths(grid, factor, w->cekCol);
     showOtherDocumentAfresh(*w);
     ASSERT_NE(w->grid()->textMatrix(1, 2), kLongName);
@@ -456,7 +445,7 @@ void useSalesWindow(fMain& main, bool firstRun) {
         const QStringList sized = firstRun ? QStringList() : QStringList{"规格"};
         EXPECT_EQ(w->grid()->textMatrix(1, 2), kLongName);
         expectWhole(w->mfG, "fCHSalePX", "opened", sized);
-        if (firstRun) expectSpecsDrawn(w->mfG, columnUnder(w->mfG, "规格"));
+        if (firstRun) expectSpecsDrawn(w->mfG, test::columnUnder(w->mfG, "规格"));
         else expectOperatorWidths(w->mfG, factor, w->cekCol);
         showOtherDocumentAfresh(*w);
         EXPECT_NE(w->grid()->textMatrix(1, 2), kLongName);

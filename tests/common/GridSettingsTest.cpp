@@ -73,6 +73,8 @@ TEST(GridSettings, StoredTextsReadAsWholeTwips) {
     } cases[] = {
         {"30", true, 0},      {"abc", true, 0},   {"", true, 0},        {"49.4", true, 0},
         {"49.6", false, 3},  {"750", false, 50}, {"750twips", false, 50}, {"-900", true, 0},
+        // Widths no screen shows read as the whole 800-pixel design screen.
+        {"99999999", false, 800}, {"1e308", false, 800}, {"2147483647", false, 800}, {"-1e308", true, 0},
     };
     for (const auto& c : cases) {
         SaveSetting(kAppName, QStringLiteral("RuKu"), QStringLiteral("Col1"), QString::fromUtf8(c.text));

@@ -73,6 +73,20 @@ TEST(GridWidths, OnlyWhatTheOperatorDraggedIsStoredAndTheWideningLeavesIt) {
     EXPECT_EQ(g.table.columnWidth(1), 120);
 }
 
+// The caption row's drag is not bounded by the hidden header's own minimum
+// section size (some 20 px for this font): a few pixels show as dragged,
+// fewer than 50 twips hide the column.
+TEST(GridWidths, ADragSetsTheWidthTheMouseShowsDownToTheHiddenRule) {
+    Grid g;
+    test::dragBorder(&g.table, 2, 4);  // 60 twips
+    EXPECT_FALSE(g.table.isColumnHidden(2));
+    EXPECT_EQ(g.table.columnWidth(2), 4);
+    EXPECT_EQ(g.twips(2), "60");
+    test::dragBorder(&g.table, 3, 3);  // 45 twips
+    EXPECT_TRUE(g.table.isColumnHidden(3));
+    EXPECT_EQ(g.twips(3), "0");
+}
+
 TEST(GridWidths, ShowAllShowsFittedColumnsAndKeepsADragMadeMeanwhile) {
     Grid g;
     const int fittedCode = g.table.columnWidth(1), fittedSpec = g.table.columnWidth(3);
