@@ -9,6 +9,7 @@
 #include "platform/Prompter.h"
 #include "platform/Twips.h"
 #include "platform/Value.h"
+#include "shell/ChildSystemMenu.h"
 #include "shell/ShellHooks.h"
 #include "shell/fDaohang.h"
 
@@ -80,6 +81,10 @@ fMain::fMain(QWidget* parent) : QMainWindow(parent) {
     mdi_ = new QMdiArea(central);
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     layout->addWidget(mdi_, 1);
+    installChildSystemMenus(mdi_, this);
+    // Closing a window goes back to the one used before it, and Ctrl+Tab
+    // first to the last one used, not to the one made first.
+    mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(central);
     buildStatusArea();
     layout->addWidget(Pic);

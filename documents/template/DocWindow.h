@@ -183,8 +183,6 @@ protected:
     void placeItems(const std::vector<DocLayoutItem>& table);
     void setTitle(int left, int top, int width, int height);
 
-    void changeEvent(QEvent* event) override;
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -212,6 +210,9 @@ private:
     void splitHeaderCombos();
     void regainCell();
     void reloadAndLocate(const QString& number);
+    // The window may have been left: Form_Deactivate once another window of
+    // the program is the operator's.
+    void leaveLater();
     CellEditor pickFrom_ = CellEditor::None;
     bool pickByPlus_ = false;
     bool deactivatePending_ = false;
