@@ -16,6 +16,7 @@
 // another window of the program really took over.
 #include <functional>
 
+class QMdiArea;
 class QWidget;
 
 namespace jxc {
@@ -29,6 +30,11 @@ bool operatorLeft(const QWidget* window);
 // Makes the window the operator's window again: its frame the area's active
 // child, its top-level window active.
 void returnToWindow(QWidget* window);
+
+// Closing the active child goes back to the child used before it (and
+// Ctrl+Tab first to the last one used), whichever child the focus that Qt
+// moves on as the child goes would activate.
+void returnToPreviousChild(QMdiArea* area);
 
 void followActivation(QWidget* window, std::function<void()> activated, std::function<void()> mayHaveLeft);
 

@@ -1,5 +1,6 @@
 #include "shell/fMain.h"
 
+#include "common/ChildActivation.h"
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
 #include "data/Hooks.h"
@@ -82,9 +83,7 @@ fMain::fMain(QWidget* parent) : QMainWindow(parent) {
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     layout->addWidget(mdi_, 1);
     installChildSystemMenus(mdi_, this);
-    // Closing a window goes back to the one used before it, and Ctrl+Tab
-    // first to the last one used, not to the one made first.
-    mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    returnToPreviousChild(mdi_);
     setCentralWidget(central);
     buildStatusArea();
     layout->addWidget(Pic);
