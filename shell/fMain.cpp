@@ -1,5 +1,6 @@
 #include "shell/fMain.h"
 
+#include "common/ChildActivation.h"
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
 #include "data/Hooks.h"
@@ -9,6 +10,7 @@
 #include "platform/Prompter.h"
 #include "platform/Twips.h"
 #include "platform/Value.h"
+#include "shell/ChildSystemMenu.h"
 #include "shell/ShellHooks.h"
 #include "shell/fDaohang.h"
 
@@ -80,6 +82,8 @@ fMain::fMain(QWidget* parent) : QMainWindow(parent) {
     mdi_ = new QMdiArea(central);
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     layout->addWidget(mdi_, 1);
+    installChildSystemMenus(mdi_, this);
+    returnToPreviousChild(mdi_);
     setCentralWidget(central);
     buildStatusArea();
     layout->addWidget(Pic);

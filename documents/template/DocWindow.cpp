@@ -1,5 +1,6 @@
 #include "documents/template/DocWindow.h"
 
+#include "common/ChildActivation.h"
 #include "common/ColumnFit.h"
 #include "common/FormScale.h"
 #include "common/CutCellTips.h"
@@ -120,6 +121,7 @@ DocWindow::DocWindow(std::unique_ptr<DocModel> model, QWidget* parent) : QWidget
     setObjectName(config().windowClass);
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
+    followActivation(this, [this] { Form_Activate(); }, [this] { leaveLater(); });
 }
 
 DocWindow::~DocWindow() {
@@ -745,38 +747,26 @@ void DocWindow::regainCell() {
     regainCell_ = false;
 }
 
-bool DocWindow::event(QEvent* event) {
-    // The main window around an MDI child is activated again (the child
-    // itself sees no activation change).
-    if (event->type() == QEvent::WindowActivate) regainCell();
-    return QWidget::event(event);
-}
-
 void DocWindow::Form_Deactivate() {
     deactivatePending_ = false;
     if (!model_->bEdit) return;
     QApplication::processEvents();
     model_->bEdit = false;
     if (prompter().msgBox(kLeaveWarning, Buttons::YesNo, Icon::Exclamation) == Answer::Yes) {
-        if (QWidget* sub = parentWidget()) sub->activateWindow();
-        activateWindow();
+        returnToWindow(this);
         setFocus();
     }
 }
 
-void DocWindow::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange) return;
-    if (isActiveWindow()) {
-        Form_Activate();
-        return;
-    }
+void DocWindow::leaveLater() {
+    // Asked once the switch is complete: a pick dialog that takes the
+    // activation clears bEdit first, and a modal box of the window's own
+    // leaves nothing.
     if (!model_->bEdit || deactivatePending_) return;
     deactivatePending_ = true;
     QTimer::singleShot(0, this, [this] {
-        QWidget* now = QApplication::activeWindow();
-        if (now && now != window() && !QApplication::activeModalWidget()) Form_Deactivate();
         deactivatePending_ = false;
+        if (operatorLeft(this)) Form_Deactivate();
     });
 }
 

@@ -4,7 +4,7 @@
 // is the model's grid; the floating editors write their cells through the
 // model; the twelve buttons follow the model's state table. A document
 // window derives from it, places the controls (placeControls, in twips) and
-// adds what its Part gives it beyond the template.
+// adds its own controls and steps beyond the template.
 #include "data/DocGrid.h"
 #include "data/Globals.h"
 #include "documents/template/DocModel.h"
@@ -183,8 +183,6 @@ protected:
     void placeItems(const std::vector<DocLayoutItem>& table);
     void setTitle(int left, int top, int width, int height);
 
-    void changeEvent(QEvent* event) override;
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -215,6 +213,9 @@ private:
     // The shown document was voided or deleted by another copy: the
     // missing-document warning, then the nearest document that exists.
     bool shownDocumentGone();
+    // The window may have been left: Form_Deactivate once another window of
+    // the program is the operator's.
+    void leaveLater();
     CellEditor pickFrom_ = CellEditor::None;
     bool pickByPlus_ = false;
     bool deactivatePending_ = false;

@@ -22,6 +22,9 @@ using namespace jxc;
 
 namespace {
 
+// How often the start's dialogs close at once.
+constexpr int kBursts = 10;
+
 void typeKey(const QString& key) { QProcess::execute("xdotool", {"key", "--clearmodifiers", key}); }
 
 // The window the X server's window manager holds active (0 for none).
@@ -71,20 +74,26 @@ TEST(ActivationReturn, OnX) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&op.main));
 
     // A notice over a dialog over a login, as at the first start: all three
-    // close in one turn of the event loop.
-    {
-        QDialog login(&op.main), options(&login);
-        QMessageBox notice(QMessageBox::Information, "澄岭", "有些设置下次启动时生效。", QMessageBox::Ok, &options);
-        for (QWidget* w : {static_cast<QWidget*>(&login), static_cast<QWidget*>(&options), static_cast<QWidget*>(&notice)}) {
-            w->setWindowModality(Qt::ApplicationModal);
-            w->show();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // close in one turn of the event loop. Whether the window manager alone
+    // finds the main window again depends on how the closings interleave
+    // with its own focus changes (left to itself it loses the main window in
+    // about one burst of ten), so the burst comes several times and the main
+    // window must have the keys after every one.
+    for (int burst = 1; burst <= kBursts; ++burst) {
+        {
+            QDialog login(&op.main), options(&login);
+            QMessageBox notice(QMessageBox::Information, "澄岭", "有些设置下次启动时生效。", QMessageBox::Ok, &options);
+            for (QWidget* w : {static_cast<QWidget*>(&login), static_cast<QWidget*>(&options), static_cast<QWidget*>(&notice)}) {
+                w->setWindowModality(Qt::ApplicationModal);
+                w->show();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            }
+            notice.hide();
+            options.hide();
+            login.hide();
         }
-        notice.hide();
-        options.hide();
-        login.hide();
+        op.expectKeysReachTheMainWindow(QStringLiteral("the start's dialogs, burst %1").arg(burst).toUtf8());
     }
-    op.expectKeysReachTheMainWindow("the start's dialogs");
 
     // A message box of the prompter, closed by Enter and by Esc.
     for (const char* key : {"Return", "Escape"}) {

@@ -1,0 +1,41 @@
+#pragma once
+// Which window the operator works in, for windows inside the main window.
+//
+// An MDI child shares the activation of the main window around it: every
+// child sees the main window's WindowActivate and WindowDeactivate, and a
+// switch between children (Ctrl+Tab, a click, the 窗口 menu's list) changes
+// no top-level activation at all. A child is the operator's window only
+// while the main window is active and its frame is the area's active child.
+//
+//   followActivation(window, [=] { Form_Activate(); }, [=] { leaveLater(); });
+//
+// calls the first function whenever the window becomes the operator's
+// window, however the operator got there (a top-level window, or an MDI
+// child at any time after it is put into its frame), and the second
+// whenever it may have stopped being it; operatorLeft() then tells whether
+// another window of the program really took over.
+#include <functional>
+
+class QMdiArea;
+class QWidget;
+
+namespace jxc {
+
+// The window's top-level window is active and, inside an MDI area, its
+// frame is the area's active child.
+bool isOperatorsWindow(const QWidget* window);
+// Another window of the program is now the operator's: another top-level
+// window that is not a modal dialog, or another child of the same area.
+bool operatorLeft(const QWidget* window);
+// Makes the window the operator's window again: its frame the area's active
+// child, its top-level window active.
+void returnToWindow(QWidget* window);
+
+// Closing the active child goes back to the child used before it (and
+// Ctrl+Tab first to the last one used), whichever child the focus that Qt
+// moves on as the child goes would activate.
+void returnToPreviousChild(QMdiArea* area);
+
+void followActivation(QWidget* window, std::function<void()> activated, std::function<void()> mayHaveLeft);
+
+}  // namespace jxc

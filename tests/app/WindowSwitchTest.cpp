@@ -1,0 +1,237 @@
+// Several windows open in the main window, switched and closed the ways an
+// operator does it: the active document (on which the pick dialogs and the
+// grid popup menu act) is always the window switched to, by Ctrl+Tab, by a
+// click or by the 窗口 menu, and the sales window while it is up; a closed
+// window is never it. A document window is closed by keys alone through its
+// system menu (Alt+-, C), its closing guard still refusing while editing.
+#include "app/Wiring.h"
+#include "data/Globals.h"
+#include "documents/sales/SaleWindows.h"
+#include "documents/sales/fCHSalePX.h"
+#include "documents/template/DocWindow.h"
+#include "picking/fAddToGrdrk.h"
+#include "shell/fMain.h"
+#include "tests/app/NewUserStart.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/StockRows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace jxc;
+
+namespace {
+
+const QString kReceiptGoods = QStringLiteral("10010502");
+
+class WindowSwitchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        installProgramHooks();
+        main = new fMain;
+        ASSERT_TRUE(test::loadAndLogIn(*main));
+        ASSERT_TRUE(main->bEnter);
+        test::insertRow("库房资料", {{"编号", "01"}, {"名称", "主库"}});
+        test::insertRow("供货单位", {{"编号", "1"}, {"名称", "供应商甲"}, {"发生金额", 0.0}});
+        test::insertRow("货品名录", {{"编号", kReceiptGoods}, {"名称", "阿莫西林胶囊"}, {"整量单位", "盒"},
+                                     {"散量单位", "粒"}, {"整散比", 24.0}, {"进价", 12.0}, {"售价", 15.0}});
+        g_rsKF = Recordset::open(g_db, "SELECT * FROM 库房资料", Recordset::Type::Snapshot);
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        receipt = open(QStringLiteral("mnuCHruKu"));  // F3
+        loss = open(QStringLiteral("mnuCHsunHao"));   // F5
+        ASSERT_TRUE(receipt && loss);
+    }
+    void TearDown() override {
+        fAddToGrdrk::unloadInstance();
+        for (DocWindow* w : {receipt.data(), loss.data()})
+            if (w && w->model().mode() != DocMode::Browse) w->cmdCancel_Click();
+        prompts.answer(Answer::Yes);  // 退出系统吗
+        main->close();
+        delete main;
+        releaseConnection();
+    }
+
+    DocWindow* open(const QString& command) {
+        main->run(command);
+        QMdiSubWindow* sub = main->mdiArea()->activeSubWindow();
+        return sub ? qobject_cast<DocWindow*>(sub->widget()) : nullptr;
+    }
+    static QMdiSubWindow* frame(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+    DocWindow* operatorsWindow() const {
+        QMdiSubWindow* sub = main->mdiArea()->activeSubWindow();
+        return sub ? qobject_cast<DocWindow*>(sub->widget()) : nullptr;
+    }
+
+    // The three ways to another window inside the main window.
+    enum class Way { CtrlTab, Click, WindowMenu };
+    void switchTo(DocWindow* to, Way way, bool stays = true) {
+        switch (way) {
+        case Way::CtrlTab:
+            // With two windows open, Ctrl+Tab goes to the other one.
+            QTest::keyPress(operatorsWindow(), Qt::Key_Control);
+            QTest::keyClick(operatorsWindow(), Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyRelease(operatorsWindow(), Qt::Key_Control);
+            break;
+        case Way::Click: {
+            QMdiSubWindow* sub = frame(to);
+            QTest::mouseClick(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, to->y() / 2));  // its title bar
+            break;
+        }
+        case Way::WindowMenu: {
+            QMenu* menu = main->menu(QStringLiteral("mnuWindow"));
+            Q_EMIT menu->aboutToShow();
+            for (QAction* a : menu->actions())
+                if (a->text().endsWith(frame(to)->windowTitle()) && a->isCheckable()) a->trigger();
+            Q_EMIT menu->aboutToHide();
+            break;
+        }
+        }
+        QApplication::processEvents();
+        if (stays) ASSERT_EQ(operatorsWindow(), to);
+    }
+
+    // 新增, warehouse, supplier and Enter on the empty receipt: its pick
+    // dialog opens; a goods, quantity 2 and batch TB2402 are written.
+    void pickIntoTheReceipt() {
+        receipt->cmd[0]->click();
+        receipt->cboKF->setCurrentText(QStringLiteral("01"));
+        receipt->partyBox->setCurrentText(QStringLiteral("供应商甲"));
+        receipt->txtBeiZhu->setFocus();
+        QTest::keyClick(receipt->txtBeiZhu, Qt::Key_Return);  // 确定
+        fAddToGrdrk* d = fAddToGrdrk::instance();
+        ASSERT_TRUE(d && d->isVisible()) << "确定 on an empty receipt opens no pick dialog; "
+                                         << prompts.messages().join('|').toStdString();
+        d->activated();
+        d->setInput(kReceiptGoods);
+        d->txtNum->setText(QStringLiteral("2"));
+        d->txtPiHao->setText(QStringLiteral("TB2402"));
+        d->focusOn(d->lstBeiXuan, false);
+        for (int i = 0; i < 12 && receipt->grid()->textMatrix(1, 1).isEmpty(); ++i) d->keyEnter();
+        d->keyEscape();
+        EXPECT_EQ(receipt->grid()->textMatrix(1, 1), kReceiptGoods);
+        for (int r = 1; loss && r < loss->grid()->rows(); ++r) EXPECT_EQ(loss->grid()->textMatrix(r, 1), QString()) << r;
+        fAddToGrdrk::unloadInstance();
+        receipt->cmdCancel_Click();
+    }
+
+    test::NewUserFiles files;
+    test::ScriptedPrompter prompts;
+    fMain* main = nullptr;
+    QPointer<DocWindow> receipt, loss;
+};
+
+TEST_F(WindowSwitchTest, ThePickDialogWritesIntoTheWindowSwitchedTo) {
+    EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(loss.data()));
+    for (Way way : {Way::CtrlTab, Way::Click, Way::WindowMenu}) {
+        SCOPED_TRACE(int(way));
+        switchTo(receipt, way);
+        EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(receipt.data()));
+        pickIntoTheReceipt();
+        switchTo(loss, way);
+        EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(loss.data()));
+    }
+
+    // The sales window while it is up, the window under it once it has
+    // closed. The offscreen platform gives the modal window no activation of
+    // its own: the test hands it over as a window manager would.
+    bool salesWasActive = false;
+    QTimer::singleShot(0, [&] {
+        fCHSalePX* sales = fCHSalePX::instance();
+        ASSERT_NE(sales, nullptr);
+        QApplication::setActiveWindow(sales);
+        salesWasActive = activeDocument() == static_cast<ActiveDocument*>(sales);
+        sales->close();
+    });
+    openSalesWindow(main, false);
+    EXPECT_TRUE(salesWasActive);
+    QApplication::setActiveWindow(main);
+    EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(loss.data()));
+
+    // The loss window closed: the receipt under it is the active document,
+    // and Enter on an empty new receipt opens its pick dialog at once.
+    frame(loss)->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loss.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeDocument() == static_cast<ActiveDocument*>(receipt.data()); }));
+    pickIntoTheReceipt();
+}
+
+TEST_F(WindowSwitchTest, LeavingAWindowBeingEditedWarnsAndYesGoesBack) {
+    switchTo(receipt, Way::CtrlTab);
+    receipt->cmd[0]->click();  // 新增
+    ASSERT_TRUE(receipt->isEditing());
+    prompts.answer(Answer::Yes);
+    switchTo(loss, Way::Click, false);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.messages().count(DocWindow::kLeaveWarning), 1);
+    EXPECT_EQ(operatorsWindow(), receipt.data());  // Yes: back to the receipt
+    EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(receipt.data()));
+    EXPECT_FALSE(receipt->isEditing());  // the warning comes once per add
+    switchTo(loss, Way::WindowMenu);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.messages().count(DocWindow::kLeaveWarning), 1);
+    EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(loss.data()));
+}
+
+// Alt+- opens the active window's system menu; C chooses 关闭.
+void closeByKeys(fMain* main) {
+    // The offscreen platform gives the activation and the focus back to no
+    // one after a menu closes; a window manager gives them to the main window.
+    if (QApplication::activeWindow() != main) QApplication::setActiveWindow(main);
+    if (!QApplication::focusWidget()) main->mdiArea()->activeSubWindow()->widget()->nextInFocusChain()->setFocus();
+    QWidget* at = QApplication::focusWidget();
+    ASSERT_NE(at, nullptr);
+    QTest::keyClick(at, Qt::Key_Minus, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "Alt+- opened no system menu";
+    EXPECT_EQ(menu, main->mdiArea()->activeSubWindow()->systemMenu());
+    QStringList shown;
+    for (QAction* a : menu->actions())
+        if (a->isVisible() && !a->isSeparator()) {
+            shown << a->text();
+            EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
+        }
+    EXPECT_EQ(shown, QStringList({"还原(&R)", "移动(&M)", "大小(&S)", "最小化(&N)", "最大化(&X)", "关闭(&C)"}));
+    QTest::keyClick(menu, Qt::Key_C);
+    QApplication::processEvents();
+}
+
+TEST_F(WindowSwitchTest, AltMinusThenCClosesTheWindowThroughItsGuard) {
+    // Adding: the guard refuses and the window stays.
+    loss->cmd[0]->click();
+    closeByKeys(main);
+    EXPECT_EQ(prompts.lastText(), DocWindow::kLeaveWarning);
+    ASSERT_FALSE(loss.isNull());
+    EXPECT_TRUE(frame(loss)->isVisible());
+    loss->cmdCancel_Click();
+
+    closeByKeys(main);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loss.isNull(); }));
+    ASSERT_EQ(operatorsWindow(), receipt.data());
+    closeByKeys(main);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return receipt.isNull(); }));
+    EXPECT_EQ(iOpenForms, 0);
+
+    // 更换操作员 goes on: its dialog comes up instead of "必须关闭所有窗口!".
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            test::closeModal(modal);
+        }
+    });
+    main->run(QStringLiteral("mnuChangCZY"));
+    EXPECT_TRUE(dialogShown);
+    EXPECT_FALSE(prompts.messages().contains(QStringLiteral("必须关闭所有窗口!")));
+}
+
+}  // namespace
