@@ -120,8 +120,8 @@ void returnToWindow(QWidget* window) {
     window->activateWindow();
 }
 
-void followActivation(QWidget* window, std::function<void()> activated, std::function<void()> mayHaveLeft) {
-    new ActivationFollower(window, std::move(activated), std::move(mayHaveLeft));
+QObject* followActivation(QWidget* window, std::function<void()> activated, std::function<void()> mayHaveLeft) {
+    return new ActivationFollower(window, std::move(activated), std::move(mayHaveLeft));
 }
 
 }  // namespace jxc

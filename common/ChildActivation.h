@@ -17,6 +17,7 @@
 #include <functional>
 
 class QMdiArea;
+class QObject;
 class QWidget;
 
 namespace jxc {
@@ -36,6 +37,10 @@ void returnToWindow(QWidget* window);
 // moves on as the child goes would activate.
 void returnToPreviousChild(QMdiArea* area);
 
-void followActivation(QWidget* window, std::function<void()> activated, std::function<void()> mayHaveLeft);
+// Returns the watcher, a child of the window. A window whose functions
+// reach members of a derived class deletes it first in its destructor: the
+// window still receives deactivation events while QWidget's destructor runs,
+// when the derived part is gone.
+QObject* followActivation(QWidget* window, std::function<void()> activated, std::function<void()> mayHaveLeft);
 
 }  // namespace jxc

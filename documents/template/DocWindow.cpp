@@ -121,10 +121,11 @@ DocWindow::DocWindow(std::unique_ptr<DocModel> model, QWidget* parent) : QWidget
     setObjectName(config().windowClass);
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
-    followActivation(this, [this] { Form_Activate(); }, [this] { leaveLater(); });
+    activationWatch_ = followActivation(this, [this] { Form_Activate(); }, [this] { leaveLater(); });
 }
 
 DocWindow::~DocWindow() {
+    delete activationWatch_;
     if (activeDocument() == this) setActiveDocument(nullptr);
 }
 

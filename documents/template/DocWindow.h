@@ -219,6 +219,7 @@ private:
     CellEditor pickFrom_ = CellEditor::None;
     bool pickByPlus_ = false;
     bool deactivatePending_ = false;
+    QObject* activationWatch_ = nullptr;  // deleted first: see followActivation
     bool syncing_ = false;
     bool leaving_ = false;
     bool regainCell_ = false;  // a pick dialog hid the editors: the grid takes the focus back

@@ -1,6 +1,6 @@
 // A small program whose event handlers throw, started by the test of the
-// program's application object. It clicks a button whose handler throws a
-// database error, then runs a timer that throws a run-time error and one
+// program's application object. It presses a button by the space key (as an
+// operator working by keys does) whose handler throws a database error, then runs a timer that throws a run-time error and one
 // that throws something that is no std::exception; then it prints the
 // messages the error reporter showed and "继续" and ends with 0. With
 // "--plain" it runs under a plain QApplication instead.
@@ -24,7 +24,12 @@ int main(int argc, char** argv) {
     QObject::connect(&button, &QPushButton::clicked,
                      [] { throw jxc::DbError(jxc::err::RecordDeleted, QStringLiteral("记录已被删除。")); });
     button.show();
-    QTimer::singleShot(0, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
+    button.setFocus();
+    // By keys: the key event lives in the caller's frame, outside the guard.
+    // (A mouse event is copied inside Qt's delivery, and the copy is lost when
+    // an exception unwinds that frame: a few hundred bytes, which the leak
+    // checker of the sanitizer run would report.)
+    QTimer::singleShot(0, [&] { QTest::keyClick(&button, Qt::Key_Space); });
     QTimer::singleShot(0, [] { throw std::out_of_range("vector::at"); });
     QTimer::singleShot(0, [] { throw 42; });
     QTimer::singleShot(0, [&] {
