@@ -36,6 +36,6 @@ void returnToWindow(QWidget* window);
 // moves on as the child goes would activate.
 void returnToPreviousChild(QMdiArea* area);
 
-void followActivation(QWidget* window, std::function<void()> activated, std::function<void()> mayHaveLeft);
+void followActivation(QWidget* window, std::function<void()> activated, std::function<void()> mayHaveLeft = {});
 
 }  // namespace jxc

@@ -116,6 +116,9 @@ public:
     // ---- Events
     // Counts the window, sets its size, scales it and loads its records (loadRecords).
     void Form_Load();
+    // Runs whenever the window becomes the operator's window again, however
+    // the operator got there (inside the main window too).
+    virtual void Form_Activate() {}
     void Form_Deactivate();
     // False cancels the close.
     bool Form_QueryUnload();
@@ -226,7 +229,6 @@ protected:
     // shows its first record, or says that nothing was found.
     void showFilterResult(std::unique_ptr<Recordset> rs, const QString& sql, const QVariantList& params);
 
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -240,6 +242,8 @@ private:
     };
     void buildTemplate();
     void setTabOrderTopDown();
+    // Warns through Form_Deactivate once the switch away is complete.
+    void leaveLater();
 
     QList<Binding> bindings_;
     int mode_ = Browse;
