@@ -11,9 +11,9 @@
 //
 // calls the first function whenever the window becomes the operator's
 // window, however the operator got there (a top-level window, or an MDI
-// child at any time after it is put into its frame), and the second
-// whenever it may have stopped being it; operatorLeft() then tells whether
-// another window of the program really took over.
+// child at any time after it is put into its frame), and the second (when
+// given) whenever it may have stopped being it; operatorLeft() then tells
+// whether another window of the program really took over.
 #include <functional>
 
 class QMdiArea;
