@@ -30,13 +30,17 @@ public:
         case QEvent::WindowActivate:
             if (isOperatorsWindow(window_)) activated_();
             break;
-        case QEvent::WindowDeactivate: mayHaveLeft_(); break;
+        case QEvent::WindowDeactivate: mayHaveLeft(); break;
         default: break;
         }
         return false;
     }
 
 private:
+    void mayHaveLeft() {
+        if (mayHaveLeft_) mayHaveLeft_();
+    }
+
     void watchFrame() {
         QMdiSubWindow* frame = frameOf(window_);
         if (frame == frame_) return;
@@ -46,7 +50,7 @@ private:
         connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates now) {
             const bool before = was.testFlag(Qt::WindowActive), after = now.testFlag(Qt::WindowActive);
             if (after && !before && isOperatorsWindow(window_)) activated_();
-            else if (before && !after) mayHaveLeft_();
+            else if (before && !after) mayHaveLeft();
         });
     }
 
@@ -120,8 +124,11 @@ void returnToWindow(QWidget* window) {
     window->activateWindow();
 }
 
-QObject* followActivation(QWidget* window, std::function<void()> activated, std::function<void()> mayHaveLeft) {
-    return new ActivationFollower(window, std::move(activated), std::move(mayHaveLeft));
+ActivationWatch::~ActivationWatch() { delete follower_.data(); }
+
+void ActivationWatch::follow(QWidget* window, std::function<void()> activated, std::function<void()> mayHaveLeft) {
+    delete follower_.data();
+    follower_ = new ActivationFollower(window, std::move(activated), std::move(mayHaveLeft));
 }
 
 }  // namespace jxc

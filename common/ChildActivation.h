@@ -7,17 +7,18 @@
 // no top-level activation at all. A child is the operator's window only
 // while the main window is active and its frame is the area's active child.
 //
-//   followActivation(window, [=] { Form_Activate(); }, [=] { leaveLater(); });
+//   activation_.follow(this, [this] { Form_Activate(); }, [this] { leaveLater(); });
 //
 // calls the first function whenever the window becomes the operator's
 // window, however the operator got there (a top-level window, or an MDI
-// child at any time after it is put into its frame), and the second
-// whenever it may have stopped being it; operatorLeft() then tells whether
-// another window of the program really took over.
+// child at any time after it is put into its frame), and the second (when
+// given) whenever it may have stopped being it; operatorLeft() then tells
+// whether another window of the program really took over.
+#include <QPointer>
+
 #include <functional>
 
 class QMdiArea;
-class QObject;
 class QWidget;
 
 namespace jxc {
@@ -37,10 +38,20 @@ void returnToWindow(QWidget* window);
 // moves on as the child goes would activate.
 void returnToPreviousChild(QMdiArea* area);
 
-// Returns the watcher, a child of the window. A window whose functions
-// reach members of a derived class deletes it first in its destructor: the
-// window still receives deactivation events while QWidget's destructor runs,
-// when the derived part is gone.
-QObject* followActivation(QWidget* window, std::function<void()> activated, std::function<void()> mayHaveLeft);
+// Follows the window's activation as long as it lives (the leave function
+// may be left out). A member of the window whose functions it calls: it
+// stops following when the window's own destructor has run, before QWidget's
+// destructor, which still sends the window deactivation events.
+class ActivationWatch {
+public:
+    ActivationWatch() = default;
+    ActivationWatch(const ActivationWatch&) = delete;
+    ActivationWatch& operator=(const ActivationWatch&) = delete;
+    ~ActivationWatch();
+    void follow(QWidget* window, std::function<void()> activated, std::function<void()> mayHaveLeft = {});
+
+private:
+    QPointer<QObject> follower_;
+};
 
 }  // namespace jxc

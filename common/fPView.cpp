@@ -1,5 +1,6 @@
 #include "common/fPView.h"
 
+#include "common/ChildActivation.h"
 #include "common/ColumnFit.h"
 #include "common/CommandButton.h"
 #include "common/ListAppearance.h"
@@ -413,10 +414,6 @@ fPView& fPView::instance() {
             QMdiSubWindow* sub = area->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             sub->hide();
-            connect(area, &QMdiArea::subWindowActivated, w, [w](QMdiSubWindow* active) {
-                if (active && active->widget() == w)
-                    w->activated();
-            });
         } else {
             w->setAttribute(Qt::WA_DeleteOnClose);
         }
@@ -430,6 +427,9 @@ fPView* fPView::existing() { return theWindow(); }
 fPView::fPView(QWidget* parent) : QWidget(parent), Lvw(new QTreeWidget(this)), pager_(Lvw) {
     setObjectName(QStringLiteral("fPView"));
     setWindowTitle(QStringLiteral("列表查看"));
+    // Its list is the one the list commands act on whenever it becomes the
+    // operator's window, inside the main window too.
+    activation_.follow(this, [this] { activated(); });
     resize(twipsToPixels(9700), twipsToPixels(6400));
 
     LblBackColor = new QLabel(this);
@@ -758,12 +758,6 @@ void fPView::headerClicked(int column) {
     hdrActive = column;
     lvwActive = Lvw;
     fmenu::instance().mnuColValue->popup(QCursor::pos());
-}
-
-bool fPView::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate)
-        activated();
-    return QWidget::event(e);
 }
 
 bool fPView::eventFilter(QObject* watched, QEvent* e) {

@@ -4,6 +4,8 @@
 // printing and export, the shared popup menus and a double-click that opens
 // the row's record in its own window (common/ListRegistry.h). There is one
 // list window: every listing reuses it and replaces its contents.
+#include "common/ChildActivation.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -142,7 +144,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -165,6 +166,7 @@ private:
     Recordset* callerRs_ = nullptr;        // ... and the recordset it held then
     int pagerPos_ = -1;                    // where paging left the caller's recordset
     bool counted_ = false;                 // counted in iOpenForms since it was first shown
+    ActivationWatch activation_;
 };
 
 // The MDI area the list window lives in (the shell calls this at start-up;

@@ -1,5 +1,6 @@
 #include "masterdata/MasterForm.h"
 
+#include "common/ChildActivation.h"
 #include "common/FormScale.h"
 #include "common/PrintAdapters.h"
 #include "common/TextsFromStart.h"
@@ -54,6 +55,7 @@ MasterForm::MasterForm(QWidget* owner) : QWidget(owner) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     buildTemplate();
+    activation_.follow(this, [this] { Form_Activate(); }, [this] { leaveLater(); });
 }
 
 MasterForm::~MasterForm() { Form_Unload(); }
@@ -444,7 +446,7 @@ void MasterForm::Form_Deactivate() {
     bEdit = false;
     if (prompter().msgBox(kLeaveWarning, Buttons::YesNo, Icon::Exclamation) == Answer::Yes) {
         raise();
-        activateWindow();
+        returnToWindow(this);
     }
 }
 
@@ -465,16 +467,15 @@ bool MasterForm::Form_QueryUnload() {
     return true;
 }
 
-void MasterForm::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || isActiveWindow() || !bEdit || deactivatePending_) return;
-    // Decide once activation has settled: only another window of the program
-    // counts, not a message box or dialog this window itself shows.
+void MasterForm::leaveLater() {
+    // Decided once the switch is complete: only another window of the
+    // program counts (another window inside the main window too), not a
+    // message box or dialog this window itself shows.
+    if (!bEdit || deactivatePending_) return;
     deactivatePending_ = true;
     QTimer::singleShot(0, this, [this] {
-        QWidget* now = QApplication::activeWindow();
-        if (now && now != this && !QApplication::activeModalWidget()) Form_Deactivate();
         deactivatePending_ = false;
+        if (operatorLeft(this)) Form_Deactivate();
     });
 }
 

@@ -13,6 +13,7 @@
 // States (SetCmdState): 0 browse, 1 adding, 2 editing. The window keeps its
 // state in mode(); the public bEdit follows ControlsEnabled and is cleared by
 // the deactivation warning, but the close guard reads the state itself.
+#include "common/ChildActivation.h"
 #include "masterdata/DataNavigator.h"
 
 #include <QFont>
@@ -116,6 +117,9 @@ public:
     // ---- Events
     // Counts the window, sets its size, scales it and loads its records (loadRecords).
     void Form_Load();
+    // Runs whenever the window becomes the operator's window again, however
+    // the operator got there (inside the main window too).
+    virtual void Form_Activate() {}
     void Form_Deactivate();
     // False cancels the close.
     bool Form_QueryUnload();
@@ -226,7 +230,6 @@ protected:
     // shows its first record, or says that nothing was found.
     void showFilterResult(std::unique_ptr<Recordset> rs, const QString& sql, const QVariantList& params);
 
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -240,6 +243,8 @@ private:
     };
     void buildTemplate();
     void setTabOrderTopDown();
+    // Warns through Form_Deactivate once the switch away is complete.
+    void leaveLater();
 
     QList<Binding> bindings_;
     int mode_ = Browse;
@@ -247,6 +252,7 @@ private:
     bool deactivatePending_ = false;
     QString curSql_;
     QVariantList curParams_;
+    ActivationWatch activation_;
 };
 
 // "12.5元" → "12.5", "" → "0": a box's leading number written back as plain decimal text.

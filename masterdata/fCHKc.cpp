@@ -258,11 +258,10 @@ bool fCHKc::hasCurrentRow() const {
     }
 }
 
-void fCHKc::changeEvent(QEvent* event) {
-    MasterForm::changeEvent(event);
+void fCHKc::Form_Activate() {
     // Coming back to the window shows the row as stored; a pending edit keeps
     // what was typed.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && mode() == Browse) {
+    if (mode() == Browse) {
         SetDtaCaption();
         showUnbound();
     }

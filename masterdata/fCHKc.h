@@ -92,7 +92,7 @@ protected:
     void afterCancel() override;
     void closeHook() override;
     QWidget* browseFocus() override;
-    void changeEvent(QEvent* event) override;
+    void Form_Activate() override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

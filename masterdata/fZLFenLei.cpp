@@ -510,9 +510,8 @@ void fZLFenLei::showAsPicker() {
 
 QWidget* fZLFenLei::browseFocus() { return bAsGetNum ? static_cast<QWidget*>(cmdGetBanHao) : cmdNew; }
 
-void fZLFenLei::changeEvent(QEvent* event) {
-    MasterForm::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && bAsGetNum) cmdGetBanHao->setFocus();
+void fZLFenLei::Form_Activate() {
+    if (bAsGetNum) cmdGetBanHao->setFocus();
 }
 
 void fZLFenLei::hideEvent(QHideEvent* event) {

@@ -73,7 +73,7 @@ protected:
     QWidget* browseFocus() override;
     void loadRecords() override;
 
-    void changeEvent(QEvent* event) override;
+    void Form_Activate() override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

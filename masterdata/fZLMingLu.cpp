@@ -277,14 +277,9 @@ void fZLMingLu::dta_Reposition() {
 }
 
 void fZLMingLu::Form_Activate() {
+    if (mode() != Browse) return;
     SetDtaCaption();
     showPrices();
-}
-
-void fZLMingLu::changeEvent(QEvent* event) {
-    MasterForm::changeEvent(event);
-    // Only while browsing: a pending record keeps the prices being typed.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && mode() == Browse) Form_Activate();
 }
 
 void fZLMingLu::showPrices() {

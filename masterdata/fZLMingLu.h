@@ -24,8 +24,9 @@ public:
     void cmdCheckBanHao_Click();
     // The help text on units.
     void cmdTip_Click();
-    // The record display: status caption, prices and limits formatted.
-    void Form_Activate();
+    // The record display: status caption, prices and limits formatted, while
+    // browsing (a pending record keeps the prices being typed).
+    void Form_Activate() override;
 
     // The code 新增 proposes: the last code's number + 1, at least seven digits.
     QString proposedCode() const;
@@ -70,7 +71,6 @@ protected:
     void deleteFailed(const std::exception& e) override;
     void afterCancel() override;
     void loadRecords() override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void showPrices();

@@ -1,5 +1,6 @@
 #include "reports/fView.h"
 
+#include "common/ChildActivation.h"
 #include "common/ColumnFit.h"
 #include "common/ListRegistry.h"
 #include "common/fmenu.h"
@@ -84,6 +85,9 @@ fView::fView(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("资料视图"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
+    // Its list is the one the list commands act on whenever it becomes the
+    // operator's window, inside the main window too.
+    activation_.follow(this, [this] { activated(); });
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Dark));  // the desktop's colour
     setPalette(pal);
@@ -441,11 +445,6 @@ void fView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     double x = tw(imgSplitter->x());
     SizeControls(x);
-}
-
-bool fView::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) activated();
-    return QWidget::event(e);
 }
 
 void fView::openAtOwnSize() {

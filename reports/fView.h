@@ -3,6 +3,7 @@
 // stock of each warehouse, goods reports, the data tables, the saved queries,
 // expired goods, the goods categories level by level) and the rows of the
 // node clicked last. It only reads. Every click checks the right 资料查看.
+#include "common/ChildActivation.h"
 #include "platform/Recordset.h"
 
 #include <QHash>
@@ -58,7 +59,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, int icon,
@@ -74,6 +74,7 @@ private:
 
     std::unique_ptr<Recordset> rsView;
     QHash<QString, QTreeWidgetItem*> keys_;
+    ActivationWatch activation_;
 };
 
 // The data view of the run: shown (on) as an MDI child, or closed (off).

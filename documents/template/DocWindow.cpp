@@ -121,11 +121,10 @@ DocWindow::DocWindow(std::unique_ptr<DocModel> model, QWidget* parent) : QWidget
     setObjectName(config().windowClass);
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
-    activationWatch_ = followActivation(this, [this] { Form_Activate(); }, [this] { leaveLater(); });
+    activation_.follow(this, [this] { Form_Activate(); }, [this] { leaveLater(); });
 }
 
 DocWindow::~DocWindow() {
-    delete activationWatch_;
     if (activeDocument() == this) setActiveDocument(nullptr);
 }
 

@@ -5,6 +5,7 @@
 // model; the twelve buttons follow the model's state table. A document
 // window derives from it, places the controls (placeControls, in twips) and
 // adds its own controls and steps beyond the template.
+#include "common/ChildActivation.h"
 #include "data/DocGrid.h"
 #include "data/Globals.h"
 #include "documents/template/DocModel.h"
@@ -219,7 +220,7 @@ private:
     CellEditor pickFrom_ = CellEditor::None;
     bool pickByPlus_ = false;
     bool deactivatePending_ = false;
-    QObject* activationWatch_ = nullptr;  // deleted first: see followActivation
+    ActivationWatch activation_;
     bool syncing_ = false;
     bool leaving_ = false;
     bool regainCell_ = false;  // a pick dialog hid the editors: the grid takes the focus back

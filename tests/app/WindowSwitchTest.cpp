@@ -4,12 +4,18 @@
 // click or by the 窗口 menu, and the sales window while it is up; a closed
 // window is never it. A document window is closed by keys alone through its
 // system menu (Alt+-, C), its closing guard still refusing while editing.
+// The master-data windows, the data view and the list window inside the main
+// window follow the same switches.
 #include "app/Wiring.h"
+#include "common/fPView.h"
 #include "data/Globals.h"
 #include "documents/sales/SaleWindows.h"
 #include "documents/sales/fCHSalePX.h"
 #include "documents/template/DocWindow.h"
+#include "masterdata/MasterWindows.h"
+#include "masterdata/fZLMingLu.h"
 #include "picking/fAddToGrdrk.h"
+#include "reports/fView.h"
 #include "shell/fMain.h"
 #include "tests/app/NewUserStart.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -23,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -61,20 +68,21 @@ protected:
         releaseConnection();
     }
 
-    DocWindow* open(const QString& command) {
+    template <class Window = DocWindow>
+    Window* open(const QString& command) {
         main->run(command);
         QMdiSubWindow* sub = main->mdiArea()->activeSubWindow();
-        return sub ? qobject_cast<DocWindow*>(sub->widget()) : nullptr;
+        return sub ? qobject_cast<Window*>(sub->widget()) : nullptr;
     }
     static QMdiSubWindow* frame(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
-    DocWindow* operatorsWindow() const {
+    QWidget* operatorsWindow() const {
         QMdiSubWindow* sub = main->mdiArea()->activeSubWindow();
-        return sub ? qobject_cast<DocWindow*>(sub->widget()) : nullptr;
+        return sub ? sub->widget() : nullptr;
     }
 
     // The three ways to another window inside the main window.
     enum class Way { CtrlTab, Click, WindowMenu };
-    void switchTo(DocWindow* to, Way way, bool stays = true) {
+    void switchTo(QWidget* to, Way way, bool stays = true) {
         switch (way) {
         case Way::CtrlTab:
             // With two windows open, Ctrl+Tab goes to the other one.
@@ -180,6 +188,73 @@ TEST_F(WindowSwitchTest, LeavingAWindowBeingEditedWarnsAndYesGoesBack) {
     QApplication::processEvents();
     EXPECT_EQ(prompts.messages().count(DocWindow::kLeaveWarning), 1);
     EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(loss.data()));
+}
+
+// The master-data windows are windows of their own over the main window: a
+// click on a document window activates the main window and the document
+// window in it.
+TEST_F(WindowSwitchTest, MasterDataWindowsWarnOnLeavingAndShowTheirRecordOnReturn) {
+    main->run(QStringLiteral("mnuZLcangKu"));  // 库房资料
+    MasterForm* store = masterWindow(QStringLiteral("fZLcangKu"));
+    ASSERT_TRUE(store && QTest::qWaitForWindowActive(store));
+    for (Way way : {Way::Click, Way::WindowMenu}) {
+        SCOPED_TRACE(int(way));
+        const int warned = prompts.messages().count(MasterForm::kLeaveWarning);
+        store->cmdNew->click();
+        ASSERT_TRUE(store->bEdit);
+        prompts.answer(Answer::Yes);
+        QApplication::setActiveWindow(main);
+        switchTo(receipt, way);
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.messages().count(MasterForm::kLeaveWarning), warned + 1);
+        EXPECT_EQ(QApplication::activeWindow(), store);  // Yes: back to the store window
+        EXPECT_EQ(store->mode(), MasterForm::Adding);
+        QApplication::setActiveWindow(main);  // the warning comes once per add
+        switchTo(loss, way);
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.messages().count(MasterForm::kLeaveWarning), warned + 1);
+        QApplication::setActiveWindow(store);
+        store->cmdCancel_Click();
+        ASSERT_EQ(store->mode(), MasterForm::Browse);
+    }
+
+    // Back in the goods window, its record is shown anew: caption and prices.
+    main->run(QStringLiteral("mnuZLyaoPing"));
+    auto* goods = qobject_cast<fZLMingLu*>(masterWindow(QStringLiteral("fZLMingLu")));
+    ASSERT_TRUE(goods && QTest::qWaitForWindowActive(goods));
+    QApplication::setActiveWindow(main);
+    switchTo(receipt, Way::Click);
+    goods->txtRuKuJia->clear();
+    goods->dta->setCaption(QString());
+    QApplication::setActiveWindow(goods);
+    EXPECT_EQ(goods->txtRuKuJia->text(), QStringLiteral("12.000"));
+    EXPECT_EQ(goods->dta->caption(), QStringLiteral("共有:1 条记录; 第 1 条"));
+}
+
+// The data view and the list window are windows inside the main window.
+TEST_F(WindowSwitchTest, TheListCommandsActOnTheListOfTheWindowSwitchedTo) {
+    main->run(QStringLiteral("mnuZLcangKu"));
+    MasterForm* store = masterWindow(QStringLiteral("fZLcangKu"));
+    ASSERT_NE(store, nullptr);
+    store->cmdList->click();  // the list window
+    fPView& list = fPView::instance();
+    ASSERT_TRUE(list.isVisible());
+    QApplication::setActiveWindow(main);
+    fView* view = open<fView>(QStringLiteral("mnuZLView"));  // the data view
+    ASSERT_NE(view, nullptr);
+    for (Way way : {Way::Click, Way::WindowMenu}) {
+        SCOPED_TRACE(int(way));
+        switchTo(&list, way);
+        EXPECT_EQ(lvwActive.data(), list.Lvw);
+        switchTo(view, way);
+        EXPECT_EQ(lvwActive.data(), view->Lvw);
+        switchTo(&list, way);
+        // The main window active again (after a dialog, another program):
+        // still the list of the window the operator works in.
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(main);
+        EXPECT_EQ(lvwActive.data(), list.Lvw);
+    }
 }
 
 // Alt+- opens the active window's system menu; C chooses 关闭.

@@ -2,7 +2,8 @@
 // over it close, under a real window manager: the test runs itself again on
 // an Xvfb display of its own with openbox, and keys are typed through the X
 // server with xdotool, so that a menu key reaches only the window the X
-// server gives the keyboard to. Without Xvfb, openbox or xdotool it is skipped.
+// server gives the keyboard to. Without Xvfb, openbox, xdotool or xmessage it
+// is skipped.
 #include "platform/ActivationReturn.h"
 #include "platform/Prompter.h"
 #include "tests/support/OwnDisplay.h"
@@ -34,6 +35,27 @@ WId activeOnX() {
     xdotool.waitForFinished(5000);
     return xdotool.readAllStandardOutput().trimmed().toULongLong();
 }
+
+// The window of another program, shown by xmessage, that the window manager
+// holds active after xdotool activated it.
+struct OtherProgram {
+    QProcess xmessage;
+    WId window = 0;
+
+    OtherProgram() {
+        xmessage.start("xmessage", {"-name", "jxcotherprogram", "-geometry", "+1300+100", "另一个程序"});
+        QProcess search;
+        search.start("xdotool", {"search", "--sync", "--onlyvisible", "--classname", "jxcotherprogram"});
+        search.waitForFinished(10000);
+        window = search.readAllStandardOutput().trimmed().split('\n').value(0).toULongLong();
+    }
+    ~OtherProgram() {
+        xmessage.kill();
+        xmessage.waitForFinished(5000);
+    }
+};
+
+void activateOnX(WId window) { QProcess::execute("xdotool", {"windowactivate", "--sync", QString::number(window)}); }
 
 // A main window with a menu key (F3, as 货品入库) and a box that holds the focus.
 struct Operator {
@@ -73,6 +95,26 @@ TEST(ActivationReturn, OnX) {
     Operator op;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&op.main));
 
+    // A dialog without an owner window is open, a window of another program
+    // is activated, then the dialog again, and the dialog closes. With no
+    // owner to go back to, the window manager takes the next window in its
+    // focus order, the other program's, every time: only the return brings
+    // the keys back to the main window.
+    {
+        OtherProgram other;
+        ASSERT_NE(other.window, 0u) << "xmessage showed no window";
+        QDialog dialog;
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        activateOnX(other.window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return activeOnX() == other.window; }, 3000));
+        activateOnX(dialog.winId());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.hide();
+        op.expectKeysReachTheMainWindow("a dialog without an owner closed after another program's window was active");
+    }
+
     // A notice over a dialog over a login, as at the first start: all three
     // close in one turn of the event loop. Whether the window manager alone
     // finds the main window again depends on how the closings interleave
@@ -110,7 +152,7 @@ TEST(ActivationReturn, OnX) {
 
 // Runs OnX on an Xvfb display of its own with openbox.
 TEST(ActivationReturn, KeysReachTheWindowUnderTheClosedDialogs) {
-    if (const QStringList missing = test::missingPrograms({"Xvfb", "openbox", "xdotool"}); !missing.isEmpty())
+    if (const QStringList missing = test::missingPrograms({"Xvfb", "openbox", "xdotool", "xmessage"}); !missing.isEmpty())
         GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
     bool passed = false;
     const QString out = test::runOnOwnDisplay("ActivationReturn.OnX", true, passed);
