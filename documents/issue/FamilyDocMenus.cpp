@@ -1,6 +1,7 @@
 #include "documents/issue/FamilyDocMenus.h"
 
 #include "common/ListRegistry.h"
+#include "documents/template/OpenDocWindow.h"
 #include "documents/issue/IssueConfigs.h"
 #include "documents/issue/IssueWindows.h"
 #include "documents/purchasing/fCHcgjh.h"
@@ -16,15 +17,7 @@ template <typename W>
 void install(const QString& menu, const DocConfig& cfg, const std::function<QMdiArea*()>& area,
              const MenuHandlerSetter& setHandler) {
     if (setHandler) setHandler(menu, [area] { W::open(area ? area() : nullptr); });
-    // A listed document opens its window only for an operator with the
-    // window's right, as its menu item does.
-    registerListTarget(
-        cfg.headerTable,
-        [area](const QString& key) {
-            W* w = W::open(area ? area() : nullptr);
-            return w && w->locateFromList(key);
-        },
-        cfg.right);
+    registerDocListTarget<W>(cfg, area);
 }
 
 }  // namespace

@@ -114,13 +114,7 @@ void fCHyprk::SetPrintInfo() {
 fCHyprk* fCHyprk::open(QMdiArea* area) { return openDocWindow(g_receipt, [] { return new fCHyprk; }, area); }
 
 void installReceiptWindow(std::function<QMdiArea*()> area) {
-    registerListTarget(
-        receiptConfig().headerTable,
-        [area](const QString& key) {
-            fCHyprk* w = fCHyprk::open(area());
-            return w && w->locateFromList(key);
-        },
-        receiptConfig().right);
+    registerDocListTarget<fCHyprk>(receiptConfig(), std::move(area));
 }
 
 }  // namespace jxc

@@ -1,7 +1,11 @@
 #pragma once
 // Opening the one window of a document kind in the MDI area: made and loaded
 // when it is not open, then shown maximised, activated and told so.
+#include "common/ListRegistry.h"
+#include "documents/template/DocConfig.h"
+
 #include <QPointer>
+#include <functional>
 
 class QMdiArea;
 
@@ -39,6 +43,20 @@ W* openDocWindow(QPointer<W>& slot, Make make, QMdiArea* area) {
     }
     showInArea(slot, area);
     return slot;
+}
+
+// A document listed from the kind's header table opens in the kind's window
+// (W::open in the area), which shows it; the list asks the kind's right first,
+// as its menu item does.
+template <class W>
+void registerDocListTarget(const DocConfig& cfg, std::function<QMdiArea*()> area) {
+    registerListTarget(
+        cfg.headerTable,
+        [area](const QString& key) {
+            W* w = W::open(area ? area() : nullptr);
+            return w && w->locateFromList(key);
+        },
+        cfg.right);
 }
 
 }  // namespace jxc

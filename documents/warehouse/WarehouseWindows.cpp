@@ -256,20 +256,8 @@ void installWarehouseWindows(std::function<QMdiArea*()> area, const MenuHandlerS
         setMenuHandler(QStringLiteral("mnuCH"), [area] { fCHkctb::open(area()); });
         setMenuHandler(QStringLiteral("mnuKcpd"), [area] { fCHkcpd::open(area()); });
     }
-    registerListTarget(
-        transferConfig().headerTable,
-        [area](const QString& key) {
-            fCHkctb* w = fCHkctb::open(area());
-            return w && w->locateFromList(key);
-        },
-        transferConfig().right);
-    registerListTarget(
-        stockTakeConfig().headerTable,
-        [area](const QString& key) {
-            fCHkcpd* w = fCHkcpd::open(area());
-            return w && w->locateFromList(key);
-        },
-        stockTakeConfig().right);
+    registerDocListTarget<fCHkctb>(transferConfig(), area);
+    registerDocListTarget<fCHkcpd>(stockTakeConfig(), area);
     // The grid check of a stock-take without lines opens its pick dialog.
     setPickOpener(1, [] {
         if (fCHkcpd* w = fCHkcpd::instance()) fAddToGrdpd::serve(w->pickTarget());

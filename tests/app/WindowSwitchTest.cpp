@@ -98,8 +98,9 @@ protected:
         case Way::WindowMenu: {
             QMenu* menu = main->menu(QStringLiteral("mnuWindow"));
             Q_EMIT menu->aboutToShow();
-            for (QAction* a : menu->actions())
+            for (QAction* a : menu->actions()) {
                 if (a->text().endsWith(frame(to)->windowTitle()) && a->isCheckable()) a->trigger();
+            }
             Q_EMIT menu->aboutToHide();
             break;
         }
