@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -105,10 +106,15 @@ void ShowUncaught(const std::exception* e) {
     ErrInfo info{runerr::InvalidCall, QStringLiteral("程序内部错误。")};
     if (e) {
         info = fromException(*e);
-        // A run-time failure's own text is the library's (English): kept for
-        // support after a Chinese lead.
-        if (!dynamic_cast<const DbError*>(e))
-            info.description = QStringLiteral("程序内部错误：") + info.description;
+        if (!dynamic_cast<const DbError*>(e)) {
+            // A failure the program words itself is Chinese and is shown; a
+            // library's own wording (plain ASCII, English) is not: the number
+            // tells what kind of failure it was.
+            const bool ownWording = std::any_of(info.description.cbegin(), info.description.cend(),
+                                                [](QChar c) { return c.unicode() > 0x7f; });
+            info.description = ownWording ? QStringLiteral("程序内部错误：") + info.description
+                                          : QStringLiteral("程序内部错误。");
+        }
     }
     showReport(numberedText(info) + QStringLiteral("\n该操作未能完成，程序继续运行。"), false);
 }

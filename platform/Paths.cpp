@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace jxc {
@@ -50,7 +49,8 @@ QString folderWriteProblem(const QString& folder, int errnum) {
     case EDQUOT: return QStringLiteral("文件夹 '%1' 所在磁盘的使用配额已满").arg(f);
     case ENOTDIR: return fileInTheWay(folder);
     default:
-        return QStringLiteral("不能写入文件夹 '%1'（%2）").arg(f, QString::fromLocal8Bit(std::strerror(errnum)));
+        // The system's own wording is English: its error number instead.
+        return QStringLiteral("不能写入文件夹 '%1'（系统错误号 %2）").arg(f).arg(errnum);
     }
 }
 

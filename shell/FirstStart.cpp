@@ -34,8 +34,7 @@ int writeAll(QFile& source, const QString& path) {
         const QByteArray chunk = source.read(kChunkBytes);
         if (chunk.isEmpty()) {
             ::close(fd);
-            throw DbError(kFileAccessError, QStringLiteral("不能读取随系统提供的数据文件 '%1'（%2）")
-                                                .arg(native(source.fileName()), source.errorString()));
+            throw DbError(kFileAccessError, QStringLiteral("不能读取随系统提供的数据文件 '%1'").arg(native(source.fileName())));
         }
         for (qsizetype done = 0; error == 0 && done < chunk.size();) {
             const ssize_t n = ::write(fd, chunk.constData() + done, size_t(chunk.size() - done));
@@ -62,7 +61,7 @@ QString makeDefaultDataFile(const QString& delivered) {
         throw cannotMake(working, kFileAccessError, problem);
     if (!source.open(QIODevice::ReadOnly))
         throw cannotMake(working, kFileAccessError,
-                         QStringLiteral("不能读取随系统提供的数据文件 '%1'（%2）").arg(native(delivered), source.errorString()));
+                         QStringLiteral("不能读取随系统提供的数据文件 '%1'").arg(native(delivered)));
     removeUnfinishedCopiesOf(working, delivered);
     try {
         TempBeside copy(working);

@@ -31,7 +31,7 @@ TEST(UncaughtException, IsReportedAndTheProgramGoesOn) {
     EXPECT_EQ(run.code, 0);
     const QString tail = QStringLiteral("\n该操作未能完成，程序继续运行。\n--\n");
     EXPECT_EQ(run.out.toStdString(), (QStringLiteral("错误号：3167\n记录已被删除。") + tail  // the key handler
-                                      + QStringLiteral("错误号：9\n程序内部错误：vector::at") + tail
+                                      + QStringLiteral("错误号：9\n程序内部错误。") + tail
                                       + QStringLiteral("错误号：5\n程序内部错误。") + tail + QStringLiteral("继续\n"))
                                          .toStdString());
 }
