@@ -29,6 +29,7 @@
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -298,7 +299,7 @@ TEST_F(RightsEveryPath, PreviewsShowWithoutThePrintRightAndOnlyPrintingAsksIt) {
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     setCurrentPrinterSource([&pdf] { return &pdf; });
-    put("FCKC", {{"库房", "01"}, {"编号", "1101"}, {"名称", "阿莫西林"}, {"单位", "粒"}, {"货号", "B1"},
+    put("FCKC", {{"Index", "011101B1"}, {"库房", "01"}, {"编号", "1101"}, {"名称", "阿莫西林"}, {"单位", "粒"}, {"货号", "B1"},
                  {"进货日期", "2024-04-01 00:00:00"}, {"进价", 0.5}, {"售价", 0.8}, {"数量", 48.0}});
     fRptKuCun stockReport(main);
     fTongJi sheet(300, main);  // 入库统计单
@@ -337,13 +338,15 @@ TEST_F(RightsEveryPath, PreviewsShowWithoutThePrintRightAndOnlyPrintingAsksIt) {
         }
         if (pressed.contains(m)) return m->reject();
         pressed.insert(m);
-        modals << m->metaObject()->className();
-        if (auto* p = qobject_cast<ReportPreview*>(m)) {
+        if (auto* p = dynamic_cast<ReportPreview*>(m)) {
+            modals << QStringLiteral("ReportPreview");
             QTimer::singleShot(0, p, [p] { p->action(QStringLiteral("打印"))->trigger(); });
         } else if (auto* f = qobject_cast<fPrint*>(m)) {
+            modals << QStringLiteral("fPrint");
             QPushButton* b = press == QStringLiteral("打印") ? f->cmdPrint : f->cmdSetup;
             QTimer::singleShot(0, b, [b] { b->click(); });
         } else {
+            modals << m->metaObject()->className();
             m->reject();
         }
     });
@@ -358,17 +361,17 @@ TEST_F(RightsEveryPath, PreviewsShowWithoutThePrintRightAndOnlyPrintingAsksIt) {
         const char* press = "打印";
     };
     const Entry entries[] = {
-        {"stock report", Preview, "jxc::ReportPreview", [&] { stockReport.cmdRptKuCun->click(); }},
-        {"分类统计", Preview, "jxc::ReportPreview", [&] { stockReport.cmdFenLei->click(); }},
-        {"statistics sheet", Preview, "jxc::fPrint", [&] { sheet.cmdPreview->click(); }},
-        {"document", Preview, "jxc::fPrint", [&] { receipt(true); }},
-        {"list 预览", Preview, "jxc::ReportPreview", [&] { view.cmdPrV->click(); }},
-        {"list 所选", Preview, "jxc::ReportPreview", [&] { view.cmdSet->click(); }},
+        {"stock report", Preview, "ReportPreview", [&] { stockReport.cmdRptKuCun->click(); }},
+        {"分类统计", Preview, "ReportPreview", [&] { stockReport.cmdFenLei->click(); }},
+        {"statistics sheet", Preview, "fPrint", [&] { sheet.cmdPreview->click(); }},
+        {"document", Preview, "fPrint", [&] { receipt(true); }},
+        {"list 预览", Preview, "ReportPreview", [&] { view.cmdPrV->click(); }},
+        {"list 所选", Preview, "ReportPreview", [&] { view.cmdSet->click(); }},
         {"list 打印", Print, "", [&] { view.cmdPrint->click(); }},
         {"document printed", Print, "", [&] { receipt(false); }},
         {"statistics sheet printed", Print, "", [&] { sheet.cmdPrint->click(); }},
         {"print setup", Setup, "", [&] { main->run(QStringLiteral("mnuSysPrintSetup")); }, ""},
-        {"the preview's 设置", Setup, "jxc::fPrint", [&] { receipt(true); }, "设置"},
+        {"the preview's 设置", Setup, "fPrint", [&] { receipt(true); }, "设置"},
     };
     int n = 0;
     for (const bool granted : {false, true}) {
@@ -386,7 +389,7 @@ TEST_F(RightsEveryPath, PreviewsShowWithoutThePrintRightAndOnlyPrintingAsksIt) {
             QStringList expected;
             if (*e.window) expected << QString::fromUtf8(e.window);  // shown either way
             // The report preview's 打印 and the setups ask for the printer first.
-            if (granted && (e.kind == Setup || expected == QStringList{"jxc::ReportPreview"}))
+            if (granted && (e.kind == Setup || expected == QStringList{"ReportPreview"}))
                 expected << QStringLiteral("QPrintDialog");
             EXPECT_EQ(modals, expected);
             EXPECT_EQ(QFile::exists(pdf.outputFileName()), granted && e.kind != Setup);

@@ -269,7 +269,10 @@ TEST_F(WindowSwitchTest, TheListCommandsActOnTheListOfTheWindowSwitchedTo) {
 TEST_F(WindowSwitchTest, TheListWindowsOwnAltKeysActInIt) {
     auto trace = std::make_shared<test::PrintTrace>();
     setReportComponentFactory([trace] { return std::make_unique<test::TraceComponent>(trace); });
-    receipt->cmd[size_t(DocCommand::List)]->click();
+    main->run(QStringLiteral("mnuZLcangKu"));
+    MasterForm* store = masterWindow(QStringLiteral("fZLcangKu"));
+    ASSERT_NE(store, nullptr);
+    store->cmdList->click();  // the warehouses in the list window
     fPView* list = fPView::existing();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(operatorsWindow(), list);
