@@ -41,9 +41,11 @@ void finish(ReportComponent& c, bool built, bool preview, const QString& title) 
         c.printOut(1);
 }
 
+// A print asks 打印操作 before anything is built; a preview only shows and
+// asks nothing (its own 打印 asks, ReportPreview).
 template <typename Steps>
-void runReport(Steps&& steps) {
-    if (!mayPrint())
+void runReport(bool preview, Steps&& steps) {
+    if (!preview && !mayPrint())
         return;
     try {
         steps(reportComponent());
@@ -83,7 +85,7 @@ ReportComponent& reportComponent() {
 void releaseReportComponent() { component().reset(); }
 
 void PrintRecord(bool preview, Recordset* rs, const QString& title) {
-    runReport([&](ReportComponent& c) {
+    runReport(preview, [&](ReportComponent& c) {
         if (!rs || rs->recordCount() == 0 || rs->bof() || rs->eof())
             return;
         QStringList captions;
@@ -105,7 +107,7 @@ void PrintRecord(bool preview, Recordset* rs, const QString& title) {
 
 void PrintDanJu(const QString&, const QString&, const QString&, bool preview, const DocGrid& grid,
                 const QString& title, int) {
-    runReport([&](ReportComponent& c) {
+    runReport(preview, [&](ReportComponent& c) {
         QStringList captions;
         ReportCells cells;
         for (int r = 1; r < grid.rows(); ++r)
@@ -132,7 +134,7 @@ void PrintDanJu(const QString&, const QString&, const QString&, bool preview, co
 }
 
 void PrintLvw(bool preview, QTreeWidget* list, const QString& title) {
-    runReport([&](ReportComponent& c) {
+    runReport(preview, [&](ReportComponent& c) {
         if (!list)
             throw std::runtime_error("没有要打印的列表。");
         c.setListView(list);
@@ -148,7 +150,7 @@ void PrintLvw(bool preview, QTreeWidget* list, const QString& title) {
 }
 
 void PrintTable(bool preview, const QStringList& captions, ReportCells cells, const QString& title, int layoutKind) {
-    runReport([&](ReportComponent& c) {
+    runReport(preview, [&](ReportComponent& c) {
         c.setLayoutKind(layoutKind == 0 ? ReportKind::Grid : layoutKind);
         c.setPreview(preview);
         c.setTitle(title);

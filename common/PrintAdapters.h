@@ -32,9 +32,10 @@ void PrintRecord(bool preview, Recordset* rs, const QString& title);
 void PrintDanJu(const QString& danHao, const QString& dateText, const QString& extra, bool preview,
                 const DocGrid& grid, const QString& title, int count);
 
-// True when the operator holds the right 打印操作, which every print, preview
-// and print setup asks first (the adapters here, the fixed layouts, the print
-// setup); a refusal has told the operator and nothing is printed.
+// True when the operator holds the right 打印操作, which output to a printer
+// or a file asks first: a print here (not a preview, which only shows), the
+// 打印 of either preview window, a fixed layout's print and the printer
+// setups. A refusal has told the operator and nothing is printed.
 bool mayPrint();
 
 // A list view's columns and rows (kind 1).

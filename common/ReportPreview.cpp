@@ -1,5 +1,7 @@
 #include "common/ReportPreview.h"
 
+#include "common/PrintAdapters.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
@@ -169,6 +171,8 @@ void ReportPreview::setUpPage() {
 }
 
 void ReportPreview::print() {
+    if (!mayPrint())
+        return;  // the preview stays up: looking needs no right
     QPrintDialog dialog(&printer_, this);
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -2,8 +2,8 @@
 // The print preview of a report: its first page shows at once, later pages
 // are laid out as they are viewed and the rest in the background, and the
 // page count is filled in when it is known. From the preview the report is
-// printed, and (when the operator may) the page turned or set up; a changed
-// page is laid out anew.
+// printed (for an operator holding 打印操作), and (when this computer may)
+// the page turned or set up; a changed page is laid out anew.
 #include "common/ReportPages.h"
 
 #include <QDialog>

@@ -7,6 +7,7 @@
 #include "common/ListExport.h"
 #include "common/ListRegistry.h"
 #include "common/PrintAdapters.h"
+#include "common/WindowKeys.h"
 #include "common/fToList.h"
 #include "common/fmenu.h"
 #include "data/ErrorReporter.h"
@@ -22,6 +23,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -470,6 +472,8 @@ fPView::fPView(QWidget* parent) : QWidget(parent), Lvw(new QTreeWidget(this)), p
     Lvw->header()->setSectionsClickable(true);
     Lvw->header()->setSortIndicatorShown(false);
     Lvw->viewport()->installEventFilter(this);
+    Lvw->installEventFilter(this);  // Enter on a row
+    keepEnterKey(Lvw);
     connect(Lvw->header(), &QHeaderView::sectionClicked, this, [this](int column) { headerClicked(column); });
     connect(Lvw, &QTreeWidget::itemDoubleClicked, this, [this] { Lvw_DblClick(); });
 
@@ -498,6 +502,9 @@ fPView::fPView(QWidget* parent) : QWidget(parent), Lvw(new QTreeWidget(this)), p
     }
     cmdNext->setEnabled(false);
     cmdPre->setEnabled(false);
+    // Inside the main window its own Alt keys (打印 &P, 所选 &S, 列表项 &L, ...)
+    // go to its buttons, not to the menu titles that carry the same letters.
+    claimWindowKeys(this);
 
     connect(cmdPrV, &QPushButton::clicked, this, [this] { PrintLvw(true, Lvw, listTag(Lvw)); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { PrintLvw(false, Lvw, listTag(Lvw)); });
@@ -761,6 +768,14 @@ void fPView::headerClicked(int column) {
 }
 
 bool fPView::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == Lvw && e->type() == QEvent::KeyPress) {
+        const auto* ke = static_cast<QKeyEvent*>(e);
+        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+        if (enter && !(ke->modifiers() & ~Qt::KeypadModifier)) {
+            Lvw_DblClick();  // Enter on a row opens what a double-click opens
+            return true;
+        }
+    }
     if (watched == Lvw->viewport() && e->type() == QEvent::MouseButtonPress) {
         const auto* me = static_cast<QMouseEvent*>(e);
         if (me->button() == Qt::RightButton) {

@@ -1,9 +1,10 @@
 #pragma once
 // The list window "列表查看": any table or query result of the data file as a
 // report list, one page of rows at a time, with paging, the column chooser,
-// printing and export, the shared popup menus and a double-click that opens
-// the row's record in its own window (common/ListRegistry.h). There is one
-// list window: every listing reuses it and replaces its contents.
+// printing and export, the shared popup menus and a double-click (or Enter)
+// that opens the row's record in its own window (common/ListRegistry.h). Its
+// Alt keys act on its own buttons while it has the focus. There is one list
+// window: every listing reuses it and replaces its contents.
 #include "common/ChildActivation.h"
 
 #include <QPointer>
@@ -131,7 +132,8 @@ public:
     void CmdToOut_Click();
     // 刷新 of the list menu: the source listed again from its first row.
     void refresh();
-    // Opens the selected row's record in its window.
+    // Opens the selected row's record in its window: a double-click or Enter
+    // on the row.
     void Lvw_DblClick();
 
     // Controls, named as the window's design names them.

@@ -66,18 +66,26 @@ void TblPrint::SetInfo() {
 }
 
 void TblPrint::doPrint() {
+    blnPrinter = true;
+    try {
+        SetInfo();
+    } catch (const std::exception& e) {
+        showPrintFailure(e);
+        return;
+    }
+    printAllPages();
+}
+
+void printAllPages() {
     if (!mayPrint())
         return;
-    blnPrinter = true;
-    const float before = g_sngZoom;
-    float kept = before;
+    const float kept = g_sngZoom;  // the preview's ratio, or the layout's
     try {
-        if (!confirmPrintable(iPrintMode, oGrd ? &*oGrd : nullptr))
+        if (!confirmPrintable(g_iPrintMode, g_Grd))
             return;
-        SetInfo();
-        kept = g_sngZoom;
         g_sngZoom = 1;
-        runPageLoop(iPrintMode);
+        g_Prn = &printerOutput();
+        runPageLoop(g_iPrintMode);
         finishPrinterOutput();
         g_sngZoom = kept;
     } catch (const std::exception& e) {
@@ -92,8 +100,6 @@ void TblPrint::doPrint() {
 }
 
 void TblPrint::doSetup() {
-    if (!mayPrint())
-        return;
     blnPrinter = false;
     // A layout without a page is told at once; an empty document opens the
     // preview, which then shows only its area hint.

@@ -7,10 +7,11 @@
 //     p.oGrd = DocSnapshot::fromGrid(grid, header);  // the document (sheets: none)
 //     p.doPrint();                                   // or p.doSetup() for the preview
 //
-// Both ask the operator's right 打印操作 first (mayPrint). doPrint prints
-// every page on the current printer (or into the PDF file the print setup
-// chose) and reports a failure in a message box; doSetup opens the preview
-// and page setup window modally.
+// doPrint prints every page on the current printer (or into the PDF file the
+// print setup chose) and reports a failure in a message box; it asks the
+// operator's right 打印操作 (mayPrint) before any output. doSetup opens the
+// preview and page setup window modally; looking asks no right, its 打印
+// does.
 #include "printing/DocSnapshot.h"
 
 #include <optional>
@@ -31,8 +32,9 @@ public:
     // Puts the request into the print state and reads the layout's settings.
     // Throws when a stored setting can't be read.
     void SetInfo();
-    // Prints every page on the printer. Failures are shown (critical icon);
-    // a layout or document that would print nothing is told to the user.
+    // Prints every page on the printer (printAllPages). Failures are shown
+    // (critical icon); a layout or document that would print nothing is told
+    // to the user.
     void doPrint();
     // The preview and page setup window, modal over the active window.
     // Errors of SetInfo go to the caller.
@@ -41,6 +43,12 @@ public:
 private:
     bool blnPrinter = false;
 };
+
+// Prints every page of the layout and document the print state holds
+// (g_iPrintMode, g_Grd) on the printer at full size: doPrint after SetInfo,
+// and the preview window's 打印. Asks 打印操作 first; a layout or document
+// that would print nothing is told, failures are shown.
+void printAllPages();
 
 // The printer as output object, made afresh on the current printer, its jobs
 // titled after the document being printed; the previous one is finished first.

@@ -2,6 +2,7 @@
 
 #include "common/CurrentPrinter.h"
 #include "common/Draw3D.h"
+#include "common/PrintAdapters.h"
 #include "platform/Prompter.h"
 #include "platform/Twips.h"
 #include "printing/PainterSurface.h"
@@ -286,29 +287,12 @@ void fPrint::paintPaper(QPainter& painter) {
     g_Prn = nullptr;
 }
 
-void fPrint::printAll() {
-    const float kept = g_sngZoom;
-    try {
-        if (!confirmPrintable(g_iPrintMode, g_Grd))
-            return;
-        g_sngZoom = 1;
-        g_Prn = &printerOutput();
-        runPageLoop(g_iPrintMode);
-        finishPrinterOutput();
-        g_sngZoom = kept;
-    } catch (const std::exception& e) {
-        g_sngPage = 0;
-        g_sngZoom = kept;
-        try {
-            finishPrinterOutput();
-        } catch (...) {
-        }
-        showPrintFailure(e);
-    }
-}
+void fPrint::printAll() { printAllPages(); }
 
 void fPrint::printerSetup() {
     try {
+        if (!mayPrint())
+            return;
         QPrintDialog dialog(&currentPrinter(), this);
         dialog.setWindowTitle(QStringLiteral("打印设置"));
         if (dialog.exec() == QDialog::Accepted)

@@ -2,7 +2,8 @@
 // The print preview and page setup window 单据打印: the first page of the
 // document drawn at a reduced scale on a white paper box with the printer
 // page's proportions; the top and left page origin, the preview ratio and
-// pre-printed mode of the layout; printing all pages; the printer setup.
+// pre-printed mode of the layout; printing all pages and the printer setup,
+// both for an operator holding 打印操作 (looking asks no right).
 // Closing the window stores the layout's settings.
 #include <QDialog>
 #include <QString>

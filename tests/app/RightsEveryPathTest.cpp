@@ -3,11 +3,12 @@
 // for an operator without its right neither by its menu item, nor by a
 // double-click in the list window, nor by a direct open or the data view's
 // locate; the list window counts as an open window for the change of
-// operator; 打印操作 guards every print, preview and the print setup.
+// operator; 打印操作 guards every print and printer setup, never a preview.
 #include "app/Wiring.h"
 #include "common/CurrentPrinter.h"
 #include "common/ListRegistry.h"
 #include "common/PrintAdapters.h"
+#include "common/ReportPreview.h"
 #include "common/fPView.h"
 #include "data/Globals.h"
 #include "data/Hooks.h"
@@ -18,17 +19,22 @@
 #include "masterdata/MasterWindows.h"
 #include "printing/Layouts.h"
 #include "printing/TblPrint.h"
+#include "printing/fPrint.h"
+#include "reports/fRptKuCun.h"
+#include "reports/fTongJi.h"
 #include "shell/ShellHooks.h"
 #include "shell/fDaohang.h"
 #include "shell/fMain.h"
 #include "tests/documents/DocFixture.h"
-#include "tests/support/PrintTrace.h"
+#include "tests/support/TempDir.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -126,6 +132,17 @@ protected:
         QObject::disconnect(counter);
         EXPECT_EQ(hits, 1);
     }
+    // Enter on the first row, typed into the list.
+    static void enterOnFirstRow(fPView& view) {
+        settle();
+        QTreeWidgetItem* item = view.Lvw->topLevelItem(0);
+        ASSERT_NE(item, nullptr);
+        view.Lvw->setCurrentItem(item);
+        view.Lvw->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), view.Lvw);
+        QTest::keyClick(view.Lvw, Qt::Key_Return);
+        settle();
+    }
     static void closeListWindow() {
         if (fPView* view = fPView::existing()) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(view->parentWidget())) sub->close();
@@ -170,9 +187,10 @@ TEST_F(RightsEveryPath, ChangeOfOperatorWaitsForTheListWindow) {
 }
 
 // Each document kind, for an operator holding every right but its own: the
-// menu item, its navigation link, a double-click on its row in the list
-// window and a direct open all end with the refusal naming the right; no window opens, so nothing can
-// be stored. The holder of the right gets the document from the list.
+// menu item, its navigation link, a double-click or Enter on its row in the
+// list window and a direct open all end with the refusal naming the right; no
+// window opens, so nothing can be stored. The holder of the right gets the
+// document from the list both ways.
 TEST_F(RightsEveryPath, ADocumentWindowOpensOnNoPathWithoutItsRight) {
     struct Kind {
         const char* menu;
@@ -214,13 +232,18 @@ TEST_F(RightsEveryPath, ADocumentWindowOpensOnNoPathWithoutItsRight) {
             EXPECT_EQ(prompts.messages(), QStringList{refusal(right)});
         }
 
-        fPView& view = listTable(table);
-        ASSERT_EQ(view.Lvw->topLevelItemCount(), 1);
-        prompts.clear();
-        doubleClickFirstRow(view);
-        EXPECT_EQ(k.instance(), nullptr);
-        EXPECT_EQ(prompts.messages(), QStringList{refusal(right)});  // and no "没有找到单号"
-        EXPECT_EQ(prompts.beeps(), 1);
+        const std::pair<const char*, void (*)(fPView&)> rowWays[] = {{"double-click", doubleClickFirstRow},
+                                                                      {"Enter", enterOnFirstRow}};
+        for (const auto& [way, open] : rowWays) {
+            SCOPED_TRACE(way);
+            fPView& view = listTable(table);
+            ASSERT_EQ(view.Lvw->topLevelItemCount(), 1);
+            prompts.clear();
+            open(view);
+            EXPECT_EQ(k.instance(), nullptr);
+            EXPECT_EQ(prompts.messages(), QStringList{refusal(right)});  // and no "没有找到单号"
+            EXPECT_EQ(prompts.beeps(), 1);
+        }
 
         prompts.clear();
         EXPECT_EQ(k.open(main->mdiArea()), nullptr);
@@ -228,18 +251,21 @@ TEST_F(RightsEveryPath, ADocumentWindowOpensOnNoPathWithoutItsRight) {
         EXPECT_EQ(documentSubWindows(), 0);
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), 1);
 
-        // With the right, the same double-click shows the document.
+        // With the right, the same double-click or Enter shows the document.
         becomeOperatorWithout(QStringLiteral("keeper%1").arg(n), {});
-        prompts.clear();
-        doubleClickFirstRow(view);
-        ASSERT_NE(k.instance(), nullptr);
-        EXPECT_EQ(k.instance()->txtDanHao->text(), QString::fromUtf8(k.number));
-        // (The stored rows leave most fields empty; each is told once.)
-        EXPECT_FALSE(prompts.messages().contains(refusal(right)));
-        EXPECT_EQ(prompts.beeps(), 0);
-        for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
-            if (qobject_cast<DocWindow*>(s->widget())) s->close();
-        settle();
+        for (const auto& [way, open] : rowWays) {
+            SCOPED_TRACE(way);
+            prompts.clear();
+            open(listTable(table));
+            ASSERT_NE(k.instance(), nullptr);
+            EXPECT_EQ(k.instance()->txtDanHao->text(), QString::fromUtf8(k.number));
+            // (The stored rows leave most fields empty; each is told once.)
+            EXPECT_FALSE(prompts.messages().contains(refusal(right)));
+            EXPECT_EQ(prompts.beeps(), 0);
+            for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
+                if (qobject_cast<DocWindow*>(s->widget())) s->close();
+            settle();
+        }
     }
 }
 
@@ -262,38 +288,28 @@ TEST_F(RightsEveryPath, TheGoodsCatalogueLocatedFromAListAsksItsRight) {
     EXPECT_EQ(prompts.count(), 0) << prompts.lastText().toStdString();
 }
 
-// Every way to paper or screen asks 打印操作: the list window's 打印, 预览
-// and 所选, a report table, a document's fixed layout printed and
-// previewed, and the main menu's print setup. Without the right each ends
-// with the refusal and nothing reaches a printer or a preview; with it each
-// goes through.
-TEST_F(RightsEveryPath, EveryPrintAndPreviewAsksThePrintRight) {
-    auto reported = std::make_shared<test::PrintTrace>();
-    setReportComponentFactory([reported] { return std::make_unique<test::TraceComponent>(reported); });
-    const auto printed = [reported] { return reported->calls.contains("print") && reported->calls.contains("out"); };
-    const auto previewed = [reported] { return reported->calls.contains("preview") && !reported->calls.contains("out"); };
+// Looking needs no right, printing needs 打印操作. An operator without it
+// sees the stock report, 分类统计, a statistics sheet, a document's preview
+// and the list window's previews; every 打印 (in a preview, or straight from
+// a window) and both printer setups are refused, and no file is printed.
+// With the right each preview's 打印 and each print writes its file.
+TEST_F(RightsEveryPath, PreviewsShowWithoutThePrintRightAndOnlyPrintingAsksIt) {
     test::TempDir out;
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     setCurrentPrinterSource([&pdf] { return &pdf; });
-    // Modal windows (the preview, the print setup) are closed as soon as they
-    // are up, and named.
-    QStringList modals;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&modals] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            modals << d->metaObject()->className();
-            d->reject();
-        }
-    });
-    closer.start(20);
-
+    put("FCKC", {{"Index", "011101B1"}, {"库房", "01"}, {"编号", "1101"}, {"名称", "阿莫西林"}, {"单位", "粒"}, {"货号", "B1"},
+                 {"进货日期", "2024-04-01 00:00:00"}, {"进价", 0.5}, {"售价", 0.8}, {"数量", 48.0}});
+    fRptKuCun stockReport(main);
+    fTongJi sheet(300, main);  // 入库统计单
+    sheet.dtpTimeStart->setDateTime(QDateTime(QDate(2024, 3, 31), QTime(0, 0)));
+    sheet.dtpEnd->setDateTime(QDateTime(QDate(2024, 4, 2), QTime(0, 0)));
+    sheet.cmdFind->click();
+    ASSERT_TRUE(sheet.cmdPreview->isEnabled());
     fPView& view = listTable(QStringLiteral("入库资料"));
     view.Lvw->topLevelItem(0)->setSelected(true);
-    int pdfs = 0;
-    const auto printReceipt = [&](bool preview) {
-        pdf.setOutputFileName(out.file(QStringLiteral("receipt%1.pdf").arg(++pdfs)));
+    const auto receipt = [](bool preview) {
         TblPrint p;
         p.iPrintMode = pmRuKu1;
         DocSnapshot doc;
@@ -303,43 +319,89 @@ TEST_F(RightsEveryPath, EveryPrintAndPreviewAsksThePrintRight) {
         if (preview) p.doSetup();
         else p.doPrint();
     };
+
+    // Every modal window is named as it comes up. In a preview the button
+    // named by `press` is pressed once; a print dialog is confirmed when it
+    // comes from a preview's 打印 and cancelled otherwise (the setups); the
+    // preview is closed afterwards.
+    QStringList modals;
+    QString press;
+    QSet<QWidget*> pressed;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!m) return;
+        if (auto* d = qobject_cast<QPrintDialog*>(m)) {
+            modals << QStringLiteral("QPrintDialog");
+            press == QStringLiteral("打印") ? d->accept() : d->reject();
+            return;
+        }
+        if (pressed.contains(m)) return m->reject();
+        pressed.insert(m);
+        if (auto* p = dynamic_cast<ReportPreview*>(m)) {
+            modals << QStringLiteral("ReportPreview");
+            QTimer::singleShot(0, p, [p] { p->action(QStringLiteral("打印"))->trigger(); });
+        } else if (auto* f = qobject_cast<fPrint*>(m)) {
+            modals << QStringLiteral("fPrint");
+            QPushButton* b = press == QStringLiteral("打印") ? f->cmdPrint : f->cmdSetup;
+            QTimer::singleShot(0, b, [b] { b->click(); });
+        } else {
+            modals << m->metaObject()->className();
+            m->reject();
+        }
+    });
+    hand.start(20);
+
+    enum Kind { Preview, Print, Setup };
     struct Entry {
         const char* name;
+        Kind kind;
+        const char* window;  // the preview shown
         std::function<void()> run;
-        std::function<bool()> reached;
+        const char* press = "打印";
     };
     const Entry entries[] = {
-        {"list 打印", [&] { view.cmdPrint->click(); }, printed},
-        {"list 预览", [&] { view.cmdPrV->click(); }, previewed},
-        {"list 所选", [&] { view.cmdSet->click(); }, previewed},
-        {"report table", [&] { hookPrintTable(true, {"货品"}, {textCell("阿莫西林")}, "货品库存表", 4); }, previewed},
-        {"document printed", [&] { printReceipt(false); }, [&] { return QFile::exists(pdf.outputFileName()); }},
-        {"document previewed", [&] { printReceipt(true); }, [&] { return modals == QStringList{"jxc::fPrint"}; }},
-        {"print setup", [&] { main->run(QStringLiteral("mnuSysPrintSetup")); },
-         [&] { return modals.size() == 1 && modals[0] != "jxc::fPrint"; }},
+        {"stock report", Preview, "ReportPreview", [&] { stockReport.cmdRptKuCun->click(); }},
+        {"分类统计", Preview, "ReportPreview", [&] { stockReport.cmdFenLei->click(); }},
+        {"statistics sheet", Preview, "fPrint", [&] { sheet.cmdPreview->click(); }},
+        {"document", Preview, "fPrint", [&] { receipt(true); }},
+        {"list 预览", Preview, "ReportPreview", [&] { view.cmdPrV->click(); }},
+        {"list 所选", Preview, "ReportPreview", [&] { view.cmdSet->click(); }},
+        {"list 打印", Print, "", [&] { view.cmdPrint->click(); }},
+        {"document printed", Print, "", [&] { receipt(false); }},
+        {"statistics sheet printed", Print, "", [&] { sheet.cmdPrint->click(); }},
+        {"print setup", Setup, "", [&] { main->run(QStringLiteral("mnuSysPrintSetup")); }, ""},
+        {"the preview's 设置", Setup, "fPrint", [&] { receipt(true); }, "设置"},
     };
     int n = 0;
     for (const bool granted : {false, true}) {
         becomeOperatorWithout(QStringLiteral("op%1").arg(++n), granted ? QStringList() : QStringList{kPrintRight});
         for (const Entry& e : entries) {
             SCOPED_TRACE(std::string(e.name) + (granted ? " with the right" : " without the right"));
-            reported->calls.clear();
+            pdf.setOutputFileName(out.file(QStringLiteral("%1-%2.pdf").arg(granted).arg(e.name)));
             modals.clear();
+            pressed.clear();
+            press = QString::fromUtf8(e.press);
             prompts.clear();
             e.run();
             QTest::qWait(50);
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            QStringList expected;
+            if (*e.window) expected << QString::fromUtf8(e.window);  // shown either way
+            // The report preview's 打印 and the setups ask for the printer first.
+            if (granted && (e.kind == Setup || expected == QStringList{"ReportPreview"}))
+                expected << QStringLiteral("QPrintDialog");
+            EXPECT_EQ(modals, expected);
+            EXPECT_EQ(QFile::exists(pdf.outputFileName()), granted && e.kind != Setup);
             if (granted) {
-                EXPECT_TRUE(e.reached());
                 EXPECT_EQ(prompts.count(), 0) << prompts.lastText().toStdString();
             } else {
-                EXPECT_FALSE(e.reached());
-                EXPECT_TRUE(reported->calls.isEmpty() && modals.isEmpty());
                 EXPECT_EQ(prompts.messages(), QStringList{refusal(kPrintRight)});
                 EXPECT_EQ(prompts.beeps(), 1);
             }
         }
     }
-    closer.stop();
+    hand.stop();
     setCurrentPrinterSource({});
 }
 

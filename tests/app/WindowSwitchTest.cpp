@@ -7,7 +7,9 @@
 // The master-data windows, the data view and the list window inside the main
 // window follow the same switches.
 #include "app/Wiring.h"
+#include "common/PrintAdapters.h"
 #include "common/fPView.h"
+#include "common/fToList.h"
 #include "data/Globals.h"
 #include "documents/sales/SaleWindows.h"
 #include "documents/sales/fCHSalePX.h"
@@ -19,6 +21,7 @@
 #include "shell/fMain.h"
 #include "tests/app/NewUserStart.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/PrintTrace.h"
 #include "tests/support/StockRows.h"
 
 #include <QApplication>
@@ -256,6 +259,54 @@ TEST_F(WindowSwitchTest, TheListCommandsActOnTheListOfTheWindowSwitchedTo) {
         QApplication::setActiveWindow(main);
         EXPECT_EQ(lvwActive.data(), list.Lvw);
     }
+}
+
+// While the list window is the operator's window its own Alt keys act in it,
+// not the menu titles with the same letters: Alt+P prints the list (not
+// 销售(P)), Alt+S previews the chosen rows (not 系统(S)), Alt+V previews the
+// list and Alt+L opens the column chooser (not 连锁(L)). A letter none of its
+// buttons carries, Alt+K, still opens the 库存 menu.
+TEST_F(WindowSwitchTest, TheListWindowsOwnAltKeysActInIt) {
+    auto trace = std::make_shared<test::PrintTrace>();
+    setReportComponentFactory([trace] { return std::make_unique<test::TraceComponent>(trace); });
+    main->run(QStringLiteral("mnuZLcangKu"));
+    MasterForm* store = masterWindow(QStringLiteral("fZLcangKu"));
+    ASSERT_NE(store, nullptr);
+    store->cmdList->click();  // the warehouses in the list window
+    fPView* list = fPView::existing();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(operatorsWindow(), list);
+    const struct {
+        Qt::Key key;
+        QStringList calls;  // of the report component, titles left out
+        QString menu;       // the menu that opened
+    } cases[] = {
+        {Qt::Key_P, {"list", "print", "out"}, ""},
+        {Qt::Key_S, {"preview"}, ""},
+        {Qt::Key_V, {"list", "preview"}, ""},
+        {Qt::Key_K, {}, "【库存 &K】"},
+        {Qt::Key_L, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        // The offscreen platform gives the focus back to no one after a menu
+        // closes; a window manager gives it back to the list.
+        if (QApplication::activeWindow() != main) QApplication::setActiveWindow(main);
+        if (!list->isAncestorOf(QApplication::focusWidget())) list->Lvw->setFocus();
+        trace->calls.clear();
+        QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+        QString menu;
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            menu = popup->title();
+            popup->close();
+        }
+        EXPECT_EQ(menu, c.menu);
+        trace->calls.removeIf([](const QString& call) { return call.startsWith("title "); });
+        EXPECT_EQ(trace->calls, c.calls);
+    }
+    ASSERT_NE(fToList::existing(), nullptr);
+    EXPECT_TRUE(fToList::existing()->isVisible());
+    setReportComponentFactory({});
 }
 
 // Alt+- opens the active window's system menu; C chooses 关闭.

@@ -14,6 +14,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -329,6 +330,65 @@ TEST_F(ListWindow, DoubleClickOpensTheRegisteredWindow) {
     doubleClick(0);
     EXPECT_TRUE(opened.isEmpty());
     hookShowQuery = nullptr;
+}
+
+// Enter on a row, Return or the keypad's Enter, opens what a real
+// double-click opens, once, with the same warning for a document that is not
+// found; with no row chosen nothing opens.
+TEST_F(ListWindow, EnterOnARowDoesWhatADoubleClickDoes) {
+    QStringList opened;
+    registerListTarget("库房资料", [&opened](const QString& key) {
+        opened << "库房资料:" + key;
+        return true;
+    });
+    registerListTarget("入库资料", [&opened](const QString& key) {
+        opened << "入库资料:" + key;
+        return false;  // not found
+    });
+    g_db->execute("INSERT INTO 入库资料(单号) VALUES('RK404')");
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers mods) {
+        return [this, k, mods](QTreeWidgetItem* item) {
+            lvw()->setCurrentItem(item);
+            lvw()->setFocus();
+            QTest::keyClick(lvw(), k, mods);
+        };
+    };
+    const std::pair<const char*, std::function<void(QTreeWidgetItem*)>> ways[] = {
+        {"double-click",
+         [this](QTreeWidgetItem* item) {
+             // On the row, or below the last row when there is none.
+             const QRect below(0, lvw()->viewport()->height() - 4, lvw()->viewport()->width(), 4);
+             const QPoint at = item ? lvw()->visualItemRect(item).center() : below.center();
+             QTest::mouseClick(lvw()->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(lvw()->viewport(), Qt::LeftButton, {}, at);
+         }},
+        {"Return", key(Qt::Key_Return, Qt::NoModifier)},
+        {"keypad Enter", key(Qt::Key_Enter, Qt::KeypadModifier)},
+    };
+    for (const auto& [name, open] : ways) {
+        SCOPED_TRACE(name);
+        listTable("库房资料", kMasterListHint);
+        prompter.clear();
+        open(lvw()->topLevelItem(0));
+        EXPECT_EQ(opened, QStringList{"库房资料:K01"});
+        EXPECT_EQ(prompter.count(), 0);
+
+        listTable("入库资料", kDocumentListHint);
+        opened.clear();
+        open(lvw()->topLevelItem(0));
+        EXPECT_EQ(opened, QStringList{"入库资料:RK404"});
+        EXPECT_EQ(prompter.messages(), QStringList{"没有找到单号'RK404'"});
+
+        opened.clear();
+        lvw()->clearSelection();
+        open(nullptr);
+        EXPECT_TRUE(opened.isEmpty());
+        opened.clear();
+    }
 }
 
 TEST_F(ListWindow, PagingTheCallersCursorLeavesItsRecordAlone) {
