@@ -463,9 +463,10 @@ bool MasterForm::Form_QueryUnload() {
         prompter().msgBox(kLeaveWarning, Buttons::OK, Icon::Exclamation);
         return false;
     }
-    closeHook();
     return true;
 }
+
+bool MasterForm::queryClose() { return Form_QueryUnload(); }
 
 void MasterForm::leaveLater() {
     // Decided once the switch is complete: only another window of the
@@ -480,10 +481,11 @@ void MasterForm::leaveLater() {
 }
 
 void MasterForm::closeEvent(QCloseEvent* event) {
-    if (!Form_QueryUnload()) {
+    if (!closeAllowed()) {
         event->ignore();
         return;
     }
+    closeHook();
     Form_Unload();
     event->accept();
 }

@@ -14,6 +14,7 @@
 // state in mode(); the public bEdit follows ControlsEnabled and is cleared by
 // the deactivation warning, but the close guard reads the state itself.
 #include "common/ChildActivation.h"
+#include "common/ClosingGuard.h"
 #include "masterdata/DataNavigator.h"
 
 #include <QFont>
@@ -90,7 +91,7 @@ struct MasterFormConfig {
     bool deactivateWarning = true;   // warn when another window is activated while adding/editing
 };
 
-class MasterForm : public QWidget {
+class MasterForm : public QWidget, public ClosingGuard {
     Q_OBJECT
 public:
     enum Mode { Browse = 0, Adding = 1, Editing = 2 };
@@ -230,6 +231,7 @@ protected:
     // shows its first record, or says that nothing was found.
     void showFilterResult(std::unique_ptr<Recordset> rs, const QString& sql, const QVariantList& params);
 
+    bool queryClose() override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

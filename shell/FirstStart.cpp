@@ -19,6 +19,10 @@ constexpr qint64 kChunkBytes = 1 << 20;
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
+QString cannotRead(const QString& delivered) {
+    return QStringLiteral("不能读取随系统提供的数据文件 '%1'，请重新安装本系统").arg(native(delivered));
+}
+
 DbError cannotMake(const QString& working, int number, const QString& why) {
     return DbError(number, QStringLiteral("不能建立数据文件 '%1'：%2。").arg(native(working), why));
 }
@@ -34,7 +38,7 @@ int writeAll(QFile& source, const QString& path) {
         const QByteArray chunk = source.read(kChunkBytes);
         if (chunk.isEmpty()) {
             ::close(fd);
-            throw DbError(kFileAccessError, QStringLiteral("不能读取随系统提供的数据文件 '%1'").arg(native(source.fileName())));
+            throw DbError(kFileAccessError, cannotRead(source.fileName()));
         }
         for (qsizetype done = 0; error == 0 && done < chunk.size();) {
             const ssize_t n = ::write(fd, chunk.constData() + done, size_t(chunk.size() - done));
@@ -60,8 +64,7 @@ QString makeDefaultDataFile(const QString& delivered) {
     if (const QString problem = makeFolder(folder); !problem.isEmpty())
         throw cannotMake(working, kFileAccessError, problem);
     if (!source.open(QIODevice::ReadOnly))
-        throw cannotMake(working, kFileAccessError,
-                         QStringLiteral("不能读取随系统提供的数据文件 '%1'").arg(native(delivered)));
+        throw cannotMake(working, kFileAccessError, cannotRead(delivered));
     removeUnfinishedCopiesOf(working, delivered);
     try {
         TempBeside copy(working);

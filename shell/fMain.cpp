@@ -1,6 +1,7 @@
 #include "shell/fMain.h"
 
 #include "common/ChildActivation.h"
+#include "common/ClosingGuard.h"
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
 #include "data/Hooks.h"
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace jxc {
@@ -354,17 +356,38 @@ bool fMain::queryUnload() {
 }
 
 bool fMain::closeOtherWindows() {
-    // Document and list windows close before the database they work on;
-    // one that refuses to close keeps the program running. The navigation
-    // view's tick goes when the view does.
-    mdi_->closeAllSubWindows();
+    // Document and list windows close before the database they work on.
+    // Every window's closing guard is asked before any window closes: one
+    // that refuses (a document being typed) keeps every window open and the
+    // program running. The navigation view's tick goes when the view does.
+    QList<QWidget*> windows;
     for (QMdiSubWindow* sub : mdi_->subWindowList())
-        if (sub->isVisible())
-            return false;
+        windows << sub->widget();
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isWindow() && w->isVisible() && !w->close())
-            return false;
-    return true;
+        if (w->isWindow() && w->isVisible())
+            windows << w;
+    std::vector<std::pair<QPointer<QWidget>, ClosingGuard*>> asked;
+    bool agreed = true;
+    for (QWidget* w : windows) {
+        if (auto* guard = dynamic_cast<ClosingGuard*>(w)) {
+            asked.emplace_back(w, guard);
+            if (!(agreed = guard->askClose()))
+                break;
+        }
+    }
+    bool closed = false;
+    if (agreed) {
+        mdi_->closeAllSubWindows();
+        closed = std::ranges::none_of(mdi_->subWindowList(), &QWidget::isVisible);
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (closed && w->isWindow() && w->isVisible() && !w->close())
+                closed = false;
+    }
+    // A yes counts only for the close that followed it.
+    for (const auto& [window, guard] : asked)
+        if (window)
+            guard->withdrawClose();
+    return closed;
 }
 
 void fMain::releaseDatabase() {

@@ -486,8 +486,10 @@ bool fCHSalePX::QueryUnload() {
     return saleExitAllowed();
 }
 
+bool fCHSalePX::queryClose() { return QueryUnload(); }
+
 void fCHSalePX::closeEvent(QCloseEvent* e) {
-    if (!QueryUnload()) return e->ignore();
+    if (!closeAllowed()) return e->ignore();
     fAddToGrdSale::unload();
     bLoaded = false;
     QDialog::done(QDialog::Rejected);  // ends a modal showing

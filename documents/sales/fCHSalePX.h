@@ -5,6 +5,7 @@
 // commands. The grid editing lives in fCHSalePXGrid.cpp, the commands that
 // save, void and print in fCHSalePXSave.cpp; the rules they apply are in
 // SaleModel, SaleChecks and SaleModes, which tests drive without windows.
+#include "common/ClosingGuard.h"
 #include "data/Globals.h"
 #include "documents/sales/SaleModel.h"
 #include "picking/PickTarget.h"
@@ -31,7 +32,7 @@ class GridWidths;
 class SaleTableModel;
 class WidgetField;
 
-class fCHSalePX : public QDialog, public ActiveDocument, public PickTarget {
+class fCHSalePX : public QDialog, public ActiveDocument, public PickTarget, public ClosingGuard {
     Q_OBJECT
 public:
     explicit fCHSalePX(QWidget* parent = nullptr);
@@ -143,6 +144,7 @@ public:
     void reject() override;
 
 protected:
+    bool queryClose() override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;

@@ -518,6 +518,22 @@ void DocModel::keepExactPrice(int r, int c, double exact) {
     exact_[{r, c}] = Shown{grid_->textMatrix(r, 1), t, exact, grid_->textMatrix(r, cfg_.colUnit)};
 }
 
+void DocModel::keepTypedPrice(int r, int c) {
+    if (r <= 0 || r >= grid_->rows() || c <= 0 || c >= grid_->cols()) return;
+    const QString t = grid_->textMatrix(r, c);
+    if (t.isEmpty()) {
+        exact_.erase({r, c});
+        return;
+    }
+    exact_[{r, c}] = Shown{grid_->textMatrix(r, 1), t, Val(t), grid_->textMatrix(r, cfg_.colUnit), true};
+}
+
+std::optional<DocModel::TypedPrice> DocModel::typedPrice(int r, int c) const {
+    const Shown* kept = keptExact(r, c);
+    if (!kept || !kept->typed) return std::nullopt;
+    return TypedPrice{kept->value, kept->unit};
+}
+
 const DocModel::Shown* DocModel::keptExact(int r, int c) const {
     const auto kept = exact_.find({r, c});
     if (kept == exact_.end() || kept->second.code != grid_->textMatrix(r, 1) || kept->second.text != grid_->textMatrix(r, c))

@@ -32,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace jxc {
@@ -144,7 +145,9 @@ struct SaveContext {
     // residue stays (0.10 + 0.20 taken off again leaves exactly 0). Returns
     // the partner rows changed (0: no such partner). A running amount that
     // would pass its bound (data/RunningAmount.h) throws DocStepError naming
-    // the partner and its running amount; nothing is written.
+    // the partner and its running amount as stored before this save (the
+    // figure the partner form shows, not the one an edit's take-off of the
+    // old total left in the transaction); nothing is written.
     int addToRunningAmount(const QString& table, const QString& name, double amount);
     // The line row being written and the line INSERT held for the save.
     LineRow line;
@@ -153,6 +156,9 @@ struct SaveContext {
 
 private:
     std::unique_ptr<KcPoster> stock_;
+    // Each partner row's running amount as this transaction first read it,
+    // by table and rowid.
+    std::map<std::pair<QString, qint64>, double> storedAmounts_;
 };
 
 class DocModel {
@@ -211,6 +217,19 @@ public:
     // present one; a change back shows it as it is. A figure that does not
     // round to the cell's text is not kept.
     void keepExactPrice(int r, int c, double exact);
+    // The operator typed the price that row r shows in column c: kept as
+    // that line's own figure, marked typed (unit changes convert it like any
+    // kept figure). Another text written into the cell, a new goods code or a
+    // cleared grid ends the mark.
+    void keepTypedPrice(int r, int c);
+    // The price the operator typed into cell (r, c) and the unit it is in,
+    // while the cell shows it or a unit change's conversion of it; nullopt for
+    // a price a look-up, a pick dialog or the stored line gave.
+    struct TypedPrice {
+        double value;
+        QString unit;
+    };
+    std::optional<TypedPrice> typedPrice(int r, int c) const;
     // Recomputes row r's amount columns from its quantity and prices
     // (default: 进价合计, 售价合计 and 进销差价 in columns 8 to 10, "0.00").
     virtual void lineAmounts(int r);
@@ -362,6 +381,7 @@ private:
         QString text;
         double value;
         QString unit;  // exact prices: the unit `value` is in (stored values: none)
+        bool typed = false;  // exact prices: the operator typed it into the cell
     };
     void insertHeader(SaveContext& ctx);
     // The exact price kept for cell (r, c) while the cell still shows it on

@@ -149,14 +149,15 @@ int SaveContext::addToRunningAmount(const QString& table, const QString& name, d
     const QString update =
         QStringLiteral("UPDATE %1 SET \"发生金额\" = ? WHERE rowid = ?").arg(Database::quoteId(table));
     for (const auto& [rowid, old] : rows) {
+        const double stored = storedAmounts_.try_emplace({table, rowid}, old).first->second;
         Currency sum;
         try {
             sum = Currency::fromDoubleEven(old).plusChecked(Currency::fromDoubleEven(amount));
         } catch (const MoneyOverflow&) {
-            throw runningAmountOverflow(table, name, old, reversing);
+            throw runningAmountOverflow(table, name, stored, reversing);
         }
         // Beyond the bound the stored amount would no longer come back to the cent.
-        if (!runningAmountFits(sum)) throw runningAmountOverflow(table, name, old, reversing);
+        if (!runningAmountFits(sum)) throw runningAmountOverflow(table, name, stored, reversing);
         db.execute(update, {sum.toDouble(), rowid});
     }
     return int(rows.size());

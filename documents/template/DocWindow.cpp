@@ -784,8 +784,10 @@ bool DocWindow::Form_QueryUnload() {
     return true;
 }
 
+bool DocWindow::queryClose() { return Form_QueryUnload(); }
+
 void DocWindow::closeEvent(QCloseEvent* event) {
-    if (!Form_QueryUnload()) {
+    if (!closeAllowed()) {
         event->ignore();
         return;
     }

@@ -6,6 +6,7 @@
 // window derives from it, places the controls (placeControls, in twips) and
 // adds its own controls and steps beyond the template.
 #include "common/ChildActivation.h"
+#include "common/ClosingGuard.h"
 #include "data/DocGrid.h"
 #include "data/Globals.h"
 #include "documents/template/DocModel.h"
@@ -60,7 +61,7 @@ struct DocLayoutItem {
     int labelWidth = 0;
 };
 
-class DocWindow : public QWidget, public ActiveDocument {
+class DocWindow : public QWidget, public ActiveDocument, public ClosingGuard {
     Q_OBJECT
 public:
     DocWindow(std::unique_ptr<DocModel> model, QWidget* parent = nullptr);
@@ -184,6 +185,7 @@ protected:
     void placeItems(const std::vector<DocLayoutItem>& table);
     void setTitle(int left, int top, int width, int height);
 
+    bool queryClose() override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -44,7 +44,28 @@ double lineNumber(const DocGrid& grd, const CellNumber& number, int r, int c) {
     return number ? number(r, c) : Val(grd.textMatrix(r, c));
 }
 
-void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const QDate& date, const CellNumber& number) {
+namespace {
+
+// The typed prices of line r, by the stock row's field.
+std::vector<std::pair<QString, double>> typedPrices(const TypedLoosePrice& typed, int r) {
+    std::vector<std::pair<QString, double>> prices;
+    if (!typed) return prices;
+    for (const auto& [c, field] : {std::pair{int(tbcol::InPrice), "进价"}, std::pair{int(tbcol::OutPrice), "售价"}})
+        if (const std::optional<double> p = typed(r, c)) prices.emplace_back(QString::fromUtf8(field), *p);
+    return prices;
+}
+
+bool holdsBatch(const QString& kf, const QString& code, const QString& batch) {
+    return g_db
+        ->scalar(QStringLiteral("SELECT 1 FROM \"FCKC\" WHERE \"库房\" = ? AND \"编号\" = ? AND \"货号\" = ?"),
+                 {kf, code, batch})
+        .isValid();
+}
+
+}  // namespace
+
+void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const QDate& date, const CellNumber& number,
+                  const TypedLoosePrice& typed) {
     using Side = LineStockError::Side;
     for (int r = 1; r < grd.rows(); ++r) {
         const QString code = grd.textMatrix(r, tbcol::Code);
@@ -61,10 +82,18 @@ void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const 
         onLine(Side::Target, sTo, name, [&] {
             // A batch created in the target is made from the line as it is
             // stored (quantity as kept, not as shown); its prices are the
-            // source row's, which the ledger copies.
+            // source row's, which the ledger copies, or the ones typed.
             MemoryGrid line = lineGrid(grd, r, {tbcol::Qty, tbcol::InPrice, tbcol::OutPrice},
                                        [&](int row, int c) { return lineNumber(grd, number, row, c); });
+            const auto prices = typedPrices(typed, r);
+            const bool makesRow = !prices.empty() && !holdsBatch(sTo, code, batch);
             UpdateKcOrThrow(kcmode::Add, sTo, code, batch, q, true, line, date, 1, kTransferLayout, sFrom);
+            // The new row holds the typed prices in place of the source row's.
+            if (makesRow)
+                for (const auto& [field, price] : prices)
+                    g_db->execute(QStringLiteral("UPDATE \"FCKC\" SET %1 = ? WHERE \"库房\" = ? AND \"编号\" = ? AND \"货号\" = ?")
+                                      .arg(Database::quoteId(field)),
+                                  {price, sTo, code, batch});
         });
     }
 }

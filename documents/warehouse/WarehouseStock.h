@@ -51,6 +51,10 @@ private:
 // Val of the cell's text).
 using CellNumber = std::function<double(int row, int col)>;
 
+// The price per loose unit the operator typed into a line's price cell (row,
+// column); nullopt for a price a look-up proposed and the operator left.
+using TypedLoosePrice = std::function<std::optional<double>(int row, int col)>;
+
 // ---- Transfer ----------------------------------------------------------------
 
 // Every filled line leaves the source warehouse and enters the target one, in
@@ -58,8 +62,11 @@ using CellNumber = std::function<double(int row, int col)>;
 // is created from the line (name, spec, 货号, quantity) with the document date
 // as 进货日期 and the source warehouse's row's prices per loose unit (进价,
 // 售价, 售价2, 零售价) and other batch attributes, so the batch keeps its value
-// when it moves. A batch the target already holds only gains the quantity.
-void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const QDate& date, const CellNumber& number = {});
+// when it moves; a 进价 or 售价 the operator typed into the line (`typed`) is
+// the new row's instead. A batch the target already holds only gains the
+// quantity.
+void postTransfer(DocGrid& grd, const QString& sFrom, const QString& sTo, const QDate& date,
+                  const CellNumber& number = {}, const TypedLoosePrice& typed = {});
 
 // Gives a stored transfer's lines back: each line's quantity returns to the
 // stored source warehouse and leaves the stored target one; no row is created.

@@ -99,6 +99,14 @@ fCHkctb::fCHkctb(QWidget* parent) : WarehouseWindow(std::make_unique<fCHkctbMode
     muBiaoField_ = std::make_unique<WidgetField>(cboMuBiao);
     model_->bindField(QStringLiteral("cboMuBiao"), muBiaoField_.get());
     delete line;
+    // A price the operator types (not one the editor only shows) is the price
+    // of a batch the save makes in the target warehouse.
+    connect(txtMoney, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const int c = grid_->col();
+        if (c != tbcol::InPrice && c != tbcol::OutPrice) return;
+        grid_->setText(t);
+        model_->keepTypedPrice(grid_->row(), c);
+    });
 }
 
 fCHkctb::~fCHkctb() = default;

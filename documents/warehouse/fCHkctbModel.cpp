@@ -80,7 +80,13 @@ void fCHkctbModel::postLines(SaveContext& ctx) {
     writeLineRows(ctx);
     fault("stock");
     postTransfer(grid(), roleText(HeaderRole::Warehouse), text(QStringLiteral("cboMuBiao")),
-                 date() == emptyDate() ? todayDate() : date(), [this](int r, int c) { return cellNumber(r, c); });
+                 date() == emptyDate() ? todayDate() : date(), [this](int r, int c) { return cellNumber(r, c); },
+                 [this](int r, int c) -> std::optional<double> {
+                     // Per loose unit, from the figure typed in its own unit.
+                     const std::optional<TypedPrice> p = typedPrice(r, c);
+                     if (!p) return std::nullopt;
+                     return p->value / UnitRatio(cell(r, tbcol::Code), p->unit);
+                 });
 }
 
 void fCHkctbModel::takeOffStored(SaveContext& ctx, const StoredDoc& stored) {

@@ -18,6 +18,7 @@
 #include "masterdata/fZLMingLu.h"
 #include "picking/fAddToGrdrk.h"
 #include "reports/fView.h"
+#include "shell/fDaohang.h"
 #include "shell/fMain.h"
 #include "tests/app/NewUserStart.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -359,6 +360,48 @@ TEST_F(WindowSwitchTest, AltMinusThenCClosesTheWindowThroughItsGuard) {
     main->run(QStringLiteral("mnuChangCZY"));
     EXPECT_TRUE(dialogShown);
     EXPECT_FALSE(prompts.messages().contains(QStringLiteral("必须关闭所有窗口!")));
+}
+
+// 退出系统 (Ctrl+E) answered 是 asks every window before any closes: a
+// receipt being added refuses with its warning, and every window stays open,
+// the navigation view too, with the program running on. With no window
+// being typed in, 退出系统 closes them all and the program ends.
+TEST_F(WindowSwitchTest, ExitClosesNoWindowWhileOneRefuses) {
+    main->run(QStringLiteral("mnuZLcangKu"));  // 库房资料, a window of its own
+    QPointer<MasterForm> store = masterWindow(QStringLiteral("fZLcangKu"));
+    ASSERT_TRUE(store && QTest::qWaitForWindowActive(store));
+    QApplication::setActiveWindow(main);
+    switchTo(receipt, Way::CtrlTab);
+    receipt->cmd[0]->click();  // 新增
+    ASSERT_EQ(receipt->model().mode(), DocMode::Adding);
+    QPointer<QWidget> navigation = main->navigationView();
+    ASSERT_TRUE(navigation);
+    const auto open = [&] {
+        QStringList shown;
+        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+            if (sub->isVisible()) shown << sub->widget()->metaObject()->className();
+        if (store && store->isVisible()) shown << store->metaObject()->className();
+        return shown.join(' ').toStdString();
+    };
+    const std::string before = open();
+    prompts.clear();
+    prompts.answer(Answer::Yes);  // 退出系统吗
+    QTest::keyClick(main, Qt::Key_E, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.messages(), (QStringList{"退出系统吗", DocWindow::kLeaveWarning}));
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(open(), before);
+    EXPECT_EQ(main->navigationView(), navigation.data());
+    EXPECT_EQ(receipt->model().mode(), DocMode::Adding);
+    EXPECT_TRUE(g_db && g_db->isOpen());
+
+    receipt->cmdCancel_Click();
+    prompts.clear();
+    prompts.answer(Answer::Yes);
+    QTest::keyClick(main, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(prompts.messages(), QStringList{"退出系统吗"});
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return receipt.isNull() && loss.isNull() && store.isNull() && navigation.isNull(); }));
 }
 
 }  // namespace

@@ -186,6 +186,34 @@ TEST_F(MoneyRulesTest, APartnersRunningAmountIsCountedToTheCentUpToItsBound) {
     }
 }
 
+// An edit past the bound is refused naming the running amount as stored, the
+// figure the partner form shows, not what taking the old total off left.
+TEST_F(MoneyRulesTest, AnEditPastTheBoundNamesTheStoredRunningAmount) {
+    for (const char* kind : {"receipt", "sale"}) {
+        SCOPED_TRACE(kind);
+        const bool sale = QString(kind) == "sale";
+        const QString partner = sale ? "客户'客户甲'" : "供货单位'供应商甲'";
+        g_db->execute(sale ? "UPDATE 分销客户 SET 发生金额 = 9999999999999.47 WHERE 名称 = '客户甲'"
+                           : "UPDATE 供货单位 SET 发生金额 = 9999999999999.47 WHERE 名称 = '供应商甲'");
+        auto m = document(kind, {{"1", "0.33"}});
+        ASSERT_TRUE(m->SaveDoc(false)) << prompts.messages().join('\n').toStdString();
+        EXPECT_EQ(Format(sale ? customer() : supplier(), "0.00"), "9999999999999.80");
+        // 9999999999999.80 − 0.33 + 0.53 = 10000000000000.00
+        ASSERT_TRUE(m->ShowStored(m->danHao()));
+        m->setMode(DocMode::Editing);
+        m->grid().setTextMatrix(1, sale ? int(salecol::Price) : int(rk::InPrice), "0.53");
+        const QByteArray before = fileBytes();
+        prompts.clear();
+        EXPECT_FALSE(m->SaveDoc(true));
+        EXPECT_EQ(prompts.lastText(), partner + "的发生金额 9999999999999.80 "
+                                          "计入本单后超出范围（金额的绝对值必须小于 10000000000000），单据不能保存!");
+        EXPECT_EQ(fileBytes(), before);
+        EXPECT_EQ(m->mode(), DocMode::Editing);
+        g_db->execute(QString("DELETE FROM %1").arg(Database::quoteId(m->config().headerTable)));
+        g_db->execute(sale ? "UPDATE 分销客户 SET 发生金额 = 0" : "UPDATE 供货单位 SET 发生金额 = 0");
+    }
+}
+
 TEST_F(MoneyRulesTest, AKeptPriceFollowsItsLineWhenRowsMove) {
     // Two lines of one goods at 0.1231 and 0.1234, both shown 0.123.
     auto save = [&] {

@@ -288,6 +288,57 @@ TEST_F(WarehouseDocsTest, TransferredBatchesKeepTheirExactPrices) {
     expectSourceFigures("03");
 }
 
+// A batch new to the target warehouse: a price left as the look-up proposed
+// it (1101 in 盒: 12.000 / 19.200) gives the source batch's exact figures per
+// 粒; a price the operator typed gives that price per 粒, also after a unit
+// change. A batch the target already holds keeps its own prices.
+TEST_F(WarehouseDocsTest, ATypedTransferPriceIsTheNewTargetBatchsPrice) {
+    const QVariantMap source = {{"进价", 0.4567}, {"售价", 0.7321}};
+    for (const char* batch : {"T1", "T2", "T3", "T4"}) addStock("01", "1101", batch, 240, source);
+    addStock("02", "1101", "T4", 10, {{"进价", 0.3}, {"售价", 0.6}});
+    fCHkctbModel m;
+    newTransfer(m, "02");
+    DocGrid& g = m.grid();
+    const auto lookedUp = [&](int r, const QString& batch) {
+        g.setRow(r);
+        ASSERT_TRUE(m.FindYaoPingZiLiao("编号", "1101"));
+        g.setTextMatrix(r, tbcol::Qty, "1");
+        g.setTextMatrix(r, tbcol::Batch, batch);
+    };
+    // As the grid's number editor writes a price.
+    const auto typed = [&](int r, int c, const QString& price) {
+        g.setTextMatrix(r, c, price);
+        m.keepTypedPrice(r, c);
+    };
+    lookedUp(1, "T1");
+    EXPECT_EQ(g.textMatrix(1, tbcol::InPrice) + "/" + g.textMatrix(1, tbcol::OutPrice), "12.000/19.200");
+    lookedUp(2, "T2");
+    typed(2, tbcol::InPrice, "13");
+    lookedUp(3, "T3");
+    typed(3, tbcol::OutPrice, "10");
+    m.chooseUnit(3, "粒");
+    g.setTextMatrix(3, tbcol::Qty, "24");
+    EXPECT_EQ(g.textMatrix(3, tbcol::InPrice) + "/" + g.textMatrix(3, tbcol::OutPrice), "0.500/0.417");
+    lookedUp(4, "T4");
+    typed(4, tbcol::InPrice, "99");
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(m.CheckEnabled());  // three signatures confirmed once
+    ASSERT_TRUE(m.CheckEnabled());
+    ASSERT_TRUE(m.SaveDoc(false)) << prompts.messages().join('\n').toStdString();
+
+    const auto prices = [&](const QString& kf, const QString& batch) {
+        return std::pair{test::stockField(kf, "1101", batch, "进价").toDouble(),
+                         test::stockField(kf, "1101", batch, "售价").toDouble()};
+    };
+    EXPECT_EQ(prices("02", "T1"), std::pair(0.4567, 0.7321));
+    EXPECT_EQ(prices("02", "T2"), std::pair(13.0 / 24, 0.7321));
+    EXPECT_EQ(prices("02", "T3"), std::pair(0.4567, 10.0 / 24));  // the typed 10 per 盒, not the shown 0.417
+    EXPECT_EQ(prices("02", "T4"), std::pair(0.3, 0.6));
+    EXPECT_DOUBLE_EQ(stock("02", "1101", "T4"), 34);
+    // The document stores the prices its lines show.
+    EXPECT_EQ(scalar("SELECT group_concat(进价||'/'||售价, ' ') FROM (SELECT * FROM 调拨货品 ORDER BY Dindex)").toString(),
+              "12.0/19.2 13.0/19.2 0.5/0.417 99.0/19.2");
+}
+
 TEST_F(WarehouseDocsTest, TransferRefusalsAndGiveBacksThatCannotBeDone) {
     fCHkctbModel m;
     newTransfer(m, "01");

@@ -120,6 +120,16 @@ protected:
         w.txtMoney->selectAll();
         QTest::keyClicks(w.txtMoney, count);
     }
+    // A new transfer's target 02 and its line 1: 1101 looked up (盒, 12.000 /
+    // 19.200 per box), 2 盒 of B1.
+    static void fillTransferToB1(fCHkctb& w) {
+        w.cboMuBiao->setEditText("02");
+        DocGrid& g = *w.grid();
+        g.setRow(1);
+        ASSERT_TRUE(w.FindYaoPingZiLiao("编号", "1101"));
+        g.setTextMatrix(1, tbcol::Qty, "2");
+        g.setTextMatrix(1, tbcol::Batch, "B1");
+    }
     // 确定 (新增 or 修改) pressed until the document is saved.
     static void confirm(DocWindow& w, DocCommand c) {
         for (int i = 0; i < 4 && w.model().mode() != DocMode::Browse; ++i) press(w, c);
@@ -175,12 +185,7 @@ TEST_F(WarehouseWindowsTest, TransferWindowThroughItsButtons) {
     EXPECT_EQ(w->txtDanHao->text(), "DB202404050");
     EXPECT_EQ(w->cboKF->currentText(), "01");
     EXPECT_TRUE(w->cboMuBiao->isEnabled());
-    w->cboMuBiao->setEditText("02");
-    DocGrid& g = *w->grid();
-    g.setRow(1);
-    ASSERT_TRUE(w->FindYaoPingZiLiao("编号", "1101"));  // 盒, 12.000 / 19.200 per box
-    g.setTextMatrix(1, tbcol::Qty, "2");
-    g.setTextMatrix(1, tbcol::Batch, "B1");
+    fillTransferToB1(*w);
     w->CeckMoney();
     EXPECT_EQ(w->lblMoney->text(), "14.40");
     for (int i = 0; i < 4; ++i) press(*w, DocCommand::New);  // three signatures, then the save
@@ -210,6 +215,26 @@ TEST_F(WarehouseWindowsTest, TransferWindowThroughItsButtons) {
     EXPECT_EQ(count("库存调拨"), 0);
     EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), 100);
     EXPECT_DOUBLE_EQ(stock("02", "1101", "B1"), 0);
+}
+
+// A price typed into the grid's number editor is the new target batch's
+// price; the one left as looked up is the source batch's exact figure.
+TEST_F(WarehouseWindowsTest, APriceTypedIntoTheTransferGridReachesTheNewTargetBatch) {
+    g_db->execute("UPDATE FCKC SET 进价 = 0.4567, 售价 = 0.7321 WHERE 库房 = '01' AND 货号 = 'B1'");
+    fCHkctb* w = fCHkctb::open(&area);
+    w->activateWindow();
+    press(*w, DocCommand::New);
+    fillTransferToB1(*w);
+    DocGrid& g = *w->grid();
+    g.setCol(tbcol::OutPrice);
+    ASSERT_TRUE(w->txtMoney->isVisible());
+    w->txtMoney->selectAll();
+    QTest::keyClicks(w->txtMoney, "18");
+    EXPECT_EQ(g.textMatrix(1, tbcol::OutPrice), "18");
+    confirm(*w, DocCommand::New);
+    EXPECT_DOUBLE_EQ(stock("02", "1101", "B1"), 48);
+    EXPECT_EQ(test::stockField("02", "1101", "B1", "进价").toDouble(), 0.4567);
+    EXPECT_EQ(test::stockField("02", "1101", "B1", "售价").toDouble(), 18.0 / 24);
 }
 
 TEST_F(WarehouseWindowsTest, StockTakeWindowCountsABatchThroughItsEditors) {

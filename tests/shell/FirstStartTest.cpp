@@ -1,8 +1,8 @@
 // The first start: the shop's data file is made once from the delivered file
 // and never replaces one that is there. Where it can't be made (a read-only
-// disk, a file where the folder should be, a full disk, a damaged delivered
-// file) the start says why, and no unfinished file stays behind; neither does
-// one that an earlier, killed start left.
+// disk, a file where the folder should be, a full disk, a damaged or
+// unreadable delivered file) the start says why, and no unfinished file stays
+// behind; neither does one that an earlier, killed start left.
 #include "data/Globals.h"
 #include "data/Secrets.h"
 #include "platform/Database.h"
@@ -24,9 +24,11 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace jxc {
@@ -83,6 +85,29 @@ private:
     QByteArray folder_;
     bool mounted_ = false;
     QString whyNot_;
+};
+
+// Root reads a file whatever its permissions say. While this lives, the
+// thread sets aside the two capabilities that let it, so that a file without
+// read permission can't be read; ok() is false where they can't be.
+class NoReadOverride {
+public:
+    NoReadOverride() {
+        if (::geteuid() != 0) return;
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~NoReadOverride() {
+        if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+    }
+    bool ok() const { return ::geteuid() != 0 || lowered_; }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
 };
 
 class FirstStartTest : public ::testing::Test {
@@ -146,6 +171,7 @@ protected:
     std::unique_ptr<ScratchDisk> disk_;
     QString why_;
     QString readOnlyCause_;
+    std::unique_ptr<NoReadOverride> noRead_;
 };
 
 TEST_F(FirstStartTest, TheDeliveredFileBecomesTheShopsFileOnceAndNeverReplacesIt) {
@@ -215,6 +241,17 @@ TEST_F(FirstStartTest, WhereTheFileCannotBeMadeTheStartSaysWhyAndLeavesNothing) 
         {"no delivered file", [&] { return QFile::remove(delivered()); },
          [&] { return cannot + "找不到随系统提供的数据文件 '" + delivered() + "'，请重新安装本系统。"; },
          [&] { deliverAgain(); }},
+        {"an unreadable delivered file",
+         [&] {
+             noRead_ = std::make_unique<NoReadOverride>();
+             if (!noRead_->ok()) why_ = "the capabilities of root could not be set aside";
+             return noRead_->ok() && QFile::setPermissions(delivered(), {});
+         },
+         [&] { return cannot + "不能读取随系统提供的数据文件 '" + delivered() + "'，请重新安装本系统。"; },
+         [&] {
+             noRead_.reset();
+             deliverAgain();
+         }},
     };
     QStringList skipped;
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // The main window: start-up with the login, the settings it reads, the menus
 // and the commands it carries out itself, and the shutdown.
+#include "common/ClosingGuard.h"
 #include "data/ErrorReporter.h"
 #include "data/Schema.h"
 #include "data/SettingKeys.h"
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QUrl>
 
 namespace jxc::test {
@@ -160,6 +162,51 @@ private:
     QStringList& steps_;
     bool refuse_;
 };
+
+// A window with a closing guard that says yes or no as the test sets it.
+class GuardedChild : public QWidget, public ClosingGuard {
+public:
+    GuardedChild(QStringList& steps, QString name, bool agrees) : agrees_(agrees), steps_(steps), name_(std::move(name)) {}
+    bool agrees_;
+
+protected:
+    bool queryClose() override {
+        steps_ << "ask " + name_;
+        return agrees_;
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (!closeAllowed()) return e->ignore();
+        steps_ << "close " + name_;
+        e->accept();
+    }
+
+private:
+    QStringList& steps_;
+    QString name_;
+};
+
+TEST_F(ShutdownTest, EveryWindowIsAskedBeforeAnyCloses) {
+    recordSteps();
+    auto main = startMain();
+    QList<QPointer<GuardedChild>> children;
+    for (const char* name : {"A", "B", "C"}) {
+        children << new GuardedChild(steps, name, QString(name) != "B");
+        main->showChild(children.back());
+    }
+    prompts->answer(Answer::Yes);
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(steps, (QStringList{"ask A", "ask B"}));
+    for (const auto& c : children) EXPECT_TRUE(c && c->isVisible());
+    EXPECT_NE(main->navigationView(), nullptr);
+    EXPECT_TRUE(g_db && g_db->isOpen());
+
+    // Asked again, each is asked once more and closes on its yes.
+    steps.clear();
+    children[1]->agrees_ = true;
+    prompts->answer(Answer::Yes);
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(steps.mid(0, 6), (QStringList{"ask A", "ask B", "ask C", "close A", "close B", "close C"}));
+}
 
 TEST_F(ShutdownTest, RunsItsStepsInOrder) {
     addNetUser(QStringLiteral("张三"));
