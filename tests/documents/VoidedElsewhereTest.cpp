@@ -121,17 +121,18 @@ protected:
 QString missing(const QString& n) { return missingDocText(n); }
 
 // The other copy voids `number` at the moment the window's cursor has reached
-// it and the window has not read it yet.
-void voidWhenReached(DataControl& dta, const QString& table, const QString& number) {
+// it and the window has not read it yet; *voided tells it has happened.
+std::shared_ptr<bool> voidWhenReached(DataControl& dta, const QString& table, const QString& number) {
     const qint64 rowid =
         g_db->scalar(QString("SELECT rowid FROM %1 WHERE 单号 = ?").arg(Database::quoteId(table)), {number}).toLongLong();
-    ASSERT_NE(rowid, 0) << number.toStdString();
-    DocModel::faultHook() = [&dta, table, number, rowid](const char* step) {
+    auto voided = std::make_shared<bool>(false);
+    DocModel::faultHook() = [&dta, table, number, rowid, voided](const char* step) {
         const Recordset* rs = dta.recordset();
-        if (QString(step) != "cursor" || !rs || rs->eof() || rs->bof() || rs->bookmark() != rowid) return;
-        DocModel::faultHook() = nullptr;
+        if (*voided || QString(step) != "cursor" || !rs || rs->eof() || rs->bof() || rs->bookmark() != rowid) return;
         voidElsewhere(table, {number});
+        *voided = true;
     };
+    return voided;
 }
 
 // The rows this program's own connection has written since it opened.
@@ -163,12 +164,12 @@ void walkVoidingAtRead(W& w, const QString& table, const std::function<QString(i
     const qint64 written = writtenHere();
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.press) + " " + n(s.voided).toStdString());
-        voidWhenReached(w.Dta->data(), table, n(s.voided));
+        const auto voided = voidWhenReached(w.Dta->data(), table, n(s.voided));
         prompts.clear();
         if (QString(s.press) == "全部") all();
         else pressNav(w, s.press, prompts);
-        EXPECT_FALSE(DocModel::faultHook()) << "never reached";
         DocModel::faultHook() = nullptr;
+        EXPECT_TRUE(*voided) << "never reached";
         EXPECT_EQ(placeOf(w).toStdString(), s.place.toStdString());
         EXPECT_EQ(firstCode(w).isEmpty(), s.place.isEmpty());  // the lines of the number shown
         EXPECT_EQ(prompts.messages().join('|').toStdString(), "");
@@ -244,7 +245,7 @@ TEST_F(SaleVoidedElsewhereTest, VoidedWhileTheReversalQuestionWaits) {
     asked.answer(Answer::Yes);
     w.cmdChongXiao->click();
     EXPECT_EQ(asked.messages(), QStringList({saleConfig().reversalQuestion + "XS202612170'", missing("XS202612170")}));
-    EXPECT_EQ(placeOf(w), "1/2 XS202612171");
+    EXPECT_EQ(placeOf(w).toStdString(), "1/2 XS202612171");
     EXPECT_DOUBLE_EQ(stock("01", "2A000001", " "), before);
     EXPECT_DOUBLE_EQ(owed("甲商店"), 9);
 }
@@ -319,7 +320,7 @@ TEST_F(ReceiptVoidedElsewhereTest, VoidedWhileTheReversalQuestionWaits) {
     asked.answer(Answer::Yes);
     button(*w, DocCommand::ChongXiao)->click();
     EXPECT_EQ(asked.messages(), QStringList({w->config().reversalQuestion + "RK202404050'", missing("RK202404050")}));
-    EXPECT_EQ(placeOf(*w), "1/2 RK202404051");
+    EXPECT_EQ(placeOf(*w).toStdString(), "1/2 RK202404051");
     EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), before);
     EXPECT_EQ(count("入库资料"), 2);
     delete w;
