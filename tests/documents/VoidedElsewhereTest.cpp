@@ -116,6 +116,14 @@ protected:
         prompts.clear();
     }
     static QPushButton* button(fCHyprk& w, DocCommand c) { return w.cmd[size_t(c)]; }
+    // The receipt window loaded over n receipts, on the first.
+    std::unique_ptr<fCHyprk> window(int n) {
+        receive(n);
+        auto w = std::make_unique<fCHyprk>();
+        w->Form_Load();
+        EXPECT_EQ(placeOf(*w).toStdString(), "1/" + std::to_string(n) + " RK202404050");
+        return w;
+    }
 };
 
 QString missing(const QString& n) { return missingDocText(n); }
@@ -298,23 +306,16 @@ TEST_F(ReceiptVoidedElsewhereTest, MovingPastReceiptsVoidedElsewhere) {
 }
 
 TEST_F(ReceiptVoidedElsewhereTest, MovesMeetingAReceiptVoidedBeforeItsRead) {
-    receive(7);
-    auto* w = new fCHyprk;
-    w->Form_Load();
-    ASSERT_EQ(placeOf(*w), "1/7 RK202404050");
+    const auto w = window(7);
     walkVoidingAtRead(*w, "入库资料", [](int i) { return QString("RK20240405%1").arg(i); }, prompts,
                       [&] { button(*w, DocCommand::All)->click(); });
     EXPECT_FALSE(button(*w, DocCommand::Edit)->isEnabled());
-    delete w;
 }
 
 // The other copy voids the shown receipt while 冲销's question waits.
 TEST_F(ReceiptVoidedElsewhereTest, VoidedWhileTheReversalQuestionWaits) {
-    receive(3);
+    const auto w = window(3);
     const double before = stock("01", "1101", "B1");
-    auto* w = new fCHyprk;
-    w->Form_Load();
-    ASSERT_EQ(placeOf(*w), "1/3 RK202404050");
     WaitingPrompter asked;
     asked.whileShown = [](const QString&) { voidElsewhere("入库资料", {"RK202404050"}); };
     asked.answer(Answer::Yes);
@@ -323,7 +324,6 @@ TEST_F(ReceiptVoidedElsewhereTest, VoidedWhileTheReversalQuestionWaits) {
     EXPECT_EQ(placeOf(*w).toStdString(), "1/2 RK202404051");
     EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), before);
     EXPECT_EQ(count("入库资料"), 2);
-    delete w;
 }
 
 // 修改 and 冲销 of a receipt the other copy voided: the missing-document
