@@ -426,7 +426,7 @@ DocModel::CursorShow DocModel::showUnderCursor(DataControl& dta, bool unlessShow
             if (e.number() != err::RecordDeleted) throw;
             gone = true;
         }
-        if (!gone && unlessShown && number == danHao()) return moved ? CursorShow::MovedOn : CursorShow::Unchanged;
+        if (!moved && !gone && unlessShown && number == danHao()) return CursorShow::Unchanged;
         ClearForm();
         StoredDoc doc;
         if (!gone) {
