@@ -3,6 +3,7 @@
 namespace jxc {
 
 void DataControl::open(std::shared_ptr<Database> db, const QString& recordSource, const QVariantList& params) {
+    lastWay_ = Toward::Later;
     db_ = std::move(db);
     source_ = recordSource;
     params_ = params;
@@ -13,6 +14,7 @@ void DataControl::open(std::shared_ptr<Database> db, const QString& recordSource
 }
 
 void DataControl::setRecordset(std::unique_ptr<Recordset> rs) {
+    lastWay_ = Toward::Later;
     rs_ = std::move(rs);
     if (rs_) {
         db_ = rs_->database();
@@ -64,6 +66,7 @@ std::optional<Recordset::Bookmark> DataControl::currentRow() const {
 }
 
 void DataControl::settleAfterMove(std::optional<Recordset::Bookmark> left, Toward way) {
+    lastWay_ = way;
     if (skipGoneRows(way)) return;
     // The row left is gone too: the rows are read again, so that the count
     // and the position are those of the rows that exist.
@@ -73,7 +76,7 @@ void DataControl::settleAfterMove(std::optional<Recordset::Bookmark> left, Towar
     if (!standOn(*here) && rs_->recordCount() > 0) rs_->moveFirst();
 }
 
-bool DataControl::keepOnExistingRow() { return skipGoneRows(Toward::Later); }
+bool DataControl::keepOnExistingRow() { return skipGoneRows(lastWay_); }
 
 void DataControl::moveFirst() {
     if (!rs_) return;
@@ -111,6 +114,7 @@ void DataControl::moveLast() {
 
 bool DataControl::gotoBookmark(Recordset::Bookmark b) {
     if (!rs_) return false;
+    lastWay_ = Toward::Later;
     rs_->setBookmark(b);
     const bool moved = skipGoneRows(Toward::Later);
     emitReposition();
@@ -119,12 +123,14 @@ bool DataControl::gotoBookmark(Recordset::Bookmark b) {
 
 void DataControl::gotoLastModified() {
     if (!rs_) return;
+    lastWay_ = Toward::Later;
     rs_->setBookmark(rs_->lastModified());
     emitReposition();
 }
 
 void DataControl::requery() {
     if (!rs_) return;
+    lastWay_ = Toward::Later;
     rs_->requery();
     emitReposition();
 }

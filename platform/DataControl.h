@@ -7,7 +7,9 @@
 // move reads the row it lands on again; when that row is gone, the cursor
 // goes on in the direction of the move to the nearest row that still exists
 // (or the last row that way), and the recordset is read again, so that its
-// count and positions are those of the rows that exist.
+// count and positions are those of the rows that exist. A row deleted after
+// the move, before the window reads it, is left the same way by
+// keepOnExistingRow.
 #include "platform/Recordset.h"
 
 #include <QObject>
@@ -38,8 +40,10 @@ public:
     void gotoLastModified();
     void requery();
     // The current row, when another copy deleted it, is left for the nearest
-    // row after it (before it at the end), without a reposition signal.
-    // Returns true when the cursor moved; the recordset was then read again.
+    // row that exists the way the cursor last moved (after it when that way
+    // has none left, or after opening, a bookmark or a requery), without a
+    // reposition signal. Returns true when the cursor moved; the recordset
+    // was then read again.
     bool keepOnExistingRow();
     // The reposition signal for the row the cursor stands on, after a quiet move.
     void showCurrent() { emitReposition(); }
@@ -60,6 +64,7 @@ private:
     void settleAfterMove(std::optional<Recordset::Bookmark> left, Toward way);
     void emitReposition() { Q_EMIT reposition(); }
     std::shared_ptr<Database> db_;
+    Toward lastWay_ = Toward::Later;
     std::unique_ptr<Recordset> rs_;
     QString source_;
     QVariantList params_;

@@ -432,25 +432,20 @@ void fCHSalePX::Dta_Reposition() {
     if (model.bEdit || !bLoaded) return;
     try {
         ShowDtaCaption(Dta->data(), sFindCaption);
-        Recordset* rs = Dta->recordset();
-        if (!rs || rs->eof() || rs->bof()) return ClearForm();
-        if (rs->text(QStringLiteral("单号")) != txtDanHao->text()) DoSplash();
     } catch (const std::exception& e) {
         ShowErr(e, false);
     }
+    showCursorSale(true);
 }
 
-void fCHSalePX::DoSplash() {
+void fCHSalePX::DoSplash() { showCursorSale(false); }
+
+void fCHSalePX::showCursorSale(bool unlessShown) {
     try {
-        // A sale another copy voided since the cursor reached it gives way
-        // to the nearest one that exists, with the count of those left.
-        if (Dta->data().keepOnExistingRow()) ShowDtaCaption(Dta->data(), sFindCaption);
-        Recordset* rs = Dta->recordset();
-        if (!rs || rs->eof() || rs->bof()) {
-            ClearForm();
-            return;
-        }
-        if (!model.ShowStored(rs->text(QStringLiteral("单号")))) ClearForm();
+        const DocModel::CursorShow s = model.showUnderCursor(Dta->data(), unlessShown);
+        if (s == DocModel::CursorShow::Unchanged) return;
+        // Moved on past sales voided elsewhere: the count of those left.
+        if (s == DocModel::CursorShow::MovedOn) ShowDtaCaption(Dta->data(), sFindCaption);
     } catch (const std::exception& e) {
         ShowErr(e, false);
         ClearForm();

@@ -113,6 +113,9 @@ public:
     // The sale on show was voided by another copy: the missing-document
     // warning, then the nearest sale that exists.
     bool shownSaleGone();
+    // DoSplash; from the cursor's reposition (unlessShown) only when the
+    // cursor stands on another sale than the one shown.
+    void showCursorSale(bool unlessShown);
 
     // ---- Grid (fCHSalePXGrid.cpp)
     void EnterCell();

@@ -7,6 +7,7 @@
 #include "data/Numbering.h"
 #include "data/StockLedger.h"
 #include "platform/Clock.h"
+#include "platform/DataControl.h"
 #include "platform/Database.h"
 #include "platform/Prompter.h"
 #include "platform/Recordset.h"
@@ -402,6 +403,56 @@ bool DocModel::ShowStored(const QString& sDanHao) {
         prompter().msgBox(missingDocText(sDanHao), Buttons::OK, Icon::Exclamation);
         return false;
     }
+    return showDoc(doc);
+}
+
+DocModel::CursorShow DocModel::showUnderCursor(DataControl& dta, bool unlessShown) {
+    bool moved = false;
+    const auto shown = [&] { return moved ? CursorShow::MovedOn : CursorShow::Shown; };
+    for (;;) {
+        const Recordset* rs = dta.recordset();
+        if (!rs || rs->eof() || rs->bof()) {
+            ClearForm();
+            return shown();
+        }
+        fault("cursor");
+        // The row may have gone since the cursor reached it: its number can
+        // no longer be read (3167), or the document is no longer in the file.
+        QString number;
+        bool gone = false;
+        try {
+            number = rs->text(QStringLiteral("单号"));
+        } catch (const DbError& e) {
+            if (e.number() != err::RecordDeleted) throw;
+            gone = true;
+        }
+        if (!moved && !gone && unlessShown && number == danHao()) return CursorShow::Unchanged;
+        ClearForm();
+        StoredDoc doc;
+        if (!gone) {
+            try {
+                doc = readStored(*g_db, number);
+            } catch (const std::exception& e) {
+                ShowErr(e, false);
+                return shown();
+            }
+            if (doc.exists()) {
+                showDoc(doc);
+                return shown();
+            }
+        }
+        // On, quietly, to the nearest document that exists. A cursor that
+        // cannot tell its row is gone (a read-only result) stays, and the
+        // operator is told.
+        if (!dta.keepOnExistingRow()) {
+            prompter().msgBox(missingDocText(number), Buttons::OK, Icon::Exclamation);
+            return shown();
+        }
+        moved = true;
+    }
+}
+
+bool DocModel::showDoc(const StoredDoc& doc) {
     if (doc.lines.empty()) {
         prompter().msgBox(QStringLiteral("找不到该单货品名录!"), Buttons::OK, Icon::Critical);
         return false;

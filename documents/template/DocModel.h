@@ -38,6 +38,7 @@
 namespace jxc {
 
 class Database;
+class DataControl;
 
 enum class DocMode { Browse = 0, Adding = 1, Editing = 2 };
 
@@ -272,9 +273,19 @@ public:
     void SetFistColNum();
     // 新增: blank form, default warehouse, the proposed number; adding state.
     void StartNew();
-    // Shows the stored document numbered sDanHao (DoSplash). Reports a
-    // document without lines and an incomplete one. False when nothing shown.
+    // Shows the stored document numbered sDanHao. Reports a document no
+    // longer in the file, one without lines and an incomplete one. False
+    // when nothing shown.
     bool ShowStored(const QString& sDanHao);
+    // DoSplash: shows the document under the header cursor (a blank form at
+    // either end). A document another copy voided or deleted since the
+    // cursor reached it gives way, without a word, to the nearest one that
+    // exists the way the cursor last moved; the cursor moves there (MovedOn:
+    // its count and position are then those of the documents left). With
+    // unlessShown, nothing is read while the cursor's number is the one in
+    // the number box (Unchanged).
+    enum class CursorShow { Unchanged, Shown, MovedOn };
+    CursorShow showUnderCursor(DataControl& dta, bool unlessShown = false);
     // The goods look-up into the grid's current row.
     virtual bool FindYaoPingZiLiao(const QString& sField, const QString& sTxt);
     // The checks before a save; false stops it (the operator was told).
@@ -302,7 +313,8 @@ public:
 
     // A test hook called at each named step of a save or reversal
     // ("header", "line", "stock", "party", "counter", "commit", "takeoff"),
-    // and between the header and the lines of a stored document's read ("read"):
+    // between the header and the lines of a stored document's read ("read")
+    // and between the header cursor's move and the read of its document ("cursor"):
     // an exception thrown from it fails that step.
     static std::function<void(const char* step)>& faultHook();
     void fault(const char* step) const;
@@ -384,6 +396,9 @@ private:
         bool typed = false;  // exact prices: the operator typed it into the cell
     };
     void insertHeader(SaveContext& ctx);
+    // Shows a stored document read whole (after ClearForm); reports one
+    // without lines and an incomplete one. False when nothing shown.
+    bool showDoc(const StoredDoc& doc);
     // The exact price kept for cell (r, c) while the cell still shows it on
     // the same goods; nullptr when none.
     const Shown* keptExact(int r, int c) const;

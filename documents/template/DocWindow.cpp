@@ -446,37 +446,28 @@ void DocWindow::SetEditState(int iState) {
     }
 }
 
-void DocWindow::DoSplash() {
-    try {
-        // A document another copy voided since the cursor reached it gives
-        // way to the nearest one that exists, with the count of those left.
-        if (Dta->data().keepOnExistingRow()) showCaption();
-        Recordset* rs = Dta->recordset();
-        if (!rs || rs->eof() || rs->bof()) {
-            model_->ClearForm();
-            return;
-        }
-        model_->ShowStored(rs->text(QStringLiteral("单号")));
-    } catch (const std::exception& e) {
-        ShowErr(e, false);
-    }
-    showTextsFromStart(this);
-}
+void DocWindow::DoSplash() { showCursorDocument(false); }
 
 void DocWindow::Dta_Reposition() {
     if (model_->bEdit || !bLoaded) return;
     try {
-        Recordset* rs = Dta->recordset();
-        if (!rs || rs->eof() || rs->bof()) {
-            model_->ClearForm();
-            showCaption();
-            return;
-        }
         showCaption();
-        if (rs->text(QStringLiteral("单号")) != model_->danHao()) DoSplash();
     } catch (const std::exception& e) {
         ShowErr(e, false);
     }
+    showCursorDocument(true);
+}
+
+void DocWindow::showCursorDocument(bool unlessShown) {
+    try {
+        const DocModel::CursorShow s = model_->showUnderCursor(Dta->data(), unlessShown);
+        if (s == DocModel::CursorShow::Unchanged) return;
+        // Moved on past documents voided elsewhere: the count of those left.
+        if (s == DocModel::CursorShow::MovedOn) showCaption();
+    } catch (const std::exception& e) {
+        ShowErr(e, false);
+    }
+    showTextsFromStart(this);
 }
 
 bool DocWindow::shownDocumentGone() {

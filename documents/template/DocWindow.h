@@ -216,6 +216,9 @@ private:
     // The shown document was voided or deleted by another copy: the
     // missing-document warning, then the nearest document that exists.
     bool shownDocumentGone();
+    // DoSplash; from the cursor's reposition (unlessShown) only when the
+    // cursor stands on another document than the one shown.
+    void showCursorDocument(bool unlessShown);
     // The window may have been left: Form_Deactivate once another window of
     // the program is the operator's.
     void leaveLater();

@@ -1,6 +1,8 @@
 // Documents another copy of the program voids while a window shows them:
-// moving first/previous/next/last, 定位, the list's double-click, 修改 and
-// 冲销 in the sales window and a document window (the receipt). A second
+// moving first/previous/next/last, 全部, 定位, the list's double-click, 修改
+// and 冲销 in the sales window and a document window (the receipt); voids
+// between the cursor's move and the read of the document, and while 冲销's
+// question waits. A second
 // connection on the same data file deletes the headers, as the other copy's
 // void does. Nothing may throw out of a button; the window lands on the
 // nearest document that exists (going on the way it was asked to move),
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <utility>
 
 using namespace jxc;
 using namespace jxc::test;
@@ -113,9 +116,86 @@ protected:
         prompts.clear();
     }
     static QPushButton* button(fCHyprk& w, DocCommand c) { return w.cmd[size_t(c)]; }
+    // The receipt window loaded over n receipts, on the first.
+    std::unique_ptr<fCHyprk> window(int n) {
+        receive(n);
+        auto w = std::make_unique<fCHyprk>();
+        w->Form_Load();
+        EXPECT_EQ(placeOf(*w).toStdString(), "1/" + std::to_string(n) + " RK202404050");
+        return w;
+    }
 };
 
 QString missing(const QString& n) { return missingDocText(n); }
+
+// The other copy voids `number` at the moment the window's cursor has reached
+// it and the window has not read it yet; *voided tells it has happened.
+std::shared_ptr<bool> voidWhenReached(DataControl& dta, const QString& table, const QString& number) {
+    const qint64 rowid =
+        g_db->scalar(QString("SELECT rowid FROM %1 WHERE 单号 = ?").arg(Database::quoteId(table)), {number}).toLongLong();
+    auto voided = std::make_shared<bool>(false);
+    DocModel::faultHook() = [&dta, table, number, rowid, voided](const char* step) {
+        const Recordset* rs = dta.recordset();
+        if (*voided || QString(step) != "cursor" || !rs || rs->eof() || rs->bof() || rs->bookmark() != rowid) return;
+        voidElsewhere(table, {number});
+        *voided = true;
+    };
+    return voided;
+}
+
+// The rows this program's own connection has written since it opened.
+qint64 writtenHere() { return g_db->scalar("SELECT total_changes()").toLongLong(); }
+
+QString firstCode(fCHSalePX& w) { return w.model.lines.cell(1, salecol::Code); }
+QString firstCode(DocWindow& w) { return w.grid()->textMatrix(1, 1); }
+
+// 全部 and the moves, each meeting a document voided between the cursor's
+// move and the window's read: no box, the nearest document that exists (the
+// way of the move), its number and lines under a count of those left, and
+// nothing written. Seven documents n0..n6 in date order, the first shown.
+template <typename W>
+void walkVoidingAtRead(W& w, const QString& table, const std::function<QString(int)>& n, ScriptedPrompter& prompts,
+                       const std::function<void()>& all) {
+    struct Step {
+        const char* press;
+        int voided;
+        QString place;
+    } steps[] = {
+        {"next", 1, "2/6 " + n(2)},
+        {"last", 6, "5/5 " + n(5)},
+        {"previous", 4, "3/4 " + n(3)},
+        {"first", 0, "1/3 " + n(2)},
+        {"全部", 2, "1/2 " + n(3)},
+        {"next", 5, "1/1 " + n(3)},  // nothing after it: the last that exists
+        {"全部", 3, ""},             // the only one: an empty window, no count
+    };
+    const qint64 written = writtenHere();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.press) + " " + n(s.voided).toStdString());
+        const auto voided = voidWhenReached(w.Dta->data(), table, n(s.voided));
+        prompts.clear();
+        if (QString(s.press) == "全部") all();
+        else pressNav(w, s.press, prompts);
+        DocModel::faultHook() = nullptr;
+        EXPECT_TRUE(*voided) << "never reached";
+        EXPECT_EQ(placeOf(w).toStdString(), s.place.toStdString());
+        EXPECT_EQ(firstCode(w).isEmpty(), s.place.isEmpty());  // the lines of the number shown
+        EXPECT_EQ(prompts.messages().join('|').toStdString(), "");
+    }
+    EXPECT_EQ(writtenHere(), written);
+}
+
+// A prompter whose boxes let the other copy act while they wait.
+class WaitingPrompter : public ScriptedPrompter {
+public:
+    std::function<void(const QString& text)> whileShown;
+
+protected:
+    int showMessage(const QString& text, int buttons, int icon, const QString& caption, int defaultButton) override {
+        if (whileShown) std::exchange(whileShown, nullptr)(text);
+        return ScriptedPrompter::showMessage(text, buttons, icon, caption, defaultButton);
+    }
+};
 
 }  // namespace
 
@@ -149,6 +229,33 @@ TEST_F(SaleVoidedElsewhereTest, MovingPastSalesVoidedElsewhere) {
          });
     EXPECT_EQ(w.model.mode(), DocMode::Browse);
     EXPECT_EQ(w.Dta->caption(), "");
+}
+
+TEST_F(SaleVoidedElsewhereTest, MovesMeetingASaleVoidedBeforeItsRead) {
+    sell(7);
+    fCHSalePX w;
+    ASSERT_EQ(placeOf(w), "1/7 XS202612170");
+    walkVoidingAtRead(w, "货品销售", [](int i) { return QString("XS20261217%1").arg(i); }, prompts,
+                      [&] { w.cmdAll->click(); });
+    EXPECT_FALSE(w.cmdEdit->isEnabled());
+}
+
+// The other copy voids the shown sale while 冲销's question waits: after Yes
+// the missing-document warning, nothing written, the next sale under the
+// count of those left.
+TEST_F(SaleVoidedElsewhereTest, VoidedWhileTheReversalQuestionWaits) {
+    sell(3);
+    const double before = stock("01", "2A000001", " ");
+    fCHSalePX w;
+    ASSERT_EQ(placeOf(w), "1/3 XS202612170");
+    WaitingPrompter asked;
+    asked.whileShown = [](const QString&) { voidElsewhere("货品销售", {"XS202612170"}); };
+    asked.answer(Answer::Yes);
+    w.cmdChongXiao->click();
+    EXPECT_EQ(asked.messages(), QStringList({saleConfig().reversalQuestion + "XS202612170'", missing("XS202612170")}));
+    EXPECT_EQ(placeOf(w).toStdString(), "1/2 XS202612171");
+    EXPECT_DOUBLE_EQ(stock("01", "2A000001", " "), before);
+    EXPECT_DOUBLE_EQ(owed("甲商店"), 9);
 }
 
 // 修改 ... 确定 and 冲销 in the sales window on sales the other copy voided:
@@ -196,6 +303,27 @@ TEST_F(ReceiptVoidedElsewhereTest, MovingPastReceiptsVoidedElsewhere) {
          });
     EXPECT_EQ(w->model().mode(), DocMode::Browse);
     delete w;
+}
+
+TEST_F(ReceiptVoidedElsewhereTest, MovesMeetingAReceiptVoidedBeforeItsRead) {
+    const auto w = window(7);
+    walkVoidingAtRead(*w, "入库资料", [](int i) { return QString("RK20240405%1").arg(i); }, prompts,
+                      [&] { button(*w, DocCommand::All)->click(); });
+    EXPECT_FALSE(button(*w, DocCommand::Edit)->isEnabled());
+}
+
+// The other copy voids the shown receipt while 冲销's question waits.
+TEST_F(ReceiptVoidedElsewhereTest, VoidedWhileTheReversalQuestionWaits) {
+    const auto w = window(3);
+    const double before = stock("01", "1101", "B1");
+    WaitingPrompter asked;
+    asked.whileShown = [](const QString&) { voidElsewhere("入库资料", {"RK202404050"}); };
+    asked.answer(Answer::Yes);
+    button(*w, DocCommand::ChongXiao)->click();
+    EXPECT_EQ(asked.messages(), QStringList({w->config().reversalQuestion + "RK202404050'", missing("RK202404050")}));
+    EXPECT_EQ(placeOf(*w).toStdString(), "1/2 RK202404051");
+    EXPECT_DOUBLE_EQ(stock("01", "1101", "B1"), before);
+    EXPECT_EQ(count("入库资料"), 2);
 }
 
 // 修改 and 冲销 of a receipt the other copy voided: the missing-document

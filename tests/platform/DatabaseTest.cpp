@@ -359,3 +359,56 @@ TEST(StoredDates, ReadAsTheLocalDateAndTimeTheyName) {
         EXPECT_EQ(read, c.expected.isValid() ? QVariant(c.expected) : QVariant(s)) << c.text;
     }
 }
+
+namespace {
+
+// Another connection deletes the row the cursor reached (or whose bookmark it
+// holds) before it is read: the cursor goes on the way it last moved to the
+// nearest row that exists (the other way when that way has none left), reads
+// the rows again, and only gotoBookmark signals the move.
+TEST_F(DatabaseTest, DataControlLeavesRowsDeletedElsewhere) {
+    for (const char* code : {"D4", "E5"}) db->execute("INSERT INTO goods(code) VALUES(?)", {QString(code)});
+    struct Case {
+        const char* moves;    // first, next, previous, last from the first row
+        const char* action;   // "keep": keepOnExistingRow; "bookmark": back from the first row to the row reached
+        const char* deleted;  // by the other connection, after the moves
+        const char* landsOn;
+        int count;
+        bool moved;
+    } cases[] = {
+        {"next next", "keep", "C3", "D4", 4, true},
+        {"last", "keep", "E5", "D4", 4, true},
+        {"last previous previous", "keep", "C3", "B2", 4, true},
+        {"next", "keep", "A1", "B2", 5, false},  // only a row the cursor stands on is its business
+        {"next previous", "keep", "A1", "B2", 4, true},  // nothing before it: the first that exists
+        {"last", "keep", "", "E5", 5, false},
+        {"next next", "bookmark", "C3", "D4", 4, true},
+        {"last", "bookmark", "E5", "D4", 4, true},  // nothing after it: the last that exists
+    };
+    auto other = Database::open(path, "key-one");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.moves) + " / " + c.action + " / " + c.deleted);
+        DataControl dc;
+        dc.open(db, "SELECT * FROM goods ORDER BY code");
+        for (const QString& m : QString(c.moves).split(' ')) {
+            if (m == "first") dc.moveFirst();
+            else if (m == "next") dc.moveNext();
+            else if (m == "previous") dc.movePrevious();
+            else if (m == "last") dc.moveLast();
+        }
+        const Recordset::Bookmark reached = dc.recordset()->bookmark();
+        int repositions = 0;
+        QObject::connect(&dc, &DataControl::reposition, [&] { ++repositions; });
+        if (QString(c.action) == "bookmark") dc.moveFirst();
+        other->execute("DELETE FROM goods WHERE code = ?", {QString(c.deleted)});
+        repositions = 0;
+        const bool moved = QString(c.action) == "bookmark" ? dc.gotoBookmark(reached) : dc.keepOnExistingRow();
+        EXPECT_EQ(moved, c.moved);
+        EXPECT_EQ(dc.recordset()->text("code"), c.landsOn);
+        EXPECT_EQ(dc.recordset()->recordCount(), c.count);
+        EXPECT_EQ(repositions, QString(c.action) == "bookmark" ? 1 : 0);
+        if (*c.deleted) other->execute("INSERT INTO goods(code) VALUES(?)", {QString(c.deleted)});
+    }
+}
+
+}  // namespace
