@@ -252,7 +252,9 @@ QSize scaledByScreen(const QWidget* window, QSize designPixels) {
 
 QMdiSubWindow* addChildWindow(QMdiArea* area, QWidget* window) {
     if (!area || !window) return nullptr;
+    // As QMdiArea::addSubWindow makes a frame: it goes when it is closed.
     auto* frame = new ChildFrame;
+    frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWidget(window);
     area->addSubWindow(frame);
     return frame;

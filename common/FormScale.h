@@ -73,7 +73,7 @@ QSize scaledByScreen(const QWidget* window, QSize designPixels);
 void keepOnScreen(QWidget* window);
 
 // Puts the window into the area, inside a frame that asks for the window's
-// restored size.
+// restored size and goes when it is closed.
 QMdiSubWindow* addChildWindow(QMdiArea* area, QWidget* window);
 // Gives the frame around the window, when it is not maximised or minimised,
 // the window's restored size and the frame's border and title, fitted into

@@ -476,12 +476,11 @@ void toggleDataView(bool on) {
         else view->close();
         return;
     }
-    if (!view) {
-        view = new fView;
-        view->openAtOwnSize();  // the frame it is shown in takes that size
-    }
+    const bool opening = !view;
+    if (!view) view = new fView;
     if (reportHost().showChild) reportHost().showChild(view);
     else view->show();
+    if (opening) view->openAtOwnSize();
 }
 
 }  // namespace jxc
