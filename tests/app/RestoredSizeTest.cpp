@@ -247,9 +247,10 @@ TEST_F(RestoredSize, TheSalesWindowRestoresInsideTheScreen) {
         seen = true;
         EXPECT_TRUE(sale->isMaximized());
         sale->showNormal();
-        QTest::qWait(100);
-        EXPECT_FALSE(sale->isMaximized());
         const QRect free = sale->screen()->availableGeometry();
+        // The platform gives the restored size after the state change.
+        (void)QTest::qWaitFor([&] { return free.contains(sale->frameGeometry()); }, 2000);
+        EXPECT_FALSE(sale->isMaximized());
         const QRect outer = sale->frameGeometry();
         EXPECT_TRUE(free.contains(outer)) << "window " << outer.x() << "," << outer.y() << " " << outer.width()
                                           << "x" << outer.height();
