@@ -268,7 +268,7 @@ TEST_F(RestoredSize, MasterDataWindowsOpenAtTheirSizeInsideTheScreen) {
     for (const Kind& kind : kMasterForms) {
         SCOPED_TRACE(kind.name);
         main->run(QString::fromLatin1(kind.command));
-        QApplication::processEvents();
+        (void)QTest::qWaitFor([] { return qobject_cast<MasterForm*>(QApplication::activeWindow()) != nullptr; });
         QWidget* w = QApplication::activeWindow();
         ASSERT_TRUE(qobject_cast<MasterForm*>(w));
         const QSize want = designed(kind.width, kind.height, kind.scaled);
