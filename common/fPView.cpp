@@ -3,6 +3,7 @@
 #include "common/ChildActivation.h"
 #include "common/ColumnFit.h"
 #include "common/CommandButton.h"
+#include "common/FormScale.h"
 #include "common/ListAppearance.h"
 #include "common/ListExport.h"
 #include "common/ListRegistry.h"
@@ -413,8 +414,11 @@ fPView& fPView::instance() {
     if (!theWindow()) {
         auto* w = new fPView;
         if (QMdiArea* area = theArea()) {
-            QMdiSubWindow* sub = area->addSubWindow(w);
+            QMdiSubWindow* sub = addChildWindow(area, w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
+            // Shown maximised; restored, at its own size scaled by the screen.
+            setRestoredSize(w, scaledByScreen(w, w->size()));
+            placeChildWindow(w);
             sub->hide();
         } else {
             w->setAttribute(Qt::WA_DeleteOnClose);

@@ -40,10 +40,6 @@ namespace {
 
 const QString kFilterCaption = QStringLiteral("查询结果:");
 
-// The frame a window adds around its client area (border and caption bar).
-constexpr int kFrameWidthPx = 6;
-constexpr int kFrameHeightPx = 25;
-
 }  // namespace
 
 QString leadingNumberText(const QString& text) { return Format(Val(text), QString()); }
@@ -410,8 +406,7 @@ void MasterForm::Form_Load() {
     ++iOpenForms;
     setWindowTitle(form.caption);
     if (form.sizeTwips.isValid())
-        resize(std::max(1, twipsToPixels(form.sizeTwips.width()) - kFrameWidthPx),
-               std::max(1, twipsToPixels(form.sizeTwips.height()) - kFrameHeightPx));
+        resize(twipsToPixels(form.sizeTwips.width()), twipsToPixels(form.sizeTwips.height()));
     setTabOrderTopDown();
     if (form.initForm) InitForm(this);
     loadRecords();

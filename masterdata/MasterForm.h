@@ -57,7 +57,7 @@ struct MasterFormConfig {
     QString table;              // opened by 全部, given to the filter dialog and the list window
     QString caption;            // window caption
     QString title;              // text of the three title labels; empty: no title
-    QSize sizeTwips;            // outer size set at load
+    QSize sizeTwips;            // size set at load, before the screen scales it
     QString listTitle;          // title of the list window
     QString printTitle;         // title of printouts
     bool printing = true;       // false: 打印 and 预览 stay disabled and do nothing

@@ -2,6 +2,7 @@
 
 #include "common/ChildActivation.h"
 #include "common/ColumnFit.h"
+#include "common/FormScale.h"
 #include "common/ListRegistry.h"
 #include "common/fmenu.h"
 #include "data/Fillers.h"
@@ -448,17 +449,11 @@ void fView::resizeEvent(QResizeEvent* event) {
 }
 
 void fView::openAtOwnSize() {
-    // Its own size, within the MDI area it opens in.
-    QSize want(ownWidth(), px(kOwnHeight));
-    QWidget* frame = this;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        // Among maximised windows it opens maximised like them.
-        if (sub->isMaximized()) return;
-        frame = sub;
-        want += sub->size() - size();
-        if (QMdiArea* area = sub->mdiArea()) want = want.boundedTo(area->viewport()->size());
-    }
-    frame->resize(want);
+    // Its own size, within the MDI area it opens in; among maximised windows
+    // it opens maximised like them and keeps that size for 还原.
+    setRestoredSize(this, QSize(ownWidth(), px(kOwnHeight)));
+    if (qobject_cast<QMdiSubWindow*>(parentWidget())) placeChildWindow(this);
+    else resize(restoredSize(this));
 }
 
 // ---- The one data view

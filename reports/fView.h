@@ -29,7 +29,7 @@ public:
     void SizeControls(double& x);
     // Its opening size: 2000 twips wide, or as wide as the tree that shows
     // its names whole and the splitter grip, and as high as its picture
-    // (8235 twips), the frame around it included when it sits in an MDI area.
+    // (8235 twips): its restored size, in a frame fitted into the MDI area.
     void openAtOwnSize();
     // Shows rsView in the list.
     void doFill();

@@ -1,5 +1,6 @@
 #include "shell/MainMenu.h"
 
+#include "common/FormScale.h"
 #include "common/PrintAdapters.h"
 #include "data/ErrorReporter.h"
 #include "data/Fillers.h"
@@ -426,7 +427,9 @@ void fMain::arrangeIcons() { arrangeWindows(3); }
 
 void fMain::arrangeWindows(int how) {
     if (how == 0) {
+        // One below another at their restored sizes, each ending inside the area.
         mdi_->cascadeSubWindows();
+        for (QMdiSubWindow* sub : mdi_->subWindowList()) keepInsideArea(sub);
         return;
     }
     const QRect area = mdi_->viewport()->rect();

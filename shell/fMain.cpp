@@ -2,6 +2,7 @@
 
 #include "common/ChildActivation.h"
 #include "common/ClosingGuard.h"
+#include "common/FormScale.h"
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
 #include "data/Hooks.h"
@@ -311,8 +312,9 @@ QMdiSubWindow* fMain::showChild(QWidget* widget) {
             return sub;
         }
     }
-    QMdiSubWindow* sub = mdi_->addSubWindow(widget);
+    QMdiSubWindow* sub = addChildWindow(mdi_, widget);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    placeChildWindow(widget);  // before the area may maximise it like the active window
     sub->show();
     mdi_->setActiveSubWindow(sub);
     widget->setFocus();

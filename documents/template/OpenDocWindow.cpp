@@ -1,5 +1,6 @@
 #include "documents/template/OpenDocWindow.h"
 
+#include "common/FormScale.h"
 #include "data/Hooks.h"
 #include "documents/template/DocWindow.h"
 
@@ -14,7 +15,7 @@ bool mayOpenDocWindow(const DocWindow* w) {
 }
 
 void addToArea(DocWindow* w, QMdiArea* area) {
-    QMdiSubWindow* sub = area ? area->addSubWindow(w) : nullptr;
+    QMdiSubWindow* sub = addChildWindow(area, w);
     if (sub) QObject::connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
 }
 
