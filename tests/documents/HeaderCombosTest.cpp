@@ -9,8 +9,7 @@
 #include "documents/sales/fCHSalePX.h"
 #include "documents/warehouse/WarehouseWindows.h"
 #include "picking/fAddToGrd.h"
-#include "tests/documents/AllDocsFixture.h"
-#include "tests/documents/DocWindowArea.h"
+#include "tests/documents/DocAreaFixture.h"
 #include "tests/support/Keys.h"
 
 #include <QComboBox>
@@ -19,26 +18,17 @@
 #include <QPushButton>
 
 using namespace jxc;
-using jxc::test::pressKey;
-using jxc::test::typeKeys;
+using jxc::test::press;
+using jxc::test::type;
 
 namespace {
 
-class HeaderCombosTest : public test::AllDocsFixture {
+class HeaderCombosTest : public test::DocAreaFixture {
 protected:
     void SetUp() override {
-        AllDocsFixture::SetUp();
+        DocAreaFixture::SetUp();
         put("分销客户", {{"编号", "3"}, {"名称", "客户丙"}, {"发生金额", 0.0}});  // a code the box takes
-        area.resize(1000, 700);
-        area.show();
-        area.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
     }
-    void TearDown() override {
-        test::closeDocWindows(area);
-        AllDocsFixture::TearDown();
-    }
-    QMdiArea area;
 };
 
 struct Case {
@@ -47,7 +37,7 @@ struct Case {
     QString shown;   // the box's text after Enter
 };
 
-// In a new document: the box focused, the text typed, Enter.
+// In a new document: the box focus, the text typed, Enter.
 void expectKeptOnEnter(QComboBox* box, const Case& c, const std::function<void()>& startNew,
                        const std::function<void()>& cancel) {
     SCOPED_TRACE(std::string(c.box) + " '" + c.typed.toStdString() + "'");
@@ -55,8 +45,8 @@ void expectKeptOnEnter(QComboBox* box, const Case& c, const std::function<void()
     startNew();
     box->setFocus();
     box->lineEdit()->selectAll();  // what is typed replaces what the box shows
-    typeKeys(c.typed);
-    pressKey(Qt::Key_Return);
+    type(c.typed);
+    press(Qt::Key_Return);
     EXPECT_EQ(box->currentText(), c.shown);
     EXPECT_EQ(box->count(), items);
     cancel();

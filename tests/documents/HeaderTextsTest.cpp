@@ -12,8 +12,7 @@
 #include "documents/sales/fCHSalePX.h"
 #include "documents/warehouse/WarehouseWindows.h"
 #include "masterdata/DataNavigator.h"
-#include "tests/documents/AllDocsFixture.h"
-#include "tests/documents/DocWindowArea.h"
+#include "tests/documents/DocAreaFixture.h"
 #include "tests/support/BoxTexts.h"
 
 #include <QApplication>
@@ -61,22 +60,13 @@ void signAgain(DocModel& m, const QString& mark) {
     }
 }
 
-class HeaderTextsTest : public test::AllDocsFixture {
+class HeaderTextsTest : public test::DocAreaFixture {
 protected:
     void SetUp() override {
-        AllDocsFixture::SetUp();
+        DocAreaFixture::SetUp();
         put("供货单位", {{"编号", "9"}, {"名称", kParty}, {"发生金额", 0.0}});
         put("分销客户", {{"编号", "K9"}, {"名称", kParty}, {"发生金额", 0.0}});
-        area.resize(QGuiApplication::primaryScreen()->availableSize());
-        area.show();
-        area.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
     }
-    void TearDown() override {
-        test::closeDocWindows(area);
-        AllDocsFixture::TearDown();
-    }
-    QMdiArea area;
 };
 
 // A document window, the kind of document it holds (as AllDocsFixture names

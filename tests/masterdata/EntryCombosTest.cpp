@@ -13,10 +13,10 @@
 #include <map>
 
 using namespace jxc;
-using jxc::test::focused;
+using jxc::test::focus;
 using jxc::test::MasterFixture;
-using jxc::test::pressKey;
-using jxc::test::typeKeys;
+using jxc::test::press;
+using jxc::test::type;
 
 namespace {
 
@@ -40,15 +40,15 @@ protected:
 // the window is browsing again when the item was saved.
 std::map<QWidget*, QString> addGoodsByKeys(fZLMingLu& w, std::map<QWidget*, QString> typed) {
     std::map<QWidget*, QString> afterEnter;
-    pressKey(Qt::Key_Return);  // 新增
+    press(Qt::Key_Return);  // 新增
     EXPECT_EQ(w.mode(), MasterForm::Adding);
-    for (int press = 0; press < 40 && w.mode() == MasterForm::Adding; ++press) {
-        QWidget* box = focused();
+    for (int n = 0; n < 40 && w.mode() == MasterForm::Adding; ++n) {
+        QWidget* box = focus();
         if (auto it = typed.find(box); it != typed.end()) {
-            typeKeys(it->second);
+            type(it->second);
             typed.erase(it);
         }
-        pressKey(Qt::Key_Return);
+        press(Qt::Key_Return);
         if (auto* combo = qobject_cast<QComboBox*>(box)) afterEnter[box] = combo->currentText();
     }
     return afterEnter;
@@ -116,13 +116,13 @@ TEST_F(EntryCombosTest, EnterKeepsTheTypedTextOfEveryEditableBox) {
         auto* box = w->findChild<QComboBox*>(QLatin1String(c.box));
         ASSERT_NE(box, nullptr);
         const int items = box->count();
-        pressKey(Qt::Key_Return);  // 新增
+        press(Qt::Key_Return);  // 新增
         ASSERT_EQ(w->mode(), MasterForm::Adding);
         box->setFocus();
-        typeKeys(c.text);
+        type(c.text);
         ASSERT_EQ(box->currentText(), c.text);
-        pressKey(Qt::Key_Return);
-        EXPECT_NE(focused(), box);  // 确定's chain went on elsewhere
+        press(Qt::Key_Return);
+        EXPECT_NE(focus(), box);  // 确定's chain went on elsewhere
         EXPECT_EQ(box->currentText(), c.text);
         const int item = box->findText(c.text, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (item >= 0) EXPECT_EQ(box->currentIndex(), item);

@@ -8,10 +8,10 @@
 
 namespace jxc::test {
 
-inline QWidget* focused() { return QApplication::focusWidget(); }
+inline QWidget* focus() { return QApplication::focusWidget(); }
 
-inline void pressKey(int key, Qt::KeyboardModifiers mods = {}) {
-    QWidget* f = focused();
+inline void press(int key, Qt::KeyboardModifiers mods = {}) {
+    QWidget* f = focus();
     ASSERT_NE(f, nullptr) << "no widget has the focus";
     QTest::keyClick(f, Qt::Key(key), mods);
     QApplication::processEvents();
@@ -19,9 +19,9 @@ inline void pressKey(int key, Qt::KeyboardModifiers mods = {}) {
 
 // ASCII through the keys, other characters as an input method delivers them
 // (a key event carrying the character).
-inline void typeKeys(const QString& text) {
+inline void type(const QString& text) {
     for (const QChar c : text) {
-        QWidget* f = focused();
+        QWidget* f = focus();
         ASSERT_NE(f, nullptr) << "no widget has the focus";
         if (c.unicode() < 128) {
             QTest::keyClick(f, char(c.unicode()));
