@@ -11,6 +11,9 @@ namespace jxc {
 // text from the start, except the box being typed in, the text parts of
 // date and number boxes (which keep their own cursor), and boxes of other
 // windows the form owns (a pick dialog keeps its own).
+// From then on each of these boxes too narrow for its text shows the whole
+// text as its tooltip (whatever text and width it has later); a box whose
+// text fits shows its own tooltip, or its combo box's, as before.
 void showTextsFromStart(QWidget* form);
 
 }  // namespace jxc

@@ -343,6 +343,15 @@ void CboFill(QComboBox* cbo, const QString& source, Recordset* rs, const QString
     });
 }
 
+void makeEntryCombo(QComboBox* cbo) {
+    if (!cbo) return;
+    cbo->setEditable(true);
+    cbo->setInsertPolicy(QComboBox::NoInsert);
+    // Without a completer Qt matches the text to the items case-sensitively
+    // when editing finishes, so only an equal item becomes current.
+    cbo->setCompleter(nullptr);
+}
+
 void CboSplit(QComboBox* cbo, bool bName) {
     if (!cbo || cbo->currentIndex() < 0) return;
     const QString item = cbo->itemText(cbo->currentIndex());

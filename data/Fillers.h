@@ -60,6 +60,17 @@ void BanHaoCboFill(QComboBox* cbo, Recordset& rs);
 void CboFill(QComboBox* cbo, const QString& source, Recordset* rs, const QString& fieldName,
              const QVariantList& params = {});
 
+// Makes the combo box an editable entry box whose text is what it shows:
+// Enter, or leaving the box, never puts another text in its place. Qt's
+// inline completion is off: it keeps the completion of what was typed into
+// the box last, and Enter on a whole selected text (a proposal the save
+// chain put there) replaced that text with the stale completion. When
+// editing ends (Enter in the box, or leaving it) a text equal to an item,
+// letter case included, makes that item current; a text that is no item
+// stays as it is and is never added to the list. The code-name boxes
+// complete through CboAutoFind instead.
+void makeEntryCombo(QComboBox* cbo);
+
 // When an item is selected, reduces the box's text to the item's code (the
 // text before the first dash), or with bName to the name after it (left as
 // it is when that is empty). A text typed or set after the choice, which no

@@ -136,8 +136,7 @@ QComboBox* MasterForm::addComboBox(const char* name, const QString& field, int l
                                    const QStringList& items) {
     auto* c = new QComboBox(this);
     c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    makeEntryCombo(c);
     c->addItems(items);
     c->setCurrentIndex(-1);
     c->setGeometry(rectFromTwips(left, top, width, height));

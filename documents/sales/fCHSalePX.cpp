@@ -153,11 +153,11 @@ void fCHSalePX::buildHeader() {
     txtDanHao = at(new QLineEdit, this, "txtDanHao", 2880, 690, 1800, 315);
     labelAt(this, QStringLiteral("提货库房"), 4860, 720, 900);
     cboKF = at(new QComboBox, this, "cboKF", 5700, 690, 1900, 315);
-    cboKF->setEditable(true);
+    makeEntryCombo(cboKF);
     cboKF->setToolTip(QStringLiteral("新增单据时请键入或选择库房编号"));
     labelAt(this, QStringLiteral("客户"), 7780, 720, 500);
     cboKeHu = at(new QComboBox, this, "cboKeHu", 8280, 690, 2100, 315);
-    cboKeHu->setEditable(true);
+    makeEntryCombo(cboKeHu);
     cboKeHu->setToolTip(QStringLiteral("新增单据时请键入或选择客户编号"));
 
     labelAt(this, QStringLiteral("制单人:"), 240, 5760);
@@ -286,7 +286,6 @@ void fCHSalePX::wire() {
     });
     for (QComboBox* c : {cboKF, cboKeHu}) {
         installNumKeyFilter(c, {}, PasteRule::Keys);
-        c->setCompleter(nullptr);  // CboAutoFind completes; Qt's inline completion would undo its selection
         if (c->lineEdit()) {
             connect(c->lineEdit(), &QLineEdit::textEdited, this, [c] { CboAutoFind(c); });
             c->installEventFilter(this);

@@ -163,8 +163,7 @@ void DocWindow::buildControls() {
         case HeaderRole::Warehouse:
         case HeaderRole::Party: {
             auto* c = new QComboBox(this);
-            c->setEditable(true);
-            c->setInsertPolicy(QComboBox::NoInsert);
+            makeEntryCombo(c);
             installNumKeyFilter(c, {}, PasteRule::Keys);
             c->installEventFilter(this);
             (b.role == HeaderRole::Warehouse ? cboKF : partyBox) = c;

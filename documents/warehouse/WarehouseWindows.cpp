@@ -91,8 +91,7 @@ fCHkctb::fCHkctb(QWidget* parent) : WarehouseWindow(std::make_unique<fCHkctbMode
     QWidget* line = boxes.value(QStringLiteral("cboMuBiao"));
     cboMuBiao = new QComboBox(this);
     cboMuBiao->setObjectName(QStringLiteral("cboMuBiao"));
-    cboMuBiao->setEditable(true);
-    cboMuBiao->setInsertPolicy(QComboBox::NoInsert);
+    makeEntryCombo(cboMuBiao);
     installNumKeyFilter(cboMuBiao, {}, PasteRule::Keys);
     cboMuBiao->installEventFilter(this);
     boxes.insert(QStringLiteral("cboMuBiao"), cboMuBiao);

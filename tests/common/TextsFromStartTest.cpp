@@ -5,8 +5,11 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QApplication>
 #include <QDialog>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -40,6 +43,39 @@ TEST(TextsFromStart, EveryBoxButTheOneTypedInDateBoxesAndOwnedDialogs) {
     EXPECT_EQ(typedIn->cursorPosition(), 5);
     EXPECT_EQ(dateText->cursorPosition(), 2);
     EXPECT_EQ(dialogBox->cursorPosition(), text.size());
+}
+
+// The tooltip shown when the mouse rests on the box ("" when none).
+QString tipOf(QLineEdit* box) {
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("(a tooltip stays up)");
+    const QPoint at = box->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST(TextsFromStart, ABoxThatCutsItsTextShowsItWholeInItsTooltipButAPassword) {
+    const QString text = QStringLiteral("江澄岭海洋生物制药股份有限公司");
+    QWidget window;
+    auto* cut = new QLineEdit(text, &window);
+    cut->setGeometry(0, 0, 60, 24);
+    cut->setToolTip(QStringLiteral("本框的提示"));
+    auto* password = new QLineEdit(text, &window);
+    password->setGeometry(0, 30, 60, 24);
+    password->setEchoMode(QLineEdit::Password);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    showTextsFromStart(&window);
+    EXPECT_EQ(tipOf(cut), text);
+    EXPECT_EQ(tipOf(password), QString());
+    // Widened (or given a short text) later, the box shows its own tooltip again.
+    cut->resize(600, 24);
+    EXPECT_EQ(tipOf(cut), QStringLiteral("本框的提示"));
+    cut->resize(60, 24);
+    cut->setText(QStringLiteral("甲厂"));
+    EXPECT_EQ(tipOf(cut), QStringLiteral("本框的提示"));
 }
 
 }  // namespace

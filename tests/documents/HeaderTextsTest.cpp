@@ -12,8 +12,7 @@
 #include "documents/sales/fCHSalePX.h"
 #include "documents/warehouse/WarehouseWindows.h"
 #include "masterdata/DataNavigator.h"
-#include "tests/documents/AllDocsFixture.h"
-#include "tests/documents/DocWindowArea.h"
+#include "tests/documents/DocAreaFixture.h"
 #include "tests/support/BoxTexts.h"
 
 #include <QApplication>
@@ -22,6 +21,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 using namespace jxc;
@@ -60,22 +60,13 @@ void signAgain(DocModel& m, const QString& mark) {
     }
 }
 
-class HeaderTextsTest : public test::AllDocsFixture {
+class HeaderTextsTest : public test::DocAreaFixture {
 protected:
     void SetUp() override {
-        AllDocsFixture::SetUp();
+        DocAreaFixture::SetUp();
         put("供货单位", {{"编号", "9"}, {"名称", kParty}, {"发生金额", 0.0}});
         put("分销客户", {{"编号", "K9"}, {"名称", kParty}, {"发生金额", 0.0}});
-        area.resize(QGuiApplication::primaryScreen()->availableSize());
-        area.show();
-        area.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
     }
-    void TearDown() override {
-        test::closeDocWindows(area);
-        AllDocsFixture::TearDown();
-    }
-    QMdiArea area;
 };
 
 // A document window, the kind of document it holds (as AllDocsFixture names
@@ -204,6 +195,46 @@ TEST_F(HeaderTextsTest, SalesWindowShowsHeaderTextsFromTheStart) {
     ASSERT_EQ(w.txtDanHao->text(), numbers[0]);
     expectFromStart(longBoxes, "取消");
     w.close();
+}
+
+// A partner's name in a header box: shown from its start, and whole in the
+// box's tooltip when the box cuts it; a name the box shows whole leaves the
+// box's own tooltip. The receipt's supplier box cuts the name at
+// 1280 × 800 by one character.
+TEST_F(HeaderTextsTest, PartyNamesTheBoxCutsShowWholeInItsTooltip) {
+    const QString cutByOne = QStringLiteral("华东医药股份有限公司杭州分公司");
+    fCHSalePX sale;
+    sale.show();
+    const QList<QComboBox*> boxes = {fCHyprk::open(&area)->cboGHS, fCHkctz::open(&area)->cboGYS, sale.cboKeHu};
+    for (QComboBox* box : boxes) {
+        SCOPED_TRACE(box->window()->objectName().toStdString() + " " + box->objectName().toStdString());
+        QLineEdit* text = box->lineEdit();
+        for (const QString& name : {kParty, cutByOne, QStringLiteral("供应商甲")}) {
+            SCOPED_TRACE(name.toStdString());
+            box->setEditText(name);
+            // Whether the box cuts it, as the operator sees it: with the caret
+            // at the end the first character has scrolled away.
+            text->end(false);
+            box->grab();
+            const QPoint leftEdge(text->contentsRect().left() + 3, text->height() / 2);
+            const bool cut = text->cursorPositionAt(leftEdge) > 0;
+            if (name == kParty) EXPECT_TRUE(cut);
+            if (name == cutByOne && box->objectName() == "cboGHS" && box->screen()->size() == QSize(1280, 800))
+                EXPECT_TRUE(cut);
+            text->setCursorPosition(0);
+            box->grab();
+            EXPECT_EQ(text->cursorPositionAt(leftEdge), 0);  // shown from its start
+
+            QToolTip::hideText();
+            ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+            const QPoint at = text->rect().center();
+            QHelpEvent help(QEvent::ToolTip, at, text->mapToGlobal(at));
+            QApplication::sendEvent(text, &help);
+            const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+            EXPECT_EQ(tip, cut ? name : box->toolTip());
+        }
+    }
+    sale.close();
 }
 
 }  // namespace

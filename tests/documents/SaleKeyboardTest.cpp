@@ -7,6 +7,7 @@
 #include "picking/fAddToGrdSale.h"
 #include "picking/fAddToGrdSel.h"
 #include "tests/documents/SaleFixture.h"
+#include "tests/support/Keys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,33 +25,6 @@ using namespace jxc;
 using namespace jxc::test;
 
 namespace {
-
-QWidget* focus() { return QApplication::focusWidget(); }
-
-void press(int key, Qt::KeyboardModifiers mods = {}) {
-    QWidget* f = focus();
-    ASSERT_NE(f, nullptr) << "no widget has the focus";
-    QTest::keyClick(f, Qt::Key(key), mods);
-    QApplication::processEvents();  // as between two keys of a session (activation after a modal window)
-}
-
-// Typed text: ASCII through the keys, other characters as an input method
-// delivers them (a key event carrying the character).
-void type(const QString& text) {
-    for (const QChar c : text) {
-        QWidget* f = focus();
-        ASSERT_NE(f, nullptr);
-        if (c.unicode() < 128) {
-            QTest::keyClick(f, char(c.unicode()));
-        } else {
-            QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(f, &down);
-            QApplication::sendEvent(f, &up);
-        }
-        QApplication::processEvents();
-    }
-}
 
 // Runs `step` on the modal window of type T once it is the active window
 // with a focused control (the window manager's part in a real session).
