@@ -17,8 +17,10 @@ QMdiSubWindow* frameOf(const QWidget* window) { return qobject_cast<QMdiSubWindo
 // frame, the frame's active state.
 class ActivationFollower : public QObject {
 public:
-    ActivationFollower(QWidget* window, std::function<void()> activated, std::function<void()> mayHaveLeft)
-        : QObject(window), window_(window), activated_(std::move(activated)), mayHaveLeft_(std::move(mayHaveLeft)) {
+    ActivationFollower(QWidget* window, std::function<void()> activated, std::function<bool()> working,
+                       std::function<void()> left)
+        : QObject(window), window_(window), activated_(std::move(activated)), working_(std::move(working)),
+          left_(std::move(left)) {
         window->installEventFilter(this);
         watchFrame();
     }
@@ -37,8 +39,16 @@ public:
     }
 
 private:
+    // Decided once the switch is complete: only another window of the
+    // program counts, not a message box or dialog the window itself shows.
+    // Asked once however many deactivations the switch brings.
     void mayHaveLeft() {
-        if (mayHaveLeft_) mayHaveLeft_();
+        if (!left_ || leavePending_ || (working_ && !working_())) return;
+        leavePending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            leavePending_ = false;
+            if (operatorLeft(window_)) left_();
+        });
     }
 
     void watchFrame() {
@@ -56,7 +66,10 @@ private:
 
     QWidget* window_;
     QPointer<QMdiSubWindow> frame_;
-    std::function<void()> activated_, mayHaveLeft_;
+    std::function<void()> activated_;
+    std::function<bool()> working_;
+    std::function<void()> left_;
+    bool leavePending_ = false;
 };
 
 // Watches the children of one area for their closing.
@@ -126,9 +139,10 @@ void returnToWindow(QWidget* window) {
 
 ActivationWatch::~ActivationWatch() { delete follower_.data(); }
 
-void ActivationWatch::follow(QWidget* window, std::function<void()> activated, std::function<void()> mayHaveLeft) {
+void ActivationWatch::follow(QWidget* window, std::function<void()> activated, std::function<bool()> working,
+                             std::function<void()> left) {
     delete follower_.data();
-    follower_ = new ActivationFollower(window, std::move(activated), std::move(mayHaveLeft));
+    follower_ = new ActivationFollower(window, std::move(activated), std::move(working), std::move(left));
 }
 
 }  // namespace jxc

@@ -214,12 +214,8 @@ private:
     // The shown document was voided or deleted by another copy: the
     // missing-document warning, then the nearest document that exists.
     bool shownDocumentGone();
-    // The window may have been left: Form_Deactivate once another window of
-    // the program is the operator's.
-    void leaveLater();
     CellEditor pickFrom_ = CellEditor::None;
     bool pickByPlus_ = false;
-    bool deactivatePending_ = false;
     ActivationWatch activation_;
     bool syncing_ = false;
     bool leaving_ = false;

@@ -18,6 +18,7 @@
 #include "reports/fView.h"
 #include "shell/fMain.h"
 #include "tests/app/NewUserStart.h"
+#include "tests/support/RealBoxes.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/StockRows.h"
 
@@ -28,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTest>
@@ -191,6 +193,60 @@ TEST_F(WindowSwitchTest, LeavingAWindowBeingEditedWarnsAndYesGoesBack) {
     EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(loss.data()));
 }
 
+// A real message box of the window's own while a receipt is being added
+// (确定 with no warehouse chosen) takes the activation from the main window:
+// that is no leaving. The operator answers it and goes on in the receipt,
+// without the leave warning.
+TEST_F(WindowSwitchTest, TheWindowsOwnMessageBoxIsNoLeaving) {
+    switchTo(receipt, Way::CtrlTab);
+    receipt->cmd[0]->click();  // 新增
+    ASSERT_TRUE(receipt->isEditing());
+    test::RecordingPrompter boxes;
+    test::PrompterGuard real(boxes);
+    // Every box that comes up is answered by Enter, so that a leave warning
+    // over the box would be met too.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && QApplication::activeWindow() == box)
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    closer.start(20);
+    receipt->cmd[0]->click();  // 确定
+    QTest::qWait(100);
+    closer.stop();
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
+    EXPECT_NE(boxes.texts[0], DocWindow::kLeaveWarning);
+    EXPECT_TRUE(receipt->isEditing());
+}
+
+// The main window active again (after another program, a dialog) makes only
+// its active child the operator's window, whichever it is.
+TEST_F(WindowSwitchTest, TheMainWindowActiveAgainActivatesOnlyItsActiveChild) {
+    for (DocWindow* w : {receipt.data(), loss.data()}) {
+        switchTo(w, Way::Click);
+        QApplication::setActiveWindow(nullptr);
+        setActiveDocument(nullptr);
+        QApplication::setActiveWindow(main);
+        EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(w)) << w->windowTitle().toStdString();
+    }
+}
+
+// Closing a window goes back to the window used before it, not to the one
+// opened before it; Ctrl+Tab goes to the window used last.
+TEST_F(WindowSwitchTest, ClosingAWindowGoesBackToTheWindowUsedBeforeIt) {
+    QPointer<DocWindow> transfer = open(QStringLiteral("mnuCH"));  // F6: opened after the loss window
+    ASSERT_TRUE(transfer);
+    switchTo(receipt, Way::Click);
+    switchTo(transfer, Way::Click);
+    // Used: loss, receipt, transfer.
+    frame(transfer)->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return transfer.isNull(); }));
+    QTest::qWait(20);
+    EXPECT_EQ(operatorsWindow(), receipt.data());
+    EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(receipt.data()));
+}
+
 // The master-data windows are windows of their own over the main window: a
 // click on a document window activates the main window and the document
 // window in it.
@@ -282,12 +338,16 @@ void closeByKeys(fMain* main) {
 }
 
 TEST_F(WindowSwitchTest, AltMinusThenCClosesTheWindowThroughItsGuard) {
-    // Adding: the guard refuses and the window stays.
+    // Adding: the guard refuses and the window stays the operator's, with
+    // the guard's warning alone (no leave warning after it).
     loss->cmd[0]->click();
+    prompts.clear();
     closeByKeys(main);
-    EXPECT_EQ(prompts.lastText(), DocWindow::kLeaveWarning);
+    QTest::qWait(50);  // what follows the refused close has run
+    EXPECT_EQ(prompts.messages(), QStringList{DocWindow::kLeaveWarning});
     ASSERT_FALSE(loss.isNull());
     EXPECT_TRUE(frame(loss)->isVisible());
+    EXPECT_EQ(operatorsWindow(), loss.data());
     loss->cmdCancel_Click();
 
     closeByKeys(main);
