@@ -194,9 +194,9 @@ TEST_F(WindowSwitchTest, LeavingAWindowBeingEditedWarnsAndYesGoesBack) {
 }
 
 // A real message box of the window's own while a receipt is being added
-// (确定 with no warehouse chosen) takes the activation from the main window:
-// that is no leaving. The operator answers it and goes on in the receipt,
-// without the leave warning.
+// (a document asked for from a list is refused while one is typed) takes the
+// activation from the main window: that is no leaving. The operator answers
+// it and goes on in the receipt, without the leave warning.
 TEST_F(WindowSwitchTest, TheWindowsOwnMessageBoxIsNoLeaving) {
     switchTo(receipt, Way::CtrlTab);
     receipt->cmd[0]->click();  // 新增
@@ -212,11 +212,10 @@ TEST_F(WindowSwitchTest, TheWindowsOwnMessageBoxIsNoLeaving) {
             QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
     });
     closer.start(20);
-    receipt->cmd[0]->click();  // 确定
+    receipt->locateFromList(QStringLiteral("RK001"));
     QTest::qWait(100);
     closer.stop();
-    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
-    EXPECT_NE(boxes.texts[0], DocWindow::kLeaveWarning);
+    EXPECT_EQ(boxes.texts, QStringList{DocWindow::kLocateRefused});
     EXPECT_TRUE(receipt->isEditing());
 }
 
@@ -230,6 +229,20 @@ TEST_F(WindowSwitchTest, TheMainWindowActiveAgainActivatesOnlyItsActiveChild) {
         QApplication::setActiveWindow(main);
         EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(w)) << w->windowTitle().toStdString();
     }
+}
+
+// A refused close leaves the operator in the window with the guard's warning
+// alone: no leave warning follows it.
+TEST_F(WindowSwitchTest, ARefusedCloseStaysInTheWindowWithOneWarning) {
+    loss->cmd[0]->click();  // 新增
+    prompts.clear();
+    frame(loss)->close();
+    QTest::qWait(50);  // what follows a close has run
+    EXPECT_EQ(prompts.messages(), QStringList{DocWindow::kLeaveWarning});
+    ASSERT_TRUE(loss);
+    EXPECT_EQ(operatorsWindow(), loss.data());
+    EXPECT_TRUE(loss->isEditing());
+    loss->cmdCancel_Click();
 }
 
 // Closing a window goes back to the window used before it, not to the one
@@ -338,16 +351,12 @@ void closeByKeys(fMain* main) {
 }
 
 TEST_F(WindowSwitchTest, AltMinusThenCClosesTheWindowThroughItsGuard) {
-    // Adding: the guard refuses and the window stays the operator's, with
-    // the guard's warning alone (no leave warning after it).
+    // Adding: the guard refuses and the window stays.
     loss->cmd[0]->click();
-    prompts.clear();
     closeByKeys(main);
-    QTest::qWait(50);  // what follows the refused close has run
-    EXPECT_EQ(prompts.messages(), QStringList{DocWindow::kLeaveWarning});
+    EXPECT_EQ(prompts.lastText(), DocWindow::kLeaveWarning);
     ASSERT_FALSE(loss.isNull());
     EXPECT_TRUE(frame(loss)->isVisible());
-    EXPECT_EQ(operatorsWindow(), loss.data());
     loss->cmdCancel_Click();
 
     closeByKeys(main);
