@@ -7,6 +7,7 @@
 // The master-data windows, the data view and the list window inside the main
 // window follow the same switches.
 #include "app/Wiring.h"
+#include "common/ChildActivation.h"
 #include "common/fPView.h"
 #include "data/Globals.h"
 #include "documents/sales/SaleWindows.h"
@@ -204,12 +205,13 @@ TEST_F(WindowSwitchTest, TheWindowsOwnMessageBoxIsNoLeaving) {
     test::RecordingPrompter boxes;
     test::PrompterGuard real(boxes);
     // Every box that comes up is answered by Enter, so that a leave warning
-    // over the box would be met too.
+    // over the box would be met too (and the box under it afterwards).
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && QApplication::activeWindow() == box)
-            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        if (!box) return;
+        if (QApplication::activeWindow() != box) box->activateWindow();
+        else QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
     });
     closer.start(20);
     receipt->locateFromList(QStringLiteral("RK001"));
@@ -228,6 +230,7 @@ TEST_F(WindowSwitchTest, TheMainWindowActiveAgainActivatesOnlyItsActiveChild) {
         setActiveDocument(nullptr);
         QApplication::setActiveWindow(main);
         EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(w)) << w->windowTitle().toStdString();
+        for (DocWindow* child : {receipt.data(), loss.data()}) EXPECT_EQ(isOperatorsWindow(child), child == w);
     }
 }
 
@@ -245,16 +248,18 @@ TEST_F(WindowSwitchTest, ARefusedCloseStaysInTheWindowWithOneWarning) {
     loss->cmdCancel_Click();
 }
 
-// Closing a window goes back to the window used before it, not to the one
-// opened before it; Ctrl+Tab goes to the window used last.
-TEST_F(WindowSwitchTest, ClosingAWindowGoesBackToTheWindowUsedBeforeIt) {
-    QPointer<DocWindow> transfer = open(QStringLiteral("mnuCH"));  // F6: opened after the loss window
+// Ctrl+Tab goes to the window used last, and closing a window goes back to
+// the window used before it, not to the one opened next to it.
+TEST_F(WindowSwitchTest, CtrlTabAndClosingGoBackToTheWindowUsedBefore) {
+    QPointer<DocWindow> transfer = open(QStringLiteral("mnuCH"));  // F6: opened last
     ASSERT_TRUE(transfer);
     switchTo(receipt, Way::Click);
-    switchTo(transfer, Way::Click);
-    // Used: loss, receipt, transfer.
-    frame(transfer)->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return transfer.isNull(); }));
+    switchTo(loss, Way::Click);
+    // Used: transfer, receipt, loss.
+    switchTo(receipt, Way::CtrlTab);
+    switchTo(loss, Way::CtrlTab);
+    frame(loss)->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loss.isNull(); }));
     QTest::qWait(20);
     EXPECT_EQ(operatorsWindow(), receipt.data());
     EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(receipt.data()));
