@@ -72,48 +72,9 @@ private:
     bool leavePending_ = false;
 };
 
-// Watches the children of one area for their closing.
-class CloseFollower : public QObject {
-public:
-    explicit CloseFollower(QMdiArea* area) : QObject(area), area_(area) {}
-
-    void watch(QMdiSubWindow* child) {
-        if (child->property(kWatched).toBool()) return;
-        child->setProperty(kWatched, true);
-        child->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* closing = qobject_cast<QMdiSubWindow*>(watched);
-        if (!closing || event->type() != QEvent::Close || area_->activeSubWindow() != closing) return false;
-        // The children used before it, most recent last, taken now: the
-        // focus that Qt moves on while the child goes may activate any other.
-        QList<QPointer<QMdiSubWindow>> used;
-        for (QMdiSubWindow* c : area_->subWindowList(QMdiArea::ActivationHistoryOrder))
-            if (c != closing) used << c;
-        QPointer<QMdiSubWindow> guard(closing);
-        QTimer::singleShot(0, this, [this, used, guard] {
-            if (guard && guard->isVisible()) return;  // the close was refused
-            for (auto it = used.crbegin(); it != used.crend(); ++it)
-                if (*it && (*it)->isVisible() && !(*it)->isMinimized()) return area_->setActiveSubWindow(*it);
-        });
-        return false;
-    }
-
-private:
-    static constexpr const char* kWatched = "jxcCloseWatched";
-    QMdiArea* area_;
-};
-
 }  // namespace
 
-void returnToPreviousChild(QMdiArea* area) {
-    area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
-    auto* follower = new CloseFollower(area);
-    QObject::connect(area, &QMdiArea::subWindowActivated, follower, [follower](QMdiSubWindow* child) {
-        if (child) follower->watch(child);
-    });
-}
+void returnToPreviousChild(QMdiArea* area) { area->setActivationOrder(QMdiArea::ActivationHistoryOrder); }
 
 bool isOperatorsWindow(const QWidget* window) {
     if (!window->isActiveWindow()) return false;

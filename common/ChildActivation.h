@@ -38,8 +38,8 @@ bool operatorLeft(const QWidget* window);
 void returnToWindow(QWidget* window);
 
 // Closing the active child goes back to the child used before it (and
-// Ctrl+Tab first to the last one used), whichever child the focus that Qt
-// moves on as the child goes would activate.
+// Ctrl+Tab first to the last one used): the area keeps its children in the
+// order they were used, which its window list and arrangements follow too.
 void returnToPreviousChild(QMdiArea* area);
 
 // Follows the window's activation as long as it lives (the leave functions

@@ -258,10 +258,11 @@ TEST_F(WindowSwitchTest, CtrlTabAndClosingGoBackToTheWindowUsedBefore) {
     // Used: transfer, receipt, loss.
     switchTo(receipt, Way::CtrlTab);
     switchTo(loss, Way::CtrlTab);
+    loss->txtBeiZhu->setFocus();  // closed while the operator types in it
     frame(loss)->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return loss.isNull(); }));
-    QTest::qWait(20);
-    EXPECT_EQ(operatorsWindow(), receipt.data());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return operatorsWindow() == receipt.data(); }, 1000))
+        << (operatorsWindow() ? operatorsWindow()->windowTitle().toStdString() : "none");
     EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(receipt.data()));
 }
 
