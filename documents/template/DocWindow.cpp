@@ -122,7 +122,8 @@ DocWindow::DocWindow(std::unique_ptr<DocModel> model, QWidget* parent) : QWidget
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
     // A pick dialog that takes the activation clears bEdit first.
-    activation_.follow(this, [this] { Form_Activate(); }, [this] { return model_->bEdit; }, [this] { Form_Deactivate(); });
+    activation_.follow(
+        this, [this] { Form_Activate(); }, [this] { return model_->bEdit; }, [this] { Form_Deactivate(); });
 }
 
 DocWindow::~DocWindow() {
