@@ -17,8 +17,10 @@ QMdiSubWindow* frameOf(const QWidget* window) { return qobject_cast<QMdiSubWindo
 // frame, the frame's active state.
 class ActivationFollower : public QObject {
 public:
-    ActivationFollower(QWidget* window, std::function<void()> activated, std::function<void()> mayHaveLeft)
-        : QObject(window), window_(window), activated_(std::move(activated)), mayHaveLeft_(std::move(mayHaveLeft)) {
+    ActivationFollower(QWidget* window, std::function<void()> activated, std::function<bool()> working,
+                       std::function<void()> left)
+        : QObject(window), window_(window), activated_(std::move(activated)), working_(std::move(working)),
+          left_(std::move(left)) {
         window->installEventFilter(this);
         watchFrame();
     }
@@ -37,8 +39,16 @@ public:
     }
 
 private:
+    // Decided once the switch is complete: only another window of the
+    // program counts, not a message box or dialog the window itself shows.
+    // Asked once however many deactivations the switch brings.
     void mayHaveLeft() {
-        if (mayHaveLeft_) mayHaveLeft_();
+        if (!left_ || leavePending_ || (working_ && !working_())) return;
+        leavePending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            leavePending_ = false;
+            if (operatorLeft(window_)) left_();
+        });
     }
 
     void watchFrame() {
@@ -56,51 +66,15 @@ private:
 
     QWidget* window_;
     QPointer<QMdiSubWindow> frame_;
-    std::function<void()> activated_, mayHaveLeft_;
-};
-
-// Watches the children of one area for their closing.
-class CloseFollower : public QObject {
-public:
-    explicit CloseFollower(QMdiArea* area) : QObject(area), area_(area) {}
-
-    void watch(QMdiSubWindow* child) {
-        if (child->property(kWatched).toBool()) return;
-        child->setProperty(kWatched, true);
-        child->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* closing = qobject_cast<QMdiSubWindow*>(watched);
-        if (!closing || event->type() != QEvent::Close || area_->activeSubWindow() != closing) return false;
-        // The children used before it, most recent last, taken now: the
-        // focus that Qt moves on while the child goes may activate any other.
-        QList<QPointer<QMdiSubWindow>> used;
-        for (QMdiSubWindow* c : area_->subWindowList(QMdiArea::ActivationHistoryOrder))
-            if (c != closing) used << c;
-        QPointer<QMdiSubWindow> guard(closing);
-        QTimer::singleShot(0, this, [this, used, guard] {
-            if (guard && guard->isVisible()) return;  // the close was refused
-            for (auto it = used.crbegin(); it != used.crend(); ++it)
-                if (*it && (*it)->isVisible() && !(*it)->isMinimized()) return area_->setActiveSubWindow(*it);
-        });
-        return false;
-    }
-
-private:
-    static constexpr const char* kWatched = "jxcCloseWatched";
-    QMdiArea* area_;
+    std::function<void()> activated_;
+    std::function<bool()> working_;
+    std::function<void()> left_;
+    bool leavePending_ = false;
 };
 
 }  // namespace
 
-void returnToPreviousChild(QMdiArea* area) {
-    area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
-    auto* follower = new CloseFollower(area);
-    QObject::connect(area, &QMdiArea::subWindowActivated, follower, [follower](QMdiSubWindow* child) {
-        if (child) follower->watch(child);
-    });
-}
+void returnToPreviousChild(QMdiArea* area) { area->setActivationOrder(QMdiArea::ActivationHistoryOrder); }
 
 bool isOperatorsWindow(const QWidget* window) {
     if (!window->isActiveWindow()) return false;
@@ -126,9 +100,10 @@ void returnToWindow(QWidget* window) {
 
 ActivationWatch::~ActivationWatch() { delete follower_.data(); }
 
-void ActivationWatch::follow(QWidget* window, std::function<void()> activated, std::function<void()> mayHaveLeft) {
+void ActivationWatch::follow(QWidget* window, std::function<void()> activated, std::function<bool()> working,
+                             std::function<void()> left) {
     delete follower_.data();
-    follower_ = new ActivationFollower(window, std::move(activated), std::move(mayHaveLeft));
+    follower_ = new ActivationFollower(window, std::move(activated), std::move(working), std::move(left));
 }
 
 }  // namespace jxc

@@ -7,13 +7,17 @@
 // no top-level activation at all. A child is the operator's window only
 // while the main window is active and its frame is the area's active child.
 //
-//   activation_.follow(this, [this] { Form_Activate(); }, [this] { leaveLater(); });
+//   activation_.follow(this, [this] { Form_Activate(); },
+//                      [this] { return bEdit; }, [this] { Form_Deactivate(); });
 //
 // calls the first function whenever the window becomes the operator's
 // window, however the operator got there (a top-level window, or an MDI
-// child at any time after it is put into its frame), and the second (when
-// given) whenever it may have stopped being it; operatorLeft() then tells
-// whether another window of the program really took over.
+// child at any time after it is put into its frame). When the window may
+// have stopped being it while the second function (when given) says the
+// operator is at work in it, the third is called once the switch is
+// complete, and only when another window of the program really took over
+// (operatorLeft): a message box or dialog the window itself shows is no
+// leaving.
 #include <QPointer>
 
 #include <functional>
@@ -34,11 +38,11 @@ bool operatorLeft(const QWidget* window);
 void returnToWindow(QWidget* window);
 
 // Closing the active child goes back to the child used before it (and
-// Ctrl+Tab first to the last one used), whichever child the focus that Qt
-// moves on as the child goes would activate.
+// Ctrl+Tab first to the last one used): the area keeps its children in the
+// order they were used, which its window list and arrangements follow too.
 void returnToPreviousChild(QMdiArea* area);
 
-// Follows the window's activation as long as it lives (the leave function
+// Follows the window's activation as long as it lives (the leave functions
 // may be left out). A member of the window whose functions it calls: it
 // stops following when the window's own destructor has run, before QWidget's
 // destructor, which still sends the window deactivation events.
@@ -48,7 +52,8 @@ public:
     ActivationWatch(const ActivationWatch&) = delete;
     ActivationWatch& operator=(const ActivationWatch&) = delete;
     ~ActivationWatch();
-    void follow(QWidget* window, std::function<void()> activated, std::function<void()> mayHaveLeft = {});
+    void follow(QWidget* window, std::function<void()> activated, std::function<bool()> working = {},
+                std::function<void()> left = {});
 
 private:
     QPointer<QObject> follower_;

@@ -36,9 +36,10 @@ extern std::function<void(bool preview, const QStringList& captions, ReportCells
 extern std::function<bool(const QString& right)> hookCheckRight;
 // The right every print and preview needs.
 inline const QString kPrintRight = QStringLiteral("打印操作");
-// Asks hookCheckRight. Without an installed check (the lower layers' own
-// tests and tools, which have no operators) every right holds; the program
-// installs it before its first window opens.
+// Asks hookCheckRight; the lower layers ask every right through this one
+// call. Without an installed check every right holds: only the lower layers'
+// own tests and the tools run without it, and they have no operators; the
+// program installs the check before its first window opens.
 bool operatorHasRight(const QString& right);
 
 // The main window's progress bar (Prb), or null while there is none.

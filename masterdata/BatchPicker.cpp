@@ -6,8 +6,6 @@
 
 namespace jxc {
 
-bool checkRightThroughHook(const QString& right) { return hookCheckRight && hookCheckRight(right); }
-
 fCHKc* openBatchPicker(QWidget* salesWindow, const QString& name, const QString& sKF, bool bSaleEditing,
                        BatchWriteBack writeBack) {
     auto* w = new fCHKc(salesWindow);

@@ -15,14 +15,9 @@
 // rows window the menu opened stays as it is.
 #include <functional>
 
-#include "data/Hooks.h"
 #include "masterdata/fCHKc.h"
 
 namespace jxc {
-
-// hookCheckRight of data/Hooks.h; until the application installs it, every
-// right counts as refused here.
-bool checkRightThroughHook(const QString& right);
 
 // The right a picker's 修改, 删除 and 0库存 need.
 inline const QString kPickerEditRight = QStringLiteral("入库单");

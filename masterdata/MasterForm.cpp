@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -51,7 +50,7 @@ MasterForm::MasterForm(QWidget* owner) : QWidget(owner) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     buildTemplate();
-    activation_.follow(this, [this] { Form_Activate(); }, [this] { leaveLater(); });
+    activation_.follow(this, [this] { Form_Activate(); }, [this] { return bEdit; }, [this] { Form_Deactivate(); });
 }
 
 MasterForm::~MasterForm() { Form_Unload(); }
@@ -435,7 +434,6 @@ void MasterForm::dta_Reposition() {
 }
 
 void MasterForm::Form_Deactivate() {
-    deactivatePending_ = false;
     if (!bEdit || !form.deactivateWarning) return;
     bEdit = false;
     if (prompter().msgBox(kLeaveWarning, Buttons::YesNo, Icon::Exclamation) == Answer::Yes) {
@@ -461,18 +459,6 @@ bool MasterForm::Form_QueryUnload() {
 }
 
 bool MasterForm::queryClose() { return Form_QueryUnload(); }
-
-void MasterForm::leaveLater() {
-    // Decided once the switch is complete: only another window of the
-    // program counts (another window inside the main window too), not a
-    // message box or dialog this window itself shows.
-    if (!bEdit || deactivatePending_) return;
-    deactivatePending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        deactivatePending_ = false;
-        if (operatorLeft(this)) Form_Deactivate();
-    });
-}
 
 void MasterForm::closeEvent(QCloseEvent* event) {
     if (!closeAllowed()) {

@@ -245,13 +245,10 @@ private:
     };
     void buildTemplate();
     void setTabOrderTopDown();
-    // Warns through Form_Deactivate once the switch away is complete.
-    void leaveLater();
 
     QList<Binding> bindings_;
     int mode_ = Browse;
     bool loaded_ = false;
-    bool deactivatePending_ = false;
     QString curSql_;
     QVariantList curParams_;
     ActivationWatch activation_;

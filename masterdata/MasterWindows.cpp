@@ -106,19 +106,15 @@ void registerMasterDataWindows(QWidget* owner) {
         if (it->table.isEmpty()) continue;
         const QString name = it.key();
         const bool showAlways = it->showWhenNotFound;
-        // The window's own right, as its menu item asks it: a list of its
-        // table does not open the window for an operator without that right.
-        const QString right = rightOf(name);
-        registerListTarget(
-            it->table,
-            [name, keep, showAlways](const QString& key) {
-                MasterForm* w = loadMasterWindow(name, keep);
-                if (!w) return false;
-                const bool found = w->FindBanHao(key);
-                if (found || showAlways) bringForward(w);
-                return found;
-            },
-            right);
+        // Loading asks the window's right: a list of its table does not open
+        // the window for an operator without it.
+        registerListTarget(it->table, [name, keep, showAlways](const QString& key) {
+            MasterForm* w = loadMasterWindow(name, keep);
+            if (!w) return false;
+            const bool found = w->FindBanHao(key);
+            if (found || showAlways) bringForward(w);
+            return found;
+        });
     }
 }
 

@@ -12,6 +12,7 @@
 #include "data/ErrorReporter.h"
 #include "data/Fillers.h"
 #include "data/Globals.h"
+#include "data/Hooks.h"
 #include "data/StockLedger.h"
 #include "data/Validators.h"
 #include "masterdata/BatchPicker.h"
@@ -306,7 +307,7 @@ void fCHKc::cmdAll_Click() {
     curParams_.clear();
 }
 
-bool fCHKc::pickerAllows() { return !picker_ || checkRightThroughHook(kPickerEditRight); }
+bool fCHKc::pickerAllows() { return !picker_ || operatorHasRight(kPickerEditRight); }
 
 bool fCHKc::canEdit() { return pickerAllows(); }
 

@@ -62,7 +62,7 @@ fCHypsh::fCHypsh(QWidget* parent)
 fCHypsh* fCHypsh::instance() { return qobject_cast<fCHypsh*>(g_loss.data()); }
 
 fCHypsh* fCHypsh::open(QMdiArea* area) {
-    return qobject_cast<fCHypsh*>(openDocWindow(g_loss, [] { return new fCHypsh; }, area));
+    return qobject_cast<fCHypsh*>(openDocWindow(g_loss, lossConfig(), [] { return new fCHypsh; }, area));
 }
 
 fCHypql::fCHypql(QWidget* parent)
@@ -74,7 +74,7 @@ fCHypql::fCHypql(QWidget* parent)
 fCHypql* fCHypql::instance() { return qobject_cast<fCHypql*>(g_requisition.data()); }
 
 fCHypql* fCHypql::open(QMdiArea* area) {
-    return qobject_cast<fCHypql*>(openDocWindow(g_requisition, [] { return new fCHypql; }, area));
+    return qobject_cast<fCHypql*>(openDocWindow(g_requisition, requisitionConfig(), [] { return new fCHypql; }, area));
 }
 
 }  // namespace jxc

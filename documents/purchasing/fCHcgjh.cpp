@@ -55,7 +55,7 @@ fCHcgjh::fCHcgjh(QWidget* parent)
 fCHcgjh* fCHcgjh::instance() { return qobject_cast<fCHcgjh*>(g_plan.data()); }
 
 fCHcgjh* fCHcgjh::open(QMdiArea* area) {
-    return qobject_cast<fCHcgjh*>(openDocWindow(g_plan, [] { return new fCHcgjh; }, area));
+    return qobject_cast<fCHcgjh*>(openDocWindow(g_plan, planConfig(), [] { return new fCHcgjh; }, area));
 }
 
 void fCHcgjh::openPickDialog() {

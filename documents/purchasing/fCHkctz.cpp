@@ -76,7 +76,7 @@ fCHkctz::fCHkctz(QWidget* parent) : FamilyDocWindow(std::make_unique<fCHkctzMode
 fCHkctz* fCHkctz::instance() { return qobject_cast<fCHkctz*>(g_return.data()); }
 
 fCHkctz* fCHkctz::open(QMdiArea* area) {
-    return qobject_cast<fCHkctz*>(openDocWindow(g_return, [] { return new fCHkctz; }, area));
+    return qobject_cast<fCHkctz*>(openDocWindow(g_return, returnConfig(), [] { return new fCHkctz; }, area));
 }
 
 QString fCHkctz::returnType() const { return cboLeiXing->currentText(); }

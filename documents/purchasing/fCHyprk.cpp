@@ -111,7 +111,7 @@ void fCHyprk::SetPrintInfo() {
     add("供应商", cboGHS->currentText());
 }
 
-fCHyprk* fCHyprk::open(QMdiArea* area) { return openDocWindow(g_receipt, [] { return new fCHyprk; }, area); }
+fCHyprk* fCHyprk::open(QMdiArea* area) { return openDocWindow(g_receipt, receiptConfig(), [] { return new fCHyprk; }, area); }
 
 void installReceiptWindow(std::function<QMdiArea*()> area) {
     registerDocListTarget<fCHyprk>(receiptConfig(), std::move(area));

@@ -121,7 +121,9 @@ DocWindow::DocWindow(std::unique_ptr<DocModel> model, QWidget* parent) : QWidget
     setObjectName(config().windowClass);
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
-    activation_.follow(this, [this] { Form_Activate(); }, [this] { leaveLater(); });
+    // A pick dialog that takes the activation clears bEdit first.
+    activation_.follow(
+        this, [this] { Form_Activate(); }, [this] { return model_->bEdit; }, [this] { Form_Deactivate(); });
 }
 
 DocWindow::~DocWindow() {
@@ -738,7 +740,6 @@ void DocWindow::regainCell() {
 }
 
 void DocWindow::Form_Deactivate() {
-    deactivatePending_ = false;
     if (!model_->bEdit) return;
     QApplication::processEvents();
     model_->bEdit = false;
@@ -746,18 +747,6 @@ void DocWindow::Form_Deactivate() {
         returnToWindow(this);
         setFocus();
     }
-}
-
-void DocWindow::leaveLater() {
-    // Asked once the switch is complete: a pick dialog that takes the
-    // activation clears bEdit first, and a modal box of the window's own
-    // leaves nothing.
-    if (!model_->bEdit || deactivatePending_) return;
-    deactivatePending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        deactivatePending_ = false;
-        if (operatorLeft(this)) Form_Deactivate();
-    });
 }
 
 bool DocWindow::Form_QueryUnload() {

@@ -219,12 +219,8 @@ private:
     // DoSplash; from the cursor's reposition (unlessShown) only when the
     // cursor stands on another document than the one shown.
     void showCursorDocument(bool unlessShown);
-    // The window may have been left: Form_Deactivate once another window of
-    // the program is the operator's.
-    void leaveLater();
     CellEditor pickFrom_ = CellEditor::None;
     bool pickByPlus_ = false;
-    bool deactivatePending_ = false;
     ActivationWatch activation_;
     bool syncing_ = false;
     bool leaving_ = false;

@@ -9,9 +9,8 @@
 
 namespace jxc {
 
-bool mayOpenDocWindow(const DocWindow* w) {
-    const QString& right = w->config().right;
-    return right.isEmpty() || operatorHasRight(right);
+bool mayOpenDocKind(const DocConfig& cfg) {
+    return cfg.right.isEmpty() || operatorHasRight(cfg.right);
 }
 
 void addToArea(DocWindow* w, QMdiArea* area) {

@@ -19,23 +19,19 @@ void addToArea(DocWindow* w, QMdiArea* area);
 // activation.
 void showInArea(DocWindow* w, QMdiArea* area);
 
-// True when the operator holds the right of the window's kind (the right
+// True when the operator holds the right of the document kind (the right
 // its menu item asks for); a refusal has told the operator.
-bool mayOpenDocWindow(const DocWindow* w);
+bool mayOpenDocKind(const DocConfig& cfg);
 
-// The one window of a kind in `slot`: made by `make` and loaded when it is
-// not open (the slot holds it while it loads); nullptr when the operator
-// lacks the kind's right, whatever path opens it, or when its load failed
-// (the window closed itself).
+// The one window of the kind `cfg` in `slot`: nullptr when the operator lacks
+// the kind's right, whatever path opens it and whether the window is open or
+// not; else made by `make` and loaded when it is not open (the slot holds it
+// while it loads), nullptr when its load failed (the window closed itself).
 template <class W, class Make>
-W* openDocWindow(QPointer<W>& slot, Make make, QMdiArea* area) {
-    if (slot && !mayOpenDocWindow(slot)) return nullptr;
+W* openDocWindow(QPointer<W>& slot, const DocConfig& cfg, Make make, QMdiArea* area) {
+    if (!mayOpenDocKind(cfg)) return nullptr;
     if (!slot) {
         W* w = make();
-        if (!mayOpenDocWindow(w)) {
-            delete w;  // made only to learn its kind; never loaded or shown
-            return nullptr;
-        }
         slot = w;
         addToArea(w, area);
         w->Form_Load();

@@ -112,7 +112,7 @@ fCHkctb::~fCHkctb() = default;
 
 fCHkctb* fCHkctb::instance() { return g_transfer; }
 
-fCHkctb* fCHkctb::open(QMdiArea* area) { return openDocWindow(g_transfer, [] { return new fCHkctb; }, area); }
+fCHkctb* fCHkctb::open(QMdiArea* area) { return openDocWindow(g_transfer, transferConfig(), [] { return new fCHkctb; }, area); }
 
 std::vector<DocLayoutItem> fCHkctb::layoutTable() {
     std::vector<DocLayoutItem> t = {
@@ -203,7 +203,7 @@ fCHkcpd::~fCHkcpd() {
 fCHkcpd* fCHkcpd::instance() { return g_stockTake; }
 
 fCHkcpd* fCHkcpd::open(QMdiArea* area) {
-    fCHkcpd* w = openDocWindow(g_stockTake, [] { return new fCHkcpd; }, area);
+    fCHkcpd* w = openDocWindow(g_stockTake, stockTakeConfig(), [] { return new fCHkcpd; }, area);
     if (w) fAddToGrdpd::serve(w->pickTarget());
     return w;
 }

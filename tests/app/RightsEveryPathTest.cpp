@@ -269,6 +269,20 @@ TEST_F(RightsEveryPath, ADocumentWindowOpensOnNoPathWithoutItsRight) {
     }
 }
 
+// A document window already open when the operator's right is gone (the
+// administrator took it away meanwhile) is not shown to the operator again:
+// its opening refuses as for a window not open, and leaves it as it is.
+TEST_F(RightsEveryPath, AnOpenDocumentWindowAsksItsRightAgain) {
+    becomeOperatorWithout(QStringLiteral("keeper"), {});
+    QPointer<fCHyprk> receipt = fCHyprk::open(main->mdiArea());
+    ASSERT_TRUE(receipt);
+    becomeOperatorWithout(QStringLiteral("clerk"), {QStringLiteral("入库单")});
+    prompts.clear();
+    EXPECT_EQ(fCHyprk::open(main->mdiArea()), nullptr);
+    EXPECT_EQ(prompts.messages(), QStringList{refusal(QStringLiteral("入库单"))});
+    EXPECT_TRUE(receipt);
+}
+
 // The goods catalogue located from a goods list (the data view's
 // double-click) and opened by its menu item asks 货品名录.
 TEST_F(RightsEveryPath, TheGoodsCatalogueLocatedFromAListAsksItsRight) {

@@ -7,6 +7,7 @@
 // The master-data windows, the data view and the list window inside the main
 // window follow the same switches.
 #include "app/Wiring.h"
+#include "common/ChildActivation.h"
 #include "common/PrintAdapters.h"
 #include "common/fPView.h"
 #include "common/fToList.h"
@@ -21,6 +22,7 @@
 #include "shell/fDaohang.h"
 #include "shell/fMain.h"
 #include "tests/app/NewUserStart.h"
+#include "tests/support/RealBoxes.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/PrintTrace.h"
 #include "tests/support/StockRows.h"
@@ -32,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTest>
@@ -193,6 +196,78 @@ TEST_F(WindowSwitchTest, LeavingAWindowBeingEditedWarnsAndYesGoesBack) {
     QApplication::processEvents();
     EXPECT_EQ(prompts.messages().count(DocWindow::kLeaveWarning), 1);
     EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(loss.data()));
+}
+
+// A real message box of the window's own while a receipt is being added
+// (a document asked for from a list is refused while one is typed) takes the
+// activation from the main window: that is no leaving. The operator answers
+// it and goes on in the receipt, without the leave warning.
+TEST_F(WindowSwitchTest, TheWindowsOwnMessageBoxIsNoLeaving) {
+    switchTo(receipt, Way::CtrlTab);
+    receipt->cmd[0]->click();  // 新增
+    ASSERT_TRUE(receipt->isEditing());
+    test::RecordingPrompter boxes;
+    test::PrompterGuard real(boxes);
+    // Every box that comes up is answered by Enter, so that a leave warning
+    // over the box would be met too (and the box under it afterwards).
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (QApplication::activeWindow() != box) box->activateWindow();
+        else QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    closer.start(20);
+    receipt->locateFromList(QStringLiteral("RK001"));
+    QTest::qWait(100);
+    closer.stop();
+    EXPECT_EQ(boxes.texts, QStringList{DocWindow::kLocateRefused});
+    EXPECT_TRUE(receipt->isEditing());
+}
+
+// The main window active again (after another program, a dialog) makes only
+// its active child the operator's window, whichever it is.
+TEST_F(WindowSwitchTest, TheMainWindowActiveAgainActivatesOnlyItsActiveChild) {
+    for (DocWindow* w : {receipt.data(), loss.data()}) {
+        switchTo(w, Way::Click);
+        QApplication::setActiveWindow(nullptr);
+        setActiveDocument(nullptr);
+        QApplication::setActiveWindow(main);
+        EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(w)) << w->windowTitle().toStdString();
+        for (DocWindow* child : {receipt.data(), loss.data()}) EXPECT_EQ(isOperatorsWindow(child), child == w);
+    }
+}
+
+// A refused close leaves the operator in the window with the guard's warning
+// alone: no leave warning follows it.
+TEST_F(WindowSwitchTest, ARefusedCloseStaysInTheWindowWithOneWarning) {
+    loss->cmd[0]->click();  // 新增
+    prompts.clear();
+    frame(loss)->close();
+    QTest::qWait(50);  // what follows a close has run
+    EXPECT_EQ(prompts.messages(), QStringList{DocWindow::kLeaveWarning});
+    ASSERT_TRUE(loss);
+    EXPECT_EQ(operatorsWindow(), loss.data());
+    EXPECT_TRUE(loss->isEditing());
+    loss->cmdCancel_Click();
+}
+
+// Ctrl+Tab goes to the window used last, and closing a window goes back to
+// the window used before it, not to the one opened next to it.
+TEST_F(WindowSwitchTest, CtrlTabAndClosingGoBackToTheWindowUsedBefore) {
+    QPointer<DocWindow> transfer = open(QStringLiteral("mnuCH"));  // F6: opened last
+    ASSERT_TRUE(transfer);
+    switchTo(receipt, Way::Click);
+    switchTo(loss, Way::Click);
+    // Used: transfer, receipt, loss.
+    switchTo(receipt, Way::CtrlTab);
+    switchTo(loss, Way::CtrlTab);
+    loss->txtBeiZhu->setFocus();  // closed while the operator types in it
+    frame(loss)->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loss.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return operatorsWindow() == receipt.data(); }, 1000))
+        << (operatorsWindow() ? operatorsWindow()->windowTitle().toStdString() : "none");
+    EXPECT_EQ(activeDocument(), static_cast<ActiveDocument*>(receipt.data()));
 }
 
 // The master-data windows are windows of their own over the main window: a

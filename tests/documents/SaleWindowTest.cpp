@@ -4,6 +4,7 @@
 // F4; the warning on closing while adding; printing into a PDF file.
 #include "common/ListRegistry.h"
 #include "common/fmenu.h"
+#include "data/Hooks.h"
 #include "documents/sales/SaleChecks.h"
 #include "documents/sales/SaleWindows.h"
 #include "documents/sales/fCHSalePX.h"
@@ -417,7 +418,8 @@ TEST_F(SaleWindowTest, TheBatchPickerFillsTheLineOrEmptiesIt) {
 }
 
 // A double-click on a 货品销售 row of the list window opens the sale, after
-// the same right check as the menu.
+// the same right check as the menu; the menu commands and the sale's own
+// opening ask it too when called without the menu's or the list's check.
 TEST_F(SaleWindowTest, TheListOpensTheSaleAfterTheRightCheck) {
     {
         fCHSalePX w;
@@ -440,6 +442,18 @@ TEST_F(SaleWindowTest, TheListOpensTheSaleAfterTheRightCheck) {
     };
     EXPECT_TRUE(openListTarget("货品销售", kDocumentListHint, "XS202612170"));
     EXPECT_EQ(fCHSalePX::instance(), nullptr);  // refused: nothing opened
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        if (fCHSalePX* s = fCHSalePX::instance()) {
+            shown = true;
+            s->close();
+        }
+    });
+    handlers["mnuSale1"]();
+    EXPECT_FALSE(openSaleDocument(nullptr, "XS202612170"));
+    QTest::qWait(10);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(fCHSalePX::instance(), nullptr);
     allowed = true;
     EXPECT_TRUE(openListTarget("货品销售", kDocumentListHint, "XS202612170"));
     ASSERT_NE(fCHSalePX::instance(), nullptr);

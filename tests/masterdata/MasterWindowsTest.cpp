@@ -2,6 +2,7 @@
 // name, the list window's double-click, and every window as it is drawn.
 #include "common/ListRegistry.h"
 #include "common/fFind.h"
+#include "data/Hooks.h"
 #include "data/Schema.h"
 #include "masterdata/BatchPicker.h"
 #include "masterdata/MasterWindows.h"
