@@ -425,6 +425,18 @@ QString missingDocText(const QString& sDanHao) {
     return QStringLiteral("没有找到单据 '") + sDanHao + QStringLiteral("' ！");
 }
 
+namespace {
+
+// Whether the header cursor stands on the document numbered `number` (compared
+// as the engine compares keys, letter case aside).
+bool standsOn(DataControl& dta, const QString& number) {
+    const Recordset* rs = dta.recordset();
+    return rs && !rs->eof() && !rs->bof() &&
+           rs->text(QStringLiteral("单号")).compare(number, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
 bool FindDanHao(const DocWindowRef& win, const QString& sDanHao, bool warnMissing) {
     QString number = sDanHao;
     if (number.isEmpty()) {
@@ -454,6 +466,13 @@ bool FindDanHao(const DocWindowRef& win, const QString& sDanHao, bool warnMissin
             win.dta.showCurrent();  // the window shows it with its place among those left
         else if (win.doSplash)
             win.doSplash();
+        // Found, then voided by another copy before the window read it: the
+        // window went on to the nearest document; the operator is told that
+        // the one asked for is not there.
+        if (found && !standsOn(win.dta, number)) {
+            found = false;
+            if (warnMissing) prompter().msgBox(missingDocText(number), Buttons::OK, Icon::Exclamation);
+        }
     } catch (const std::exception& e) {
         win.bEdit = false;
         ShowErr(e, false);

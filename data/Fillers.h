@@ -106,8 +106,9 @@ QString goodsCategoryName(const QString& goodsCode);
 // Moves the window's header cursor to the document numbered sDanHao (asked
 // for when empty). Not found: back to the document shown before (the nearest
 // that exists when another copy voided it meanwhile) and, with
-// warnMissing, a warning (the list window gives its own). Returns true when
-// found.
+// warnMissing, a warning (the list window gives its own); the same when
+// another copy voids it between the find and the window's read, the window
+// then showing the nearest document. Returns true when found and shown.
 bool FindDanHao(const DocWindowRef& win, const QString& sDanHao, bool warnMissing = true);
 // The warning of a document that is not there: "没有找到单据 'n' ！".
 QString missingDocText(const QString& sDanHao);

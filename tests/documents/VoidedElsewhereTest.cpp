@@ -326,6 +326,21 @@ TEST_F(ReceiptVoidedElsewhereTest, VoidedWhileTheReversalQuestionWaits) {
     EXPECT_EQ(count("入库资料"), 2);
 }
 
+// 定位 finds a receipt that the other copy voids before the window reads it:
+// the missing-document warning, and the nearest receipt after it, counted
+// among those left.
+TEST_F(ReceiptVoidedElsewhereTest, LocatedReceiptVoidedBeforeItsRead) {
+    const auto w = window(5);
+    const auto voided = voidWhenReached(w->Dta->data(), "入库资料", "RK202404052");
+    prompts.answerText("RK202404052");
+    button(*w, DocCommand::FindBanHao)->click();
+    DocModel::faultHook() = nullptr;
+    EXPECT_TRUE(*voided);
+    EXPECT_EQ(prompts.messages(), QStringList({missing("RK202404052")}));
+    EXPECT_EQ(placeOf(*w).toStdString(), "3/4 RK202404053");
+    EXPECT_EQ(w->grid()->textMatrix(1, 1), "1101");
+}
+
 // 修改 and 冲销 of a receipt the other copy voided: the missing-document
 // warning, nothing written, the nearest receipt shown. Voided during an edit
 // or between the question and the transaction: the same warning.
