@@ -34,7 +34,8 @@ extern std::function<void(bool preview, const QStringList& captions, ReportCells
 // The shell's rights check (CheckRight): true when the current operator
 // holds the right; a refusal has told the operator which right is missing.
 extern std::function<bool(const QString& right)> hookCheckRight;
-// The right every print and preview needs.
+// The right every output to a printer or a file needs; a preview that only
+// shows needs none.
 inline const QString kPrintRight = QStringLiteral("打印操作");
 // Asks hookCheckRight; the lower layers ask every right through this one
 // call. Without an installed check every right holds: only the lower layers'

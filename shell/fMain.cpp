@@ -380,10 +380,9 @@ bool fMain::closeOtherWindows() {
     bool closed = false;
     if (agreed) {
         mdi_->closeAllSubWindows();
-        closed = std::ranges::none_of(mdi_->subWindowList(), &QWidget::isVisible);
-        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (closed && w->isWindow() && w->isVisible() && !w->close())
-                closed = false;
+        closed = std::ranges::none_of(mdi_->subWindowList(), &QWidget::isVisible) &&
+                 std::ranges::none_of(findChildren<QWidget*>(Qt::FindDirectChildrenOnly),
+                                      [](QWidget* w) { return w->isWindow() && w->isVisible() && !w->close(); });
     }
     // A yes counts only for the close that followed it.
     for (const auto& [window, guard] : asked)
